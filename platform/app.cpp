@@ -1,0 +1,469 @@
+#include "platform/app.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/run_state.h"
+
+namespace platform {
+
+namespace {
+App* g_current = nullptr;
+constexpr double kTimeEpsilon = 1e-9;
+constexpr float kMaxFrame = 1.0f / 3.0f;
+}  // namespace
+
+void Routine::promise_type::unhandled_exception() { std::terminate(); }
+
+// Scene registry ------------------------------------------------------------
+
+void SceneRegistry::add(std::string name, int buildIndex, std::function<void()> build) {
+  scenes_.push_back({std::move(name), buildIndex, std::move(build)});
+}
+
+const SceneDef* SceneRegistry::find(const std::string& name) const {
+  for (const auto& s : scenes_)
+    if (s.name == name) return &s;
+  return nullptr;
+}
+
+const SceneDef* SceneRegistry::find(int buildIndex) const {
+  for (const auto& s : scenes_)
+    if (s.buildIndex == buildIndex) return &s;
+  return nullptr;
+}
+
+// App -------------------------------------------------------------------------
+
+App::App(Config config) : config_(std::move(config)) {
+  if (g_current) std::abort();  // one app at a time
+  g_current = this;
+  prefs_ = config_.prefs ? config_.prefs : PrefsStore::memory();
+  Random::setSeed(config_.seed);
+  OnNewRun::resetAll();
+}
+
+App::~App() {
+  for (auto& o : objects_)
+    if (!o->parent() && !o->destroying()) destroy(*o);
+  destroyPending();
+  for (auto& r : routines_)
+    if (r->handle) r->handle.destroy();
+  routines_.clear();
+  invokes_.clear();
+  serviceOrder_.clear();
+  services_.clear();
+  g_current = nullptr;
+}
+
+App& App::current() { return *g_current; }
+bool App::exists() { return g_current != nullptr; }
+
+Object& App::newObject(std::string name, Object* parent) {
+  auto owned = std::unique_ptr<Object>(new Object(std::move(name)));
+  Object& o = *owned;
+  objects_.push_back(std::move(owned));
+  if (parent) {
+    o.parent_ = parent;
+    parent->children_.push_back(&o);
+    o.kept_ = parent->kept_;
+    o.activeInHierarchy_ = parent->activeInHierarchy_;
+  }
+  return o;
+}
+
+void App::registerComponent(Component* c, unsigned hooks) {
+  if (hooks & kHookFixed) fixedList_.push_back(c);
+  if (hooks & kHookUpdate) updateList_.push_back(c);
+  if (hooks & kHookLate) lateList_.push_back(c);
+  if (batchDepth_ > 0)
+    wakeQueue_.push_back(c);
+  else if (c->object_->activeInHierarchy_)
+    wake(c);
+}
+
+void App::endBatch() {
+  if (--batchDepth_ > 0) return;
+  std::vector<Component*> queue;
+  queue.swap(wakeQueue_);
+  for (Component* c : queue)
+    if (!c->awoken_ && c->object_->activeInHierarchy_ && c->alive()) wake(c);
+}
+
+void App::wake(Component* c) {
+  c->awoken_ = true;
+  if (!c->inStartQueue_) {
+    c->inStartQueue_ = true;
+    startQueue_.push_back(c);
+  }
+  c->awake();
+  if (c->enabled_ && c->object_->activeInHierarchy_) c->onEnable();
+  c->refreshLive();
+}
+
+void App::activate(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    if (!o.activeInHierarchy_) break;  // a hook switched it off again
+    if (!c->awoken_) {
+      if (batchDepth_ == 0) wake(c);
+      continue;
+    }
+    if (c->enabled_) c->onEnable();
+    if (!c->started_ && !c->inStartQueue_) {
+      c->inStartQueue_ = true;
+      startQueue_.push_back(c);
+    }
+    c->refreshLive();
+  }
+}
+
+void App::deactivate(Object& o) {
+  for (size_t i = 0; i < o.components_.size(); ++i) {
+    Component* c = o.components_[i].get();
+    c->refreshLive();
+    stopRoutines(c);
+    if (c->awoken_ && c->enabled_) c->onDisable();
+  }
+}
+
+void App::runStarts() {
+  startScratch_.clear();
+  startScratch_.swap(startQueue_);
+  for (Component* c : startScratch_) {
+    c->inStartQueue_ = false;
+    if (!c->alive() || c->started_) continue;
+    if (c->object_->destroying_) continue;
+    if (c->awoken_ && c->enabled_ && c->object_->activeInHierarchy_) {
+      c->started_ = true;
+      c->start();
+      c->refreshLive();
+    }
+  }
+}
+
+void App::runPass(std::vector<Component*>& list, void (Component::*hook)()) {
+  const std::uint64_t pass = ++passId_;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = list[i];
+    if (c->live_ && c->liveSince_ < pass) (c->*hook)();
+  }
+}
+
+void App::step(float dt) {
+  if (dt < 0) dt = 0;
+  if (dt > kMaxFrame) dt = kMaxFrame;
+  time.frameCount++;
+  time.unscaledDeltaTime = dt;
+  time.deltaTime = dt * time.timeScale;
+  time.time += time.deltaTime;
+  time.unscaledTime += dt;
+
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeFrame();
+  runStarts();
+
+  time.fixedAccumulator += time.deltaTime;
+  const float frameDelta = time.deltaTime;
+  while (time.fixedAccumulator + kTimeEpsilon >= time.fixedDeltaTime &&
+         time.fixedDeltaTime > 0) {
+    time.fixedAccumulator -= time.fixedDeltaTime;
+    time.fixedTime += time.fixedDeltaTime;
+    time.deltaTime = time.fixedDeltaTime;
+    runPass(fixedList_, &Component::fixedUpdate);
+    for (size_t i = 0; i < serviceOrder_.size(); ++i)
+      serviceOrder_[i]->fixedStep(time.fixedDeltaTime);
+  }
+  if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
+  time.deltaTime = frameDelta;
+
+  runPass(updateList_, &Component::update);
+  runRoutines();
+  runInvokes();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i)
+    serviceOrder_[i]->afterRoutines(time.deltaTime, time.unscaledDeltaTime);
+  runPass(lateList_, &Component::lateUpdate);
+  destroyPending();
+
+  if (pendingLoad_.scene && time.frameCount >= pendingLoad_.dueFrame) {
+    const SceneDef* def = pendingLoad_.scene;
+    pendingLoad_ = {};
+    loadScene(*def);
+  }
+}
+
+// Routines ----------------------------------------------------------------------
+
+void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
+  RoutineRecord* r = h.promise().record;
+  App& app = App::current();
+  r->kind = kind;
+  r->frame = app.time.frameCount;
+  if (kind == WaitKind::GameSeconds)
+    r->target = app.time.time + seconds;
+  else if (kind == WaitKind::RealSeconds)
+    r->target = app.time.unscaledTime + seconds;
+}
+
+RoutineId App::startRoutine(Component* owner, Routine routine) {
+  Routine::Handle h = routine.release();
+  if (!h) return {};
+  if (!owner->object_->activeInHierarchy_ || owner->object_->destroying_) {
+    Log::warning("routine not started: object '" + owner->object_->name() + "' is inactive");
+    h.destroy();
+    return {};
+  }
+  auto rec = std::make_unique<RoutineRecord>();
+  rec->id = nextRoutineId_++;
+  rec->handle = h;
+  rec->owner = owner;
+  h.promise().record = rec.get();
+  RoutineRecord& r = *rec;
+  routines_.push_back(std::move(rec));
+  RoutineId id{r.id};
+  r.running = true;
+  h.resume();
+  finishResume(r);
+  return id;
+}
+
+void App::finishResume(RoutineRecord& r) {
+  r.running = false;
+  if (r.handle && r.handle.done()) r.done = true;
+  if ((r.done || r.stopped) && r.handle) {
+    r.handle.destroy();
+    r.handle = {};
+    r.done = true;
+  }
+}
+
+void App::stopRoutines(Component* owner) {
+  for (auto& r : routines_) {
+    if (r->owner != owner || r->done) continue;
+    r->stopped = true;
+    if (!r->running && r->handle) {
+      r->handle.destroy();
+      r->handle = {};
+      r->done = true;
+    }
+  }
+}
+
+void App::runRoutines() {
+  const size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineRecord& r = *routines_[i];
+    if (r.done || r.stopped || r.running || !r.handle) continue;
+    if (r.frame >= time.frameCount) continue;  // waits begun this frame resume later
+    bool due = false;
+    switch (r.kind) {
+      case WaitKind::NextFrame: due = true; break;
+      case WaitKind::GameSeconds: due = time.time + kTimeEpsilon >= r.target; break;
+      case WaitKind::RealSeconds: due = time.unscaledTime + kTimeEpsilon >= r.target; break;
+      case WaitKind::None: due = false; break;
+    }
+    if (!due) continue;
+    r.kind = WaitKind::None;
+    r.running = true;
+    r.handle.resume();
+    finishResume(*routines_[i]);
+  }
+  compactRoutines();
+}
+
+void App::compactRoutines() {
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineRecord>& r) {
+    return (r->done || r->stopped) && !r->running && !r->handle;
+  });
+}
+
+void App::runInvokes() {
+  const size_t n = invokes_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (invokes_[i].cancelled || invokes_[i].frame >= time.frameCount) continue;
+    if (time.time + kTimeEpsilon < invokes_[i].target) continue;
+    invokes_[i].cancelled = true;
+    auto action = std::move(invokes_[i].action);  // the vector may grow while it runs
+    if (action) action();
+  }
+  std::erase_if(invokes_, [](const Invoke& i) { return i.cancelled; });
+}
+
+// Destruction and scenes ------------------------------------------------------------
+
+void App::teardown(Object& o) {
+  for (auto& c : o.components_) {
+    c->refreshLive();
+    stopRoutines(c.get());
+    for (auto& i : invokes_)
+      if (i.owner == c.get()) i.cancelled = true;
+  }
+  if (o.activeInHierarchy_)
+    for (auto& c : o.components_)
+      if (c->awoken_ && c->enabled_) c->onDisable();
+  for (auto& c : o.components_)
+    if (c->awoken_) c->onDestroy();
+  auto kids = o.children_;
+  for (Object* ch : kids) teardown(*ch);
+  for (auto& c : o.components_) c->markDead();
+  o.markDead();
+}
+
+void App::destroyNow(Object& root) {
+  root.destroying_ = true;
+  teardown(root);
+  if (root.parent_) {
+    auto& sib = root.parent_->children_;
+    sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
+    root.parent_ = nullptr;
+  }
+  listsDirty_ = true;
+}
+
+void App::destroyPending() {
+  while (!destroyQueue_.empty()) {
+    std::vector<Object*> queue;
+    queue.swap(destroyQueue_);
+    for (Object* o : queue)
+      if (o->alive()) destroyNow(*o);
+  }
+  if (!listsDirty_) return;
+  listsDirty_ = false;
+  auto dead = [](Component* c) { return !c->alive(); };
+  std::erase_if(fixedList_, dead);
+  std::erase_if(updateList_, dead);
+  std::erase_if(lateList_, dead);
+  std::erase_if(startQueue_, dead);
+  std::erase_if(wakeQueue_, dead);
+  std::erase_if(invokes_, [](const Invoke& i) { return !i.owner->alive(); });
+  compactRoutines();
+  std::erase_if(objects_, [](const std::unique_ptr<Object>& o) { return !o->alive(); });
+}
+
+void App::unloadScene() {
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->sceneUnloading();
+  for (auto& o : objects_)
+    if (!o->kept_ && !o->parent_ && !o->destroying_) destroy(*o);
+  destroyPending();
+}
+
+bool App::loadScene(const SceneDef& def) {
+  unloadScene();
+  activeScene.name = def.name;
+  activeScene.buildIndex = def.buildIndex;
+  beginBatch();
+  if (def.build) def.build();
+  endBatch();
+  if (onSceneLoaded) onSceneLoaded(def.name, def.buildIndex);
+  return true;
+}
+
+bool App::loadSceneNow(const std::string& name) {
+  const SceneDef* def = config_.scenes ? config_.scenes->find(name) : nullptr;
+  if (!def) {
+    Log::error("unknown scene '" + name + "'");
+    return false;
+  }
+  return loadScene(*def);
+}
+
+bool App::loadSceneNow(int buildIndex) {
+  const SceneDef* def = config_.scenes ? config_.scenes->find(buildIndex) : nullptr;
+  if (!def) {
+    Log::error("unknown scene build index " + std::to_string(buildIndex));
+    return false;
+  }
+  return loadScene(*def);
+}
+
+void App::requestLoad(const SceneDef* def, bool async) {
+  pendingLoad_.scene = def;
+  pendingLoad_.dueFrame = time.frameCount + (async ? 1 : 0);
+}
+
+void App::pause() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    Object& o = *objects_[i];
+    if (!o.activeInHierarchy_ || o.destroying_) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k)
+      if (o.components_[k]->awoken_) o.components_[k]->onApplicationPause(true);
+  }
+}
+
+void App::resume() {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    Object& o = *objects_[i];
+    if (!o.activeInHierarchy_ || o.destroying_) continue;
+    for (size_t k = 0; k < o.components_.size(); ++k)
+      if (o.components_[k]->awoken_) o.components_[k]->onApplicationPause(false);
+  }
+}
+
+// SceneManager ---------------------------------------------------------------
+
+bool SceneManager::loadScene(const std::string& name) {
+  App& app = App::current();
+  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(name) : nullptr;
+  if (!def) {
+    Log::error("unknown scene '" + name + "'");
+    return false;
+  }
+  app.requestLoad(def, false);
+  return true;
+}
+
+bool SceneManager::loadScene(int buildIndex) {
+  App& app = App::current();
+  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(buildIndex) : nullptr;
+  if (!def) {
+    Log::error("unknown scene build index " + std::to_string(buildIndex));
+    return false;
+  }
+  app.requestLoad(def, false);
+  return true;
+}
+
+bool SceneManager::loadSceneAsync(int buildIndex) {
+  App& app = App::current();
+  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(buildIndex) : nullptr;
+  if (!def) {
+    Log::error("unknown scene build index " + std::to_string(buildIndex));
+    return false;
+  }
+  app.requestLoad(def, true);
+  return true;
+}
+
+// Random -----------------------------------------------------------------------
+
+static std::uint64_t nextRandom() {
+  std::uint64_t& s = App::current().randomState;
+  // splitmix64: tiny, fast, and the same on every platform.
+  std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+void Random::setSeed(std::uint64_t seed) { App::current().randomState = seed; }
+
+int Random::range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uint64_t span = static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) -
+                                                  static_cast<std::int64_t>(minInclusive));
+  return static_cast<int>(minInclusive + static_cast<std::int64_t>(nextRandom() % span));
+}
+
+float Random::value() {
+  return static_cast<float>(static_cast<double>(nextRandom() >> 11) /
+                            static_cast<double>((1ull << 53) - 1));
+}
+
+float Random::range(float minInclusive, float maxInclusive) {
+  return minInclusive + (maxInclusive - minInclusive) * value();
+}
+
+}  // namespace platform

@@ -1,0 +1,215 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/routine.h"
+
+namespace platform {
+
+class PrefsStore;
+
+// Per-app state of a platform kind (physics world, tweens, audio listener...).
+// Created on first use; the frame loop calls its hooks in creation order.
+class AppService {
+ public:
+  virtual ~AppService() = default;
+  virtual void beforeFrame() {}              // start of each frame
+  virtual void fixedStep(float /*dt*/) {}    // after fixedUpdate, each fixed step
+  virtual void afterRoutines(float /*dt*/, float /*unscaledDt*/) {}
+  virtual void sceneUnloading() {}           // before a scene's objects go
+};
+
+struct SceneDef {
+  std::string name;
+  int buildIndex = -1;
+  std::function<void()> build;
+};
+
+class SceneRegistry {
+ public:
+  void add(std::string name, int buildIndex, std::function<void()> build);
+  const SceneDef* find(const std::string& name) const;
+  const SceneDef* find(int buildIndex) const;
+  const std::vector<SceneDef>& all() const { return scenes_; }
+
+ private:
+  std::vector<SceneDef> scenes_;
+};
+
+struct RoutineRecord {
+  std::uint64_t id = 0;
+  Routine::Handle handle;
+  Component* owner = nullptr;
+  WaitKind kind = WaitKind::None;
+  double target = 0;
+  std::uint64_t frame = 0;
+  bool running = false;
+  bool stopped = false;
+  bool done = false;
+};
+
+class App {
+ public:
+  struct Config {
+    const SceneRegistry* scenes = nullptr;
+    std::shared_ptr<PrefsStore> prefs;  // memory store when empty
+    std::uint64_t seed = 1;
+  };
+
+  explicit App(Config config);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  static App& current();
+  static bool exists();
+
+  // One frame of `dt` seconds of real time.
+  void step(float dt = 1.0f / 60.0f);
+  // Loads a scene at once, outside the frame loop (start-up and tests).
+  bool loadSceneNow(const std::string& name);
+  bool loadSceneNow(int buildIndex);
+  void pause();   // the app goes to the background
+  void resume();  // and comes back
+
+  PrefsStore& prefs() { return *prefs_; }
+  const SceneRegistry* scenes() const { return config_.scenes; }
+
+  template <class T>
+  T& service();
+
+  // Fired after each scene load with the scene's name and build index.
+  std::function<void(const std::string&, int)> onSceneLoaded;
+
+  // Time state.
+  struct TimeState {
+    float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+    double time = 0, unscaledTime = 0, fixedTime = 0;
+    std::uint64_t frameCount = 0;
+    double fixedAccumulator = 0;
+  } time;
+
+  struct SceneState {
+    std::string name;
+    int buildIndex = -1;
+  } activeScene;
+
+  // Random state (SplitMix-seeded xorshift).
+  std::uint64_t randomState = 0;
+
+  const std::vector<std::unique_ptr<Object>>& objects() const { return objects_; }
+
+ private:
+  friend class Object;
+  friend class Component;
+  friend struct WaitAwaiter;
+  friend class SceneManager;
+  friend Object& instantiate(const Template&, Vec3, Quat, Object*);
+  friend Object& instantiate(const Template&, Object*);
+  friend void destroy(Object&);
+
+  struct Invoke {
+    Component* owner;
+    std::string name;
+    double target;
+    std::uint64_t frame;
+    std::function<void()> action;
+    bool cancelled = false;
+  };
+  struct PendingLoad {
+    const SceneDef* scene = nullptr;
+    std::uint64_t dueFrame = 0;
+  };
+
+  Object& newObject(std::string name, Object* parent);
+  void registerComponent(Component* c, unsigned hooks);
+  void beginBatch() { ++batchDepth_; }
+  void endBatch();
+  void wake(Component* c);
+  void activate(Object& o);    // became active in hierarchy
+  void deactivate(Object& o);  // became inactive in hierarchy
+  void runStarts();
+  void runPass(std::vector<Component*>& list, void (Component::*hook)());
+  void runRoutines();
+  void runInvokes();
+  void destroyPending();
+  void destroyNow(Object& o);
+  void teardown(Object& o);
+  void unloadScene();
+  bool loadScene(const SceneDef& def);
+  void requestLoad(const SceneDef* def, bool async);
+  RoutineId startRoutine(Component* owner, Routine r);
+  void stopRoutines(Component* owner);
+  void finishResume(RoutineRecord& r);
+  void compactRoutines();
+
+  Config config_;
+  std::shared_ptr<PrefsStore> prefs_;
+  std::vector<std::unique_ptr<Object>> objects_;
+  std::vector<Component*> fixedList_, updateList_, lateList_;
+  std::vector<Component*> startQueue_, startScratch_;
+  std::vector<Component*> wakeQueue_;
+  std::vector<Object*> destroyQueue_;
+  std::vector<std::unique_ptr<RoutineRecord>> routines_;
+  std::vector<Invoke> invokes_;
+  std::uint64_t nextRoutineId_ = 1;
+  std::uint64_t passId_ = 0;
+  int batchDepth_ = 0;
+  bool loadingScene_ = false;
+  bool listsDirty_ = false;
+  PendingLoad pendingLoad_;
+  std::unordered_map<std::type_index, std::unique_ptr<AppService>> services_;
+  std::vector<AppService*> serviceOrder_;
+};
+
+template <class T>
+T& App::service() {
+  auto it = services_.find(typeid(T));
+  if (it != services_.end()) return static_cast<T&>(*it->second);
+  auto owned = std::make_unique<T>();
+  T& ref = *owned;
+  serviceOrder_.push_back(owned.get());
+  services_.emplace(typeid(T), std::move(owned));
+  return ref;
+}
+
+class Time {
+ public:
+  static float deltaTime() { return App::current().time.deltaTime; }
+  static float unscaledDeltaTime() { return App::current().time.unscaledDeltaTime; }
+  static float fixedDeltaTime() { return App::current().time.fixedDeltaTime; }
+  static float timeScale() { return App::current().time.timeScale; }
+  static void setTimeScale(float s) { App::current().time.timeScale = s < 0 ? 0 : s; }
+  static double time() { return App::current().time.time; }
+  static double realtimeSinceStartup() { return App::current().time.unscaledTime; }
+  static std::uint64_t frameCount() { return App::current().time.frameCount; }
+};
+
+class SceneManager {
+ public:
+  // Both take effect at the end of the frame; false for an unknown scene.
+  static bool loadScene(const std::string& name);
+  static bool loadScene(int buildIndex);
+  // Completes at the end of the next frame.
+  static bool loadSceneAsync(int buildIndex);
+  static const std::string& activeSceneName() { return App::current().activeScene.name; }
+  static int activeSceneBuildIndex() { return App::current().activeScene.buildIndex; }
+};
+
+// Seeded by the app. Integer ranges exclude the maximum, float ranges include it.
+class Random {
+ public:
+  static int range(int minInclusive, int maxExclusive);
+  static float range(float minInclusive, float maxInclusive);
+  static float value();  // 0..1 inclusive
+  static void setSeed(std::uint64_t seed);
+};
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+struct LogState {
+  std::vector<Log::Line> lines;
+  std::function<void(const Log::Line&)> sink;
+};
+LogState& state() {
+  static LogState s;
+  return s;
+}
+}  // namespace
+
+void Log::write(Level level, std::string text) {
+  auto& s = state();
+  s.lines.push_back({level, std::move(text)});
+  if (s.sink) s.sink(s.lines.back());
+}
+
+const std::vector<Log::Line>& Log::lines() { return state().lines; }
+
+bool Log::contains(Level level, std::string_view fragment) {
+  for (const auto& l : state().lines)
+    if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
+  return false;
+}
+
+void Log::clear() { state().lines.clear(); }
+
+void Log::setSink(std::function<void(const Line&)> sink) { state().sink = std::move(sink); }
+
+const char* Log::levelName(Level level) {
+  switch (level) {
+    case Level::Info: return "info";
+    case Level::Warning: return "warning";
+    case Level::Error: return "error";
+  }
+  return "info";
+}
+
+}  // namespace platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The engine's log. Lines are kept for tests; a sink (the runner) sees each
+// line as it is written.
+class Log {
+ public:
+  enum class Level { Info, Warning, Error };
+  struct Line {
+    Level level;
+    std::string text;
+  };
+
+  static void info(std::string text) { write(Level::Info, std::move(text)); }
+  static void warning(std::string text) { write(Level::Warning, std::move(text)); }
+  static void error(std::string text) { write(Level::Error, std::move(text)); }
+  static void write(Level level, std::string text);
+
+  static const std::vector<Line>& lines();
+  static bool contains(Level level, std::string_view fragment);
+  static void clear();
+  static void setSink(std::function<void(const Line&)> sink);
+  static const char* levelName(Level level);
+};
+
+}  // namespace platform
