@@ -13,7 +13,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   platform::App app({&scenes::registry(), nullptr, 1});
-  app.onSceneLoaded = [](const std::string& n, int i) { std::printf("0.000 scene %s %d\n", n.c_str(), i); };
+  app.onSceneLoaded = [](const std::string& n, int i) {
+    std::printf("0.000 scene %s %d\n", n.c_str(), i);
+  };
   app.loadSceneNow(0);
   for (int i = 0; i < 60; ++i) app.step();
   return 0;

@@ -16,7 +16,9 @@ constexpr double kTimeEpsilon = 1e-9;
 constexpr float kMaxFrame = 1.0f / 3.0f;
 }  // namespace
 
-void Routine::promise_type::unhandled_exception() { std::terminate(); }
+void Routine::promise_type::unhandled_exception() {
+  std::terminate();
+}
 
 // Scene registry ------------------------------------------------------------
 
@@ -59,8 +61,12 @@ App::~App() {
   g_current = nullptr;
 }
 
-App& App::current() { return *g_current; }
-bool App::exists() { return g_current != nullptr; }
+App& App::current() {
+  return *g_current;
+}
+bool App::exists() {
+  return g_current != nullptr;
+}
 
 Object& App::newObject(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(std::move(name)));
@@ -168,8 +174,7 @@ void App::step(float dt) {
 
   time.fixedAccumulator += time.deltaTime;
   const float frameDelta = time.deltaTime;
-  while (time.fixedAccumulator + kTimeEpsilon >= time.fixedDeltaTime &&
-         time.fixedDeltaTime > 0) {
+  while (time.fixedAccumulator + kTimeEpsilon >= time.fixedDeltaTime && time.fixedDeltaTime > 0) {
     time.fixedAccumulator -= time.fixedDeltaTime;
     time.fixedTime += time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
@@ -448,7 +453,9 @@ static std::uint64_t nextRandom() {
   return z ^ (z >> 31);
 }
 
-void Random::setSeed(std::uint64_t seed) { App::current().randomState = seed; }
+void Random::setSeed(std::uint64_t seed) {
+  App::current().randomState = seed;
+}
 
 int Random::range(int minInclusive, int maxExclusive) {
   if (maxExclusive <= minInclusive) return minInclusive;

@@ -20,10 +20,10 @@ class PrefsStore;
 class AppService {
  public:
   virtual ~AppService() = default;
-  virtual void beforeFrame() {}              // start of each frame
-  virtual void fixedStep(float /*dt*/) {}    // after fixedUpdate, each fixed step
+  virtual void beforeFrame() {}            // start of each frame
+  virtual void fixedStep(float /*dt*/) {}  // after fixedUpdate, each fixed step
   virtual void afterRoutines(float /*dt*/, float /*unscaledDt*/) {}
-  virtual void sceneUnloading() {}           // before a scene's objects go
+  virtual void sceneUnloading() {}  // before a scene's objects go
 };
 
 struct SceneDef {

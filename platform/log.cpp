@@ -19,7 +19,9 @@ void Log::write(Level level, std::string text) {
   if (s.sink) s.sink(s.lines.back());
 }
 
-const std::vector<Log::Line>& Log::lines() { return state().lines; }
+const std::vector<Log::Line>& Log::lines() {
+  return state().lines;
+}
 
 bool Log::contains(Level level, std::string_view fragment) {
   for (const auto& l : state().lines)
@@ -27,9 +29,13 @@ bool Log::contains(Level level, std::string_view fragment) {
   return false;
 }
 
-void Log::clear() { state().lines.clear(); }
+void Log::clear() {
+  state().lines.clear();
+}
 
-void Log::setSink(std::function<void(const Line&)> sink) { state().sink = std::move(sink); }
+void Log::setSink(std::function<void(const Line&)> sink) {
+  state().sink = std::move(sink);
+}
 
 const char* Log::levelName(Level level) {
   switch (level) {

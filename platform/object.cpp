@@ -59,7 +59,9 @@ void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return object_->transform(); }
+Transform& Component::transform() const {
+  return object_->transform();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && object_->activeInHierarchy() && !object_->destroying();
@@ -104,7 +106,9 @@ void Component::stopRoutine(RoutineId id) {
     }
 }
 
-void Component::stopAllRoutines() { App::current().stopRoutines(this); }
+void Component::stopAllRoutines() {
+  App::current().stopRoutines(this);
+}
 
 void Component::invoke(std::string name, double delaySeconds, std::function<void()> action) {
   App& app = App::current();
@@ -136,7 +140,9 @@ Object& Object::create(std::string name, Object* parent) {
 
 Object::~Object() = default;
 
-void Object::setLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void Object::setLayer(int layer) {
+  layer_ = std::clamp(layer, 0, 31);
+}
 
 void Object::registerComponent(Component* c, unsigned hooks) {
   App::current().registerComponent(c, hooks);

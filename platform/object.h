@@ -124,7 +124,7 @@ class Component : public Lifetime {
   bool awoken_ = false;
   bool started_ = false;
   bool inStartQueue_ = false;
-  bool live_ = false;       // awoken, started, enabled, active and not destroyed
+  bool live_ = false;            // awoken, started, enabled, active and not destroyed
   std::uint64_t liveSince_ = 0;  // the pass in which it last became live
   void refreshLive();
 };

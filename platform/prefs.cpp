@@ -44,7 +44,9 @@ void PrefsStore::deleteKey(const std::string& key) {
   if (onChange) onChange(key);
 }
 
-std::shared_ptr<PrefsStore> PrefsStore::memory() { return std::make_shared<PrefsStore>(); }
+std::shared_ptr<PrefsStore> PrefsStore::memory() {
+  return std::make_shared<PrefsStore>();
+}
 
 namespace {
 
@@ -83,7 +85,8 @@ class SqlitePrefs final : public PrefsStore {
       if (isCorrupt()) return false;
     }
     sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) != SQLITE_OK)
+    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
+        SQLITE_OK)
       return !isCorrupt();
     int rc;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
@@ -115,9 +118,9 @@ class SqlitePrefs final : public PrefsStore {
     if (!db_) return;
     int rc;
     if (v) {
-      if (!upsert_ &&
-          sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
-                             -1, &upsert_, nullptr) != SQLITE_OK)
+      if (!upsert_ && sqlite3_prepare_v2(
+                          db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
+                          -1, &upsert_, nullptr) != SQLITE_OK)
         return reportWriteFailure(sqlite3_errmsg(db_));
       sqlite3_bind_text(upsert_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
       sqlite3_bind_int(upsert_, 2, static_cast<int>(v->index()));
@@ -130,8 +133,8 @@ class SqlitePrefs final : public PrefsStore {
       rc = sqlite3_step(upsert_);
       sqlite3_reset(upsert_);
     } else {
-      if (!remove_ &&
-          sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &remove_, nullptr) != SQLITE_OK)
+      if (!remove_ && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &remove_,
+                                         nullptr) != SQLITE_OK)
         return reportWriteFailure(sqlite3_errmsg(db_));
       sqlite3_bind_text(remove_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
       rc = sqlite3_step(remove_);
@@ -141,7 +144,9 @@ class SqlitePrefs final : public PrefsStore {
   }
 
  private:
-  bool exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+  bool exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+  }
   bool isCorrupt() const {
     int rc = sqlite3_errcode(db_);
     return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
@@ -170,7 +175,8 @@ std::shared_ptr<PrefsStore> PrefsStore::openSqlite(const std::string& path) {
 
   store->closeDb();
   std::string aside = path + ".damaged";
-  for (int n = 1; std::filesystem::exists(aside); ++n) aside = path + ".damaged." + std::to_string(n);
+  for (int n = 1; std::filesystem::exists(aside); ++n)
+    aside = path + ".damaged." + std::to_string(n);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
@@ -192,12 +198,20 @@ float Prefs::getFloat(const std::string& key, float fallback) {
 std::string Prefs::getString(const std::string& key, const std::string& fallback) {
   return App::current().prefs().getString(key, fallback);
 }
-bool Prefs::hasKey(const std::string& key) { return App::current().prefs().hasKey(key); }
-void Prefs::setInt(const std::string& key, int v) { App::current().prefs().setInt(key, v); }
-void Prefs::setFloat(const std::string& key, float v) { App::current().prefs().setFloat(key, v); }
+bool Prefs::hasKey(const std::string& key) {
+  return App::current().prefs().hasKey(key);
+}
+void Prefs::setInt(const std::string& key, int v) {
+  App::current().prefs().setInt(key, v);
+}
+void Prefs::setFloat(const std::string& key, float v) {
+  App::current().prefs().setFloat(key, v);
+}
 void Prefs::setString(const std::string& key, std::string v) {
   App::current().prefs().setString(key, std::move(v));
 }
-void Prefs::deleteKey(const std::string& key) { App::current().prefs().deleteKey(key); }
+void Prefs::deleteKey(const std::string& key) {
+  App::current().prefs().deleteKey(key);
+}
 
 }  // namespace platform

@@ -35,8 +35,7 @@ class Ref {
   Ref(T* p) : token_(p ? p->lifeToken() : nullptr), ptr_(p) {}
   Ref(T& p) : Ref(&p) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : token_(o.token_), ptr_(o.ptr_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : token_(o.token_), ptr_(o.ptr_) {}
 
   T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
   explicit operator bool() const { return get() != nullptr; }

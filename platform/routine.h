@@ -61,8 +61,14 @@ struct WaitAwaiter {
 };
 
 // Game time: slows with the time scale and stops at 0.
-inline WaitAwaiter waitSeconds(double s) { return {WaitKind::GameSeconds, s}; }
-inline WaitAwaiter waitRealSeconds(double s) { return {WaitKind::RealSeconds, s}; }
-inline WaitAwaiter nextFrame() { return {WaitKind::NextFrame, 0}; }
+inline WaitAwaiter waitSeconds(double s) {
+  return {WaitKind::GameSeconds, s};
+}
+inline WaitAwaiter waitRealSeconds(double s) {
+  return {WaitKind::RealSeconds, s};
+}
+inline WaitAwaiter nextFrame() {
+  return {WaitKind::NextFrame, 0};
+}
 
 }  // namespace platform

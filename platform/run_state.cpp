@@ -9,7 +9,9 @@ static std::vector<void (*)()>& resets() {
   return r;
 }
 
-OnNewRun::OnNewRun(void (*reset)()) { resets().push_back(reset); }
+OnNewRun::OnNewRun(void (*reset)()) {
+  resets().push_back(reset);
+}
 
 void OnNewRun::resetAll() {
   for (auto* r : resets()) r();

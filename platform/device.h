@@ -1,0 +1,46 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class NetworkReachability {
+  NotReachable,
+  ReachableViaCarrierDataNetwork,
+  ReachableViaLocalAreaNetwork
+};
+
+// Device and app facts and requests. Each setter is the test control.
+class Device {
+ public:
+  static constexpr int kNeverSleep = -1;
+
+  static int systemMemorySize();  // MB
+  static void setSystemMemorySize(int mb);
+  static const std::string& appVersion();
+  static void setAppVersion(std::string v);
+  static const std::string& packageId();
+  static void setPackageId(std::string id);
+
+  static int targetFrameRate();
+  static void setTargetFrameRate(int fps);
+  static int sleepTimeout();
+  static void setSleepTimeout(int timeout);
+
+  static NetworkReachability internetReachability();
+  static void setInternetReachability(NetworkReachability r);
+
+  static void openURL(const std::string& url);
+  static const std::vector<std::string>& openedUrls();
+  static void quit();
+  static bool quitRequested();
+  static void openWifiSettings();
+  static int wifiSettingsOpened();
+
+  // The back key: pressed this frame (test control sets it for one frame).
+  static bool backKeyDown();
+  static void pressBackKey();
+};
+
+}  // namespace platform
