@@ -164,6 +164,7 @@ void App::step(float dt) {
   if (dt < 0) dt = 0;
   if (dt > kMaxFrame) dt = kMaxFrame;
   time.frameCount++;
+  inStep_ = true;
   time.unscaledDeltaTime = dt;
   time.deltaTime = dt * time.timeScale;
   time.time += time.deltaTime;
@@ -192,6 +193,7 @@ void App::step(float dt) {
     serviceOrder_[i]->afterRoutines(time.deltaTime, time.unscaledDeltaTime);
   runPass(lateList_, &Component::lateUpdate);
   destroyPending();
+  inStep_ = false;
 
   if (pendingLoad_.scene && time.frameCount >= pendingLoad_.dueFrame) {
     const SceneDef* def = pendingLoad_.scene;
@@ -386,7 +388,8 @@ bool App::loadSceneNow(int buildIndex) {
 
 void App::requestLoad(const SceneDef* def, bool async) {
   pendingLoad_.scene = def;
-  pendingLoad_.dueFrame = time.frameCount + (async ? 1 : 0);
+  // Between frames, the next frame counts as the one that asked.
+  pendingLoad_.dueFrame = time.frameCount + (inStep_ ? 0 : 1) + (async ? 1 : 0);
 }
 
 void App::pause() {

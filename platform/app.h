@@ -162,7 +162,7 @@ class App {
   std::uint64_t nextRoutineId_ = 1;
   std::uint64_t passId_ = 0;
   int batchDepth_ = 0;
-  bool loadingScene_ = false;
+  bool inStep_ = false;
   bool listsDirty_ = false;
   PendingLoad pendingLoad_;
   std::unordered_map<std::type_index, std::unique_ptr<AppService>> services_;

@@ -1,32 +1,400 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/run_state.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
+using Calls = std::vector<std::string>;
 
 namespace {
-struct Probe : Component {
-  std::vector<std::string>* out;
-  std::string id;
-  void awake() override { out->push_back(id + ".awake"); }
-  void onEnable() override { out->push_back(id + ".onEnable"); }
-  void start() override { out->push_back(id + ".start"); }
-  void update() override { out->push_back(id + ".update"); }
-  void onDisable() override { out->push_back(id + ".onDisable"); }
-  void onDestroy() override { out->push_back(id + ".onDestroy"); }
-};
-}  // namespace
 
-TEST(Lifecycle, Smoke) {
-  std::vector<std::string> log;
+Calls g_calls;
+
+// Records every hook; `onUpdate` lets a case act from inside the update pass.
+struct Probe : Component {
+  std::string id;
+  std::function<void(Probe&)> onUpdate;
+  void awake() override { g_calls.push_back(id + ".awake"); }
+  void onEnable() override { g_calls.push_back(id + ".onEnable"); }
+  void start() override { g_calls.push_back(id + ".start"); }
+  void update() override {
+    g_calls.push_back(id + ".update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void lateUpdate() override { g_calls.push_back(id + ".late"); }
+  void onDisable() override { g_calls.push_back(id + ".onDisable"); }
+  void onDestroy() override { g_calls.push_back(id + ".onDestroy"); }
+};
+
+Probe& probe(const std::string& id, Object* parent = nullptr) {
+  auto& p = Object::create(id, parent).addComponent<Probe>();
+  p.id = id;
+  return p;
+}
+
+struct Case {
+  const char* name;
+  std::function<void()> build;  // scene "A"
+  int frames;
+  Calls expected;
+};
+
+class FrameOrder : public ::testing::TestWithParam<Case> {};
+
+TEST_P(FrameOrder, MatchesExpectedCalls) {
+  const Case& c = GetParam();
   SceneRegistry reg;
-  reg.add("A", 0, [&] {
-    auto& p = Object::create("p").addComponent<Probe>();
-    p.out = &log;
-    p.id = "p";
+  reg.add("A", 0, c.build);
+  reg.add("B", 1, [] { probe("b"); });
+  testing_support::Harness h(&reg);
+  g_calls.clear();
+  h.app().loadSceneNow("A");
+  g_calls.push_back("--");
+  for (int i = 0; i < c.frames; ++i) {
+    h.runFrames(1);
+    g_calls.push_back("--");
+  }
+  EXPECT_EQ(g_calls, c.expected);
+}
+
+Template probeTemplate(const std::string& id) {
+  return {[id]() -> Object& { return probe(id).object(); }};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, FrameOrder,
+    ::testing::Values(
+        Case{"SceneLoadWakesAllBeforeAnyStarts",
+             [] {
+               probe("a");
+               probe("b");
+             },
+             2,
+             {"a.awake", "a.onEnable", "b.awake", "b.onEnable", "--", "a.start", "b.start",
+              "a.update", "b.update", "a.late", "b.late", "--", "a.update", "b.update", "a.late",
+              "b.late", "--"}},
+        Case{"InstantiateDuringUpdateWakesAtOnceStartsNextFrame",
+             [] {
+               probe("a").onUpdate = [](Probe& self) {
+                 if (Time::frameCount() == 1) instantiate(probeTemplate("n"));
+                 self.onUpdate = nullptr;
+               };
+             },
+             2,
+             {"a.awake", "a.onEnable", "--", "a.start", "a.update", "n.awake", "n.onEnable",
+              "a.late", "--", "n.start", "a.update", "n.update", "a.late", "n.late", "--"}},
+        Case{"InactiveObjectWakesOnFirstActivationAndMissesTheCurrentPass",
+             [] {
+               auto& late = probe("x");
+               late.object().setActive(false);
+               probe("a").onUpdate = [](Probe& self) {
+                 findObjectIncludingInactive("x")->setActive(true);
+                 self.onUpdate = nullptr;
+               };
+             },
+             2,
+             {"a.awake", "a.onEnable", "--", "a.start", "a.update", "x.awake", "x.onEnable",
+              "a.late", "--", "x.start", "x.update", "a.update", "x.late", "a.late", "--"}},
+        Case{"ReactivatedDuringUpdateSkipsThatUpdateButGetsLateUpdate",
+             [] {
+               probe("a").onUpdate = [](Probe& self) {
+                 if (Time::frameCount() != 2) return;
+                 Object* y = findObjectIncludingInactive("y");
+                 y->setActive(false);
+                 y->setActive(true);
+                 self.onUpdate = nullptr;
+               };
+               probe("y");
+             },
+             2,
+             {"a.awake", "a.onEnable", "y.awake", "y.onEnable", "--", "a.start", "y.start",
+              "a.update", "y.update", "a.late", "y.late", "--", "a.update", "y.onDisable",
+              "y.onEnable", "a.late", "y.late", "--"}},
+        Case{
+            "DestroyDuringPassStopsCallsAndTearsDownAtFrameEnd",
+            [] {
+              probe("a").onUpdate = [](Probe& self) {
+                destroy(findObject("z"));
+                self.onUpdate = nullptr;
+              };
+              probe("z");
+            },
+            2,
+            {"a.awake", "a.onEnable", "z.awake", "z.onEnable", "--", "a.start", "z.start",
+             "a.update", "a.late", "z.onDisable", "z.onDestroy", "--", "a.update", "a.late", "--"}},
+        Case{"ChildrenFollowTheirParent",
+             [] {
+               auto& p = probe("p");
+               probe("c", &p.object());
+               p.onUpdate = [](Probe& self) {
+                 self.object().setActive(false);
+                 self.onUpdate = nullptr;
+               };
+             },
+             1,
+             {"p.awake", "p.onEnable", "c.awake", "c.onEnable", "--", "p.start", "c.start",
+              "p.update", "p.onDisable", "c.onDisable", "--"}},
+        Case{"SceneLoadMidHandlerLetsTheFrameFinish",
+             [] {
+               probe("a").onUpdate = [](Probe& self) {
+                 SceneManager::loadScene("B");
+                 g_calls.push_back("after-load-call");
+                 self.onUpdate = nullptr;
+               };
+               probe("k");
+             },
+             2,
+             {"a.awake",     "a.onEnable",  "k.awake",
+              "k.onEnable",  "--",          "a.start",
+              "k.start",     "a.update",    "after-load-call",
+              "k.update",    "a.late",      "k.late",
+              "a.onDisable", "a.onDestroy", "k.onDisable",
+              "k.onDestroy", "b.awake",     "b.onEnable",
+              "--",          "b.start",     "b.update",
+              "b.late",      "--"}}),
+    [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// Routines -----------------------------------------------------------------------
+
+struct Waiter : Component {
+  std::vector<std::string> marks;
+  Routine game(double s) {
+    co_await waitSeconds(s);
+    marks.push_back("game");
+  }
+  Routine real(double s) {
+    co_await waitRealSeconds(s);
+    marks.push_back("real");
+  }
+  Routine frames() {
+    marks.push_back("f0");
+    co_await nextFrame();
+    marks.push_back("f1");
+    co_await nextFrame();
+    marks.push_back("f2");
+  }
+};
+
+struct RoutineTest : ::testing::Test {
+  testing_support::Harness h;
+  Waiter* w = nullptr;
+  void SetUp() override {
+    w = &Object::create("w").addComponent<Waiter>();
+    h.runFrames(1);
+  }
+  bool has(const std::string& m) const {
+    return std::find(w->marks.begin(), w->marks.end(), m) != w->marks.end();
+  }
+};
+
+TEST_F(RoutineTest, GameWaitFreezesAtTimeScaleZeroWhileRealWaitRuns) {
+  Time::setTimeScale(0);
+  w->startRoutine(w->game(0.5));
+  w->startRoutine(w->real(0.5));
+  h.runFor(0.55);
+  EXPECT_TRUE(has("real"));
+  EXPECT_FALSE(has("game"));
+  h.runFor(10);
+  EXPECT_FALSE(has("game"));
+  Time::setTimeScale(1);
+  h.runFor(0.55);
+  EXPECT_TRUE(has("game"));
+}
+
+TEST_F(RoutineTest, OneGameSecondTakesTwentyRealSecondsAtSlowMotion) {
+  Time::setTimeScale(0.05f);
+  w->startRoutine(w->game(1));
+  h.runFor(19.9);
+  EXPECT_FALSE(has("game"));
+  h.runFor(0.2);
+  EXPECT_TRUE(has("game"));
+}
+
+TEST_F(RoutineTest, RunsEagerlyThenOnceAFrame) {
+  w->startRoutine(w->frames());
+  EXPECT_EQ(w->marks, (std::vector<std::string>{"f0"}));
+  h.runFrames(1);
+  EXPECT_EQ(w->marks, (std::vector<std::string>{"f0", "f1"}));
+  h.runFrames(1);
+  EXPECT_EQ(w->marks.size(), 3u);
+}
+
+TEST_F(RoutineTest, DeactivationStopsRoutinesForGoodButDisablingDoesNot) {
+  w->startRoutine(w->game(0.1));
+  w->setEnabled(false);
+  h.runFor(0.2);
+  EXPECT_TRUE(has("game"));
+
+  w->marks.clear();
+  w->startRoutine(w->game(0.1));
+  w->object().setActive(false);
+  w->object().setActive(true);
+  h.runFor(0.5);
+  EXPECT_TRUE(w->marks.empty());
+  EXPECT_FALSE(w->startRoutine(w->game(0)) == RoutineId{});
+}
+
+TEST_F(RoutineTest, StoppingOneRoutineLeavesTheOthers) {
+  RoutineId a = w->startRoutine(w->game(0.1));
+  w->startRoutine(w->real(0.1));
+  w->stopRoutine(a);
+  h.runFor(0.3);
+  EXPECT_EQ(w->marks, (std::vector<std::string>{"real"}));
+}
+
+TEST_F(RoutineTest, NamedInvokesRunOnGameTimeAndSurviveDeactivation) {
+  int fired = 0;
+  w->invoke("LoadScene", 1.0, [&] { ++fired; });
+  w->invoke("Other", 1.0, [&] { fired += 10; });
+  w->cancelInvoke("Other");
+  EXPECT_TRUE(w->isInvoking("LoadScene"));
+  EXPECT_FALSE(w->isInvoking("Other"));
+  w->object().setActive(false);
+  h.runFor(0.9);
+  EXPECT_EQ(fired, 0);
+  h.runFor(0.2);
+  EXPECT_EQ(fired, 1);
+  EXPECT_FALSE(w->isInvoking("LoadScene"));
+}
+
+TEST(Lifecycle, StartsWaitForEnabledAndActive) {
+  testing_support::Harness h;
+  g_calls.clear();
+  Probe* made = nullptr;
+  instantiate({[&]() -> Object& {
+    made = &probe("p");
+    made->setEnabled(false);
+    return made->object();
+  }});
+  Probe& p = *made;
+  h.runFrames(2);
+  EXPECT_EQ(g_calls, (Calls{"p.awake"}));
+  p.setEnabled(true);
+  h.runFrames(1);
+  EXPECT_EQ(g_calls, (Calls{"p.awake", "p.onEnable", "p.start", "p.update", "p.late"}));
+}
+
+// References and scenes --------------------------------------------------------------
+
+struct Keeper : Component {
+  int ticks = 0;
+  Routine tick() {
+    for (;;) {
+      co_await waitSeconds(0.1);
+      ++ticks;
+    }
+  }
+};
+
+TEST(Scenes, RefsEmptyAfterDestroyAndSceneChangeWhileKeptObjectsGoOn) {
+  SceneRegistry reg;
+  reg.add("A", 0, [] {
+    Object::create("local");
+    auto& keeper = Object::create("keeper");
+    Object::create("child", &keeper);
+    keepAcrossLoads(keeper);
   });
+  reg.add("B", 1, [] { Object::create("other"); });
   testing_support::Harness h(&reg);
   h.app().loadSceneNow("A");
+  Ref<Object> local = findObject("local");
+  Ref<Object> keeper = findObject("keeper");
+  auto& k = keeper->addComponent<Keeper>();
+  k.startRoutine(k.tick());
+  Ref<Keeper> kref = &k;
+  ASSERT_TRUE(local);
+
+  auto& temp = Object::create("temp");
+  Ref<Object> tempRef = &temp;
+  destroy(temp);
+  EXPECT_TRUE(tempRef) << "destruction is deferred to the end of the frame";
   h.runFrames(1);
-  EXPECT_EQ(log, (std::vector<std::string>{"p.awake", "p.onEnable", "p.start", "p.update"}));
+  EXPECT_FALSE(tempRef);
+
+  EXPECT_TRUE(SceneManager::loadScene(1));
+  EXPECT_EQ(SceneManager::activeSceneName(), "A");
+  h.runFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "B");
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+  EXPECT_FALSE(local);
+  ASSERT_TRUE(keeper);
+  EXPECT_NE(keeper->findChild("child"), nullptr);
+  int before = kref->ticks;
+  h.runFor(0.5);
+  EXPECT_GT(kref->ticks, before);
+  EXPECT_FALSE(SceneManager::loadScene("Nowhere"));
+  EXPECT_TRUE(Log::contains(Log::Level::Error, "Nowhere"));
 }
+
+TEST(Scenes, AsyncLoadCompletesOnALaterFrame) {
+  SceneRegistry reg;
+  reg.add("A", 0, [] {});
+  reg.add("B", 1, [] {});
+  testing_support::Harness h(&reg);
+  h.app().loadSceneNow(0);
+  SceneManager::loadSceneAsync(1);
+  h.runFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 0);
+  h.runFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneBuildIndex(), 1);
+}
+
+TEST(Scenes, NewAppIsANewRun) {
+  static Ref<Object> slot;
+  static int counter = 0;
+  static OnNewRun reset([] {
+    slot.reset();
+    counter = 0;
+  });
+  {
+    testing_support::Harness h;
+    slot = &Object::create("s");
+    counter = 5;
+  }
+  testing_support::Harness h;
+  EXPECT_FALSE(slot);
+  EXPECT_EQ(counter, 0);
+}
+
+TEST(Time, FixedStepsFollowGameTimeAndCapLongFrames) {
+  struct Fixed : Component {
+    int steps = 0;
+    void fixedUpdate() override { ++steps; }
+  };
+  testing_support::Harness h;
+  auto& f = Object::create("f").addComponent<Fixed>();
+  h.runFor(1.0);
+  EXPECT_NEAR(f.steps, 50, 1);
+  f.steps = 0;
+  h.app().step(5.0f);  // a stall counts as at most a third of a second
+  EXPECT_NEAR(f.steps, 16, 1);
+  EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), 1.0f / 3.0f);
+  f.steps = 0;
+  Time::setTimeScale(0);
+  h.runFor(1.0);
+  EXPECT_EQ(f.steps, 0);
+}
+
+TEST(Transform, WorldAndLocalFollowTheParent) {
+  testing_support::Harness h;
+  auto& parent = Object::create("p");
+  parent.transform().setPosition({10, 0, 0});
+  parent.transform().setRotation(Quat::euler(0, 90, 0));
+  auto& child = Object::create("c", &parent);
+  child.transform().setLocalPosition({0, 0, 1});
+  Vec3 w = child.transform().position();
+  EXPECT_NEAR(w.x, 11, 1e-4);
+  EXPECT_NEAR(w.z, 0, 1e-4);
+  child.transform().setPosition({10, 0, -2});
+  EXPECT_NEAR(child.transform().localPosition().x, 2, 1e-4);
+  child.transform().lookAt({10, 0, 5});
+  Vec3 f = child.transform().forward();
+  EXPECT_NEAR(f.z, 1, 1e-4);
+  EXPECT_NEAR(child.transform().eulerAngles().y, 0, 1e-3);
+}
+
+}  // namespace
