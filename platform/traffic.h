@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+namespace platform {
+
+class Rigidbody;
+class Camera;
+class TrafficSpawner;
+
+// Drives its rigid body round the spawner's waypoint loop; stands still while
+// the body is kinematic.
+class TrafficCar : public Component {
+ public:
+  float cruiseSpeed = 10;  // m/s
+  Ref<TrafficSpawner> spawner;
+  int nextWaypoint = 0;
+
+  Rigidbody* rigidbody() const;
+  void fixedUpdate() override;
+};
+
+// Keeps up to `maximumActiveVehicles` traffic cars on the loop within
+// `radius` of `mainCamera`. Cars further away are destroyed; a car whose
+// object has been switched off (wrecked) stops counting and is destroyed.
+class TrafficSpawner : public Component {
+ public:
+  int maximumActiveVehicles = 10;
+  float radius = 250;
+  float minimumSpawnDistance = 30;  // out of the camera's near view
+  float spacing = 12;               // no spawn at a waypoint with a car this close
+  Ref<Camera> mainCamera;
+  std::vector<Vec3> waypoints;  // a closed loop
+  std::vector<Template> carTemplates;
+
+  int activeVehicles() const;
+  const std::vector<Ref<TrafficCar>>& vehicles() const { return cars_; }
+
+  void update() override;
+
+ private:
+  std::vector<Ref<TrafficCar>> cars_;
+  int nextTemplate_ = 0;
+};
+
+// A traffic car for scenes and tests: rigid body, box collider and TrafficCar.
+Object& buildTrafficCar(const std::string& name, Vec3 size = {1.8f, 1.4f, 4.2f});
+
+}  // namespace platform
