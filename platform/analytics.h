@@ -7,7 +7,9 @@
 
 namespace platform {
 
-// The analytics SDK stand-in: records every event.
+// The analytics SDK stand-in: records every event, in order, for the current
+// run of the app (collection on or off). Collection starts on; its switch may
+// be flipped from a worker thread.
 class Analytics {
  public:
   struct Param {
@@ -26,7 +28,7 @@ class Analytics {
 
   static const std::vector<Event>& events();
   static int count(const std::string& name);
-  // Observer (the runner's trace).
+  // Observer (the runner's trace), told of each event after it is recorded.
   static void setListener(std::function<void(const Event&)> listener);
 };
 

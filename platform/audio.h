@@ -20,22 +20,23 @@ class AudioSource : public Component {
   void awake() override;
   void play();
   void pause();
-  void unPause();
+  void unPause();  // resumes a paused source only
   void stop();
   bool isPlaying() const;
-  // Playing or paused by play/pause, ignoring the global pause.
+  // Set playing by play (not paused or stopped), ignoring the global pause.
   bool started() const { return state_ == State::Playing; }
 
  private:
   enum class State { Stopped, Playing, Paused } state_ = State::Stopped;
 };
 
+// Per run of the app: not paused, volume 1.
 class AudioListener {
  public:
   static bool pause();
   static void setPause(bool paused);
   static float volume();
-  static void setVolume(float v);
+  static void setVolume(float v);  // clamped to 0..1
 };
 
 }  // namespace platform

@@ -11,7 +11,10 @@ enum class NetworkReachability {
   ReachableViaLocalAreaNetwork
 };
 
-// Device and app facts and requests. Each setter is the test control.
+// Device and app facts and requests, per run of the app. Each setter is the
+// test control. Defaults: 4096 MB, version "1.0", package
+// "com.zorvat.rudezagame", frame rate -1 (platform default), sleep timeout 0
+// (the system setting), reachable via local area network.
 class Device {
  public:
   static constexpr int kNeverSleep = -1;
@@ -38,7 +41,8 @@ class Device {
   static void openWifiSettings();
   static int wifiSettingsOpened();
 
-  // The back key: pressed this frame (test control sets it for one frame).
+  // The back key: true during the one frame after pressBackKey (from that
+  // frame's start to the next frame's start).
   static bool backKeyDown();
   static void pressBackKey();
 };

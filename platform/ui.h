@@ -57,6 +57,42 @@ class Button : public Component {
   std::vector<std::function<void()>> listeners_;
 };
 
+// Moving the handle is setValue; listeners hear every change of the value.
+class Slider : public Component {
+ public:
+  float minValue = 0;
+  float maxValue = 1;
+  float value() const { return value_; }
+  void setValue(float v);  // clamped to min..max
+  void addListener(std::function<void(float)> onChanged) {
+    listeners_.push_back(std::move(onChanged));
+  }
+  void removeAllListeners() { listeners_.clear(); }
+
+ private:
+  float value_ = 0;
+  std::vector<std::function<void(float)>> listeners_;
+};
+
+// A text input. setText is a program write and is no edit; endEdit is the
+// player's (test control).
+class InputField : public Component {
+ public:
+  bool interactable = true;
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  void addEndEditListener(std::function<void(const std::string&)> onEndEdit) {
+    listeners_.push_back(std::move(onEndEdit));
+  }
+  // The player typed `text` and left the field: false (nothing happens) unless
+  // the input is active in hierarchy, enabled and interactable.
+  bool endEdit(std::string text);
+
+ private:
+  std::string text_;
+  std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
 class Canvas : public Component {};
 
 // Implemented by components that react to a finger held on them.
@@ -67,8 +103,8 @@ class PointerHandler {
   virtual void onPointerUp() {}
 };
 
-// Test control: press and release on an object. False unless it is active in
-// hierarchy and has a pointer handler.
+// Test control: press and release on an object. Calls its enabled pointer
+// handlers; false unless it is active in hierarchy and has one.
 bool pointerDown(Object& object);
 bool pointerUp(Object& object);
 

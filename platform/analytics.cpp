@@ -1,0 +1,62 @@
+#include "platform/analytics.h"
+
+#include <algorithm>
+#include <atomic>
+
+#include "platform/app.h"
+#include "platform/run_state.h"
+
+namespace platform {
+
+namespace {
+
+struct AnalyticsState : AppService {
+  std::vector<Analytics::Event> events;
+  std::function<void(const Analytics::Event&)> listener;
+};
+
+AnalyticsState& state() {
+  return App::current().service<AnalyticsState>();
+}
+
+// Outside the app's services: the SDK start-up flips it off the main thread.
+std::atomic<bool> g_collectionEnabled{true};
+const OnNewRun g_reset([] { g_collectionEnabled = true; });
+
+}  // namespace
+
+void Analytics::logEvent(const std::string& name) {
+  logEvent(name, {});
+}
+
+void Analytics::logEvent(const std::string& name, std::vector<Param> params) {
+  AnalyticsState& s = state();
+  Event event{name, std::move(params)};
+  s.events.push_back(event);
+  // The listener gets its own copy: it may log events itself.
+  if (s.listener) s.listener(event);
+}
+
+void Analytics::setCollectionEnabled(bool enabled) {
+  g_collectionEnabled = enabled;
+}
+
+bool Analytics::collectionEnabled() {
+  return g_collectionEnabled;
+}
+
+const std::vector<Analytics::Event>& Analytics::events() {
+  return state().events;
+}
+
+int Analytics::count(const std::string& name) {
+  const auto& events = state().events;
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
+}
+
+void Analytics::setListener(std::function<void(const Event&)> listener) {
+  state().listener = std::move(listener);
+}
+
+}  // namespace platform

@@ -1,0 +1,100 @@
+#include "platform/device.h"
+
+#include "platform/app.h"
+
+namespace platform {
+
+namespace {
+
+struct DeviceState : AppService {
+  int systemMemorySize = 4096;
+  std::string appVersion = "1.0";
+  std::string packageId = "com.zorvat.rudezagame";
+  int targetFrameRate = -1;
+  int sleepTimeout = 0;
+  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  std::vector<std::string> openedUrls;
+  bool quitRequested = false;
+  int wifiSettingsOpened = 0;
+  bool backPressed = false;  // waits for the next frame
+  bool backDown = false;
+
+  // A press lasts exactly one frame, like a key read from the input system.
+  void beforeFrame() override {
+    backDown = backPressed;
+    backPressed = false;
+  }
+};
+
+DeviceState& state() {
+  return App::current().service<DeviceState>();
+}
+
+}  // namespace
+
+int Device::systemMemorySize() {
+  return state().systemMemorySize;
+}
+void Device::setSystemMemorySize(int mb) {
+  state().systemMemorySize = mb;
+}
+const std::string& Device::appVersion() {
+  return state().appVersion;
+}
+void Device::setAppVersion(std::string v) {
+  state().appVersion = std::move(v);
+}
+const std::string& Device::packageId() {
+  return state().packageId;
+}
+void Device::setPackageId(std::string id) {
+  state().packageId = std::move(id);
+}
+
+int Device::targetFrameRate() {
+  return state().targetFrameRate;
+}
+void Device::setTargetFrameRate(int fps) {
+  state().targetFrameRate = fps;
+}
+int Device::sleepTimeout() {
+  return state().sleepTimeout;
+}
+void Device::setSleepTimeout(int timeout) {
+  state().sleepTimeout = timeout;
+}
+
+NetworkReachability Device::internetReachability() {
+  return state().reachability;
+}
+void Device::setInternetReachability(NetworkReachability r) {
+  state().reachability = r;
+}
+
+void Device::openURL(const std::string& url) {
+  state().openedUrls.push_back(url);
+}
+const std::vector<std::string>& Device::openedUrls() {
+  return state().openedUrls;
+}
+void Device::quit() {
+  state().quitRequested = true;
+}
+bool Device::quitRequested() {
+  return state().quitRequested;
+}
+void Device::openWifiSettings() {
+  ++state().wifiSettingsOpened;
+}
+int Device::wifiSettingsOpened() {
+  return state().wifiSettingsOpened;
+}
+
+bool Device::backKeyDown() {
+  return state().backDown;
+}
+void Device::pressBackKey() {
+  state().backPressed = true;
+}
+
+}  // namespace platform

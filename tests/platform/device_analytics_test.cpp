@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/analytics.h"
+#include "platform/device.h"
+#include "tests/support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+struct BackKeyProbe : Component {
+  std::vector<bool> seen;
+  void update() override { seen.push_back(Device::backKeyDown()); }
+};
+
+TEST(Device, BackKeyReadsPressedInExactlyOneFrame) {
+  testing_support::Harness h;
+  auto& probe = Object::create("Menu").addComponent<BackKeyProbe>();
+  h.runFrames(1);
+  Device::pressBackKey();
+  EXPECT_FALSE(Device::backKeyDown());  // not before the frame that follows
+  h.runFrames(3);
+  EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, false}));
+}
+
+TEST(Device, FactsAndRequestsBelongToOneRun) {
+  {
+    testing_support::Harness h;
+    Device::setSystemMemorySize(1024);
+    Device::setTargetFrameRate(60);
+    Device::setSleepTimeout(Device::kNeverSleep);
+    Device::setInternetReachability(NetworkReachability::NotReachable);
+    Device::openURL("market://details?id=com.zorvat.rudezagame");
+    Device::openWifiSettings();
+    Device::quit();
+    EXPECT_EQ(Device::openedUrls().size(), 1u);
+  }
+  testing_support::Harness h;
+  EXPECT_EQ(Device::systemMemorySize(), 4096);
+  EXPECT_EQ(Device::appVersion(), "1.0");
+  EXPECT_EQ(Device::packageId(), "com.zorvat.rudezagame");
+  EXPECT_EQ(Device::targetFrameRate(), -1);
+  EXPECT_EQ(Device::sleepTimeout(), 0);
+  EXPECT_EQ(Device::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
+  EXPECT_TRUE(Device::openedUrls().empty());
+  EXPECT_EQ(Device::wifiSettingsOpened(), 0);
+  EXPECT_FALSE(Device::quitRequested());
+}
+
+TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {
+  {
+    testing_support::Harness h;
+    std::vector<std::string> heard;
+    Analytics::setListener([&](const Analytics::Event& e) {
+      heard.push_back(e.name);
+      if (e.name == "ad_impression") Analytics::logEvent("nested");
+    });
+    Analytics::logEvent("level_start");
+    Analytics::logEvent("ad_impression", {{"value", "0.5"}, {"currency", "USD"}});
+    Analytics::setCollectionEnabled(false);
+    Analytics::logEvent("level_start");
+
+    const auto& events = Analytics::events();
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[1].name, "ad_impression");
+    ASSERT_EQ(events[1].params.size(), 2u);
+    EXPECT_EQ(events[1].params[1].name, "currency");
+    EXPECT_EQ(events[1].params[1].value, "USD");
+    EXPECT_EQ(events[2].name, "nested");
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"level_start", "ad_impression", "nested", "level_start"}));
+    EXPECT_EQ(Analytics::count("level_start"), 2);
+    EXPECT_EQ(Analytics::count("level"), 0);
+  }
+  testing_support::Harness h;
+  EXPECT_TRUE(Analytics::events().empty());
+  EXPECT_TRUE(Analytics::collectionEnabled());
+}
+
+}  // namespace
