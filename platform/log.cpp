@@ -1,9 +1,12 @@
 #include "platform/log.h"
 
+#include <mutex>
+
 namespace platform {
 
 namespace {
 struct LogState {
+  std::mutex mutex;  // SDK stand-ins may log from their worker threads
   std::vector<Log::Line> lines;
   std::function<void(const Log::Line&)> sink;
 };
@@ -15,6 +18,7 @@ LogState& state() {
 
 void Log::write(Level level, std::string text) {
   auto& s = state();
+  std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::move(text)});
   if (s.sink) s.sink(s.lines.back());
 }
@@ -24,6 +28,7 @@ const std::vector<Log::Line>& Log::lines() {
 }
 
 bool Log::contains(Level level, std::string_view fragment) {
+  std::lock_guard lock(state().mutex);
   for (const auto& l : state().lines)
     if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
   return false;
