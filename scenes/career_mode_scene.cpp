@@ -1,0 +1,10 @@
+#include "platform/object.h"
+#include "scenes/scene_builders.h"
+
+namespace scenes {
+
+void buildCareerModeScene() {
+  platform::Object::create("CareerMode");
+}
+
+}  // namespace scenes

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/run_state.h"
+
+// The remote-switch holder; readers test that it exists first.
+class MyRemoteConfig : public platform::Component {
+ public:
+  static inline platform::Ref<MyRemoteConfig> Instance;
+
+  // Forces every loading screen to end in "GamePlay".
+  bool SceneSwitch = false;
+};
+
+inline const platform::OnNewRun kMyRemoteConfigRun{[] { MyRemoteConfig::Instance.reset(); }};

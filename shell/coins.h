@@ -1,0 +1,21 @@
+#pragma once
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace platform {
+class Text;
+}
+
+namespace Zorvat::RudezaGame {
+
+// Shows the wallet's balance on the text of its own object.
+class Coins : public platform::Component {
+ public:
+  platform::Ref<platform::Text> text;
+
+  void start() override;
+  void update() override;
+};
+
+}  // namespace Zorvat::RudezaGame

@@ -1,0 +1,141 @@
+#include "shell/game_manager.h"
+
+#include <string>
+
+#include "gameplay/level_manager.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/run_state.h"
+#include "platform/ui.h"
+#include "services/ads_manager.h"
+#include "shell/loadingscreen.h"
+
+using namespace platform;
+
+Ref<GameManager> GameManager::Instance;
+std::string GameManager::economy = "Bucks";
+
+namespace {
+const OnNewRun kRun{[] {
+  GameManager::Instance.reset();
+  GameManager::economy = "Bucks";
+}};
+
+constexpr int kFirstLaunchMarker = 100;
+constexpr int kFirstLaunchCoins = 150;
+constexpr float kCountdownShown = 5;
+}  // namespace
+
+void GameManager::awake() {
+  if (Instance && Instance.get() != this) {
+    destroy(object());
+    return;
+  }
+  Instance = this;
+  keepAcrossLoads(object());
+}
+
+void GameManager::start() {
+  if (!Prefs::hasKey("FisrtLaunch")) {
+    Prefs::setInt("FisrtLaunch", kFirstLaunchMarker);
+    Prefs::setInt(economy, kFirstLaunchCoins);
+  }
+  Setting();
+}
+
+void GameManager::Setting() {
+  Device::setTargetFrameRate(60);
+  Device::setSleepTimeout(Device::kNeverSleep);
+}
+
+void GameManager::LogEvent(const std::string& Log) {
+  Analytics::logEvent(Log);
+}
+
+void GameManager::LoadScene(const std::string& NextSceneName) {
+  nextSceneName = NextSceneName;
+  SceneManager::loadScene(scene.LoadingScene);
+}
+
+bool GameManager::AdsAllowed() const {
+  return Prefs::getInt("RemoveAds") != 1 && Ads;
+}
+
+void GameManager::ShowInterstetial() {
+  if (AdsAllowed() && Device::internetReachability() != NetworkReachability::NotReachable)
+    Ads->ShowInterstitialWithMediation();
+}
+
+void GameManager::ShowMediumBanner() {
+  if (AdsAllowed()) Ads->ShowMediumRect();
+}
+
+void GameManager::ShowTopBanners() {
+  if (AdsAllowed()) Ads->ShowTopBannerWithMediation();
+}
+
+void GameManager::HideMediumBanner() {
+  ShowTopBanners();
+}
+
+void GameManager::ShowAppOpen() {
+  if (AdsAllowed()) Ads->ShowNetworkAppOpen();
+}
+
+void GameManager::BGSet() {
+  auto* screen = Quillbrook::loadingscreen::instance.get();
+  if (!screen || !screen->BG) return;
+  const auto& pictures = screen->BGs;
+  if (pictures.size() < 3)
+    Log::warning("loading screen has " + std::to_string(pictures.size()) + " backgrounds, needs 3");
+  if (!pictures.empty())
+    screen->BG->sprite = pictures[static_cast<size_t>(Counter) % pictures.size()];
+  screen->BG->object().setActive(true);
+  Counter = Counter == 2 ? 0 : Counter + 1;
+}
+
+// The ad countdown holds over any gameplay popup, and while the intro cutscene
+// shares the screen with the objective panel or the ad loading panel. It must
+// not hold on onetimeShowInter alone: with ads removed nothing clears it.
+bool GameManager::TimerHeld() const {
+  auto* level = Zorvat::RudezaGame::LevelManager::instance.get();
+  if (!level) return false;
+  auto shown = [](const Ref<Object>& o) { return o && o->activeInHierarchy(); };
+  if (level->PopupOn) return true;
+  return shown(level->Cutscene) && (onetimeShowInter || shown(level->GameObjectivePanel));
+}
+
+void GameManager::ShowAdText(bool shown) {
+  Text* text = LoadingAdText.get();
+  if (!text) return;
+  if (Object* parent = text->object().parent()) parent->setActive(shown);
+  text->object().setActive(shown);
+}
+
+void GameManager::update() {
+  if (!CanShowTimerAd || SceneManager::activeSceneName() != scene.GamePlay) {
+    RemainingTime = CallTimer;
+    ShowAdText(false);
+    return;
+  }
+  if (TimerHeld()) {
+    ShowAdText(false);
+    return;
+  }
+  RemainingTime -= Time::deltaTime();
+  if (RemainingTime > kCountdownShown) {
+    ShowAdText(false);
+    return;
+  }
+  ShowAdText(true);
+  if (LoadingAdText)
+    LoadingAdText->setText("Showing Ad in " + std::to_string(static_cast<int>(RemainingTime)));
+  if (RemainingTime > 0) return;
+  ShowAdText(false);
+  onetimeShowInter = true;
+  RemainingTime = CallTimer;
+  ShowInterstetial();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <string>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace platform {
+class Text;
+}
+class AdsManager;
+
+// The scene names that callers hand to GameManager::LoadScene.
+struct SceneNames {
+  std::string LoadingScene = "Loading";
+  std::string MainMenu = "MainMenu";
+  std::string ModeSelection = "ModeSelection";
+  std::string GamePlay = "GamePlay";
+  std::string CareerMode = "CareerMode";
+};
+
+// Persistent facade: scene changes, analytics, gated ad requests, the values
+// one scene hands to the next, and the timed gameplay interstitial.
+class GameManager : public platform::Component {
+ public:
+  static platform::Ref<GameManager> Instance;
+
+  std::string nextSceneName;
+  static std::string economy;  // the wallet's key
+  SceneNames scene;
+  int carToSpawn = 0;
+  int SelectedMask = 0;
+  int PreviousScene = 0;
+  int Counter = 0;
+  platform::Ref<AdsManager> Ads;
+  float RemainingTime = 45;
+  platform::Ref<platform::Text> LoadingAdText;
+  bool onetimeShowInter = false;
+  float CallTimer = 38;
+  bool CanShowTimerAd = true;
+
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  static void LogEvent(const std::string& Log);
+  // Always through the loading scene, which then opens NextSceneName.
+  void LoadScene(const std::string& NextSceneName);
+
+  void ShowInterstetial();
+  void ShowMediumBanner();
+  void ShowTopBanners();
+  // The ad manager drops the medium rectangle when it shows the top banners.
+  void HideMediumBanner();
+  void ShowAppOpen();
+  void BGSet();
+  void Setting();
+
+ private:
+  bool AdsAllowed() const;
+  bool TimerHeld() const;
+  void ShowAdText(bool shown);
+};

@@ -1,0 +1,5 @@
+#include "shell/game_on.h"
+
+void GameOn::start() {
+  if (Game) Game->setActive(true);
+}

@@ -1,0 +1,42 @@
+#include "shell/game_play_sound_manager.h"
+
+#include "platform/audio.h"
+#include "platform/prefs.h"
+#include "platform/run_state.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+Ref<GamePlaySoundManager> GamePlaySoundManager::instance;
+
+namespace {
+const OnNewRun kRun{[] { GamePlaySoundManager::instance.reset(); }};
+
+constexpr float kMusicCeiling = 0.8f;
+constexpr float kMusicCapped = 0.7f;
+}  // namespace
+
+void GamePlaySoundManager::awake() {
+  if (instance && instance.get() != this) {
+    destroy(object());
+    return;
+  }
+  instance = this;
+  keepAcrossLoads(object());
+
+  backgroundMusic = MainMenuBG;
+  if (backgroundMusic) backgroundMusic->play();
+  if (!Prefs::hasKey("Sound")) Prefs::setFloat("Sound", 1.0f);
+  const float volume = Prefs::getFloat("Sound");
+  for (auto* source : {&buttonClick, &backgroundMusic, &PlayerAmbience, &MobileRing,
+                       &MissionSuccess, &CheckpointPass})
+    if (*source) (*source)->volume = volume;
+}
+
+void GamePlaySoundManager::update() {
+  if (backgroundMusic && backgroundMusic->volume > kMusicCeiling)
+    backgroundMusic->volume = kMusicCapped;
+}
+
+}  // namespace Zorvat::RudezaGame

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+
+namespace platform {
+class AudioSource;
+}
+
+namespace Zorvat::RudezaGame {
+
+// Persistent holder of the shared audio sources and the stored volume "Sound".
+// The features that own the music, radio and ring play and swap these sources.
+class GamePlaySoundManager : public platform::Component {
+ public:
+  static platform::Ref<GamePlaySoundManager> instance;
+
+  platform::Ref<platform::AudioSource> buttonClick;
+  // The source that plays the music now; callers stop the old one first.
+  platform::Ref<platform::AudioSource> backgroundMusic;
+  std::vector<platform::Ref<platform::AudioSource>> GameplayBgs;
+  platform::Ref<platform::AudioSource> PlayerAmbience;
+  platform::Ref<platform::AudioSource> PlayerMusic;
+  platform::Ref<platform::AudioSource> MainMenuBG;
+  platform::Ref<platform::AudioSource> MobileRing;
+  platform::Ref<platform::AudioSource> MissionSuccess;
+  platform::Ref<platform::AudioSource> CheckpointPass;
+
+  void awake() override;
+  void update() override;
+};
+
+}  // namespace Zorvat::RudezaGame

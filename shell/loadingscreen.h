@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace platform {
+class Text;
+class Image;
+}  // namespace platform
+
+namespace Quillbrook {
+
+// Fills its bar over `delay`, then opens the next scene. On the launch screen
+// (build index 1) it asks for the app-open ad; elsewhere it carries the
+// interstitial, medium rectangle and top banners of a scene change.
+class loadingscreen : public platform::Component {
+ public:
+  static platform::Ref<loadingscreen> instance;
+
+  platform::Ref<platform::Text> loadingBar;
+  float delay = 0;
+  float onLaunchDealy = 0;
+  platform::Ref<platform::Image> loadingFill;
+  platform::Ref<platform::Image> BG;
+  std::vector<std::string> BGs;  // sprite names, shown in turn across loads
+  bool OnetimeShowAppOpen = false;
+
+  void awake() override;
+  void start() override;
+
+ private:
+  platform::Routine Progress();
+  void ShowProgress(float percent);
+};
+
+}  // namespace Quillbrook
