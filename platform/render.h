@@ -25,6 +25,8 @@ class Camera : public Component {
   static Camera* main();
 };
 
+struct AnimatorClips;
+
 // A clip of `clipLength` seconds of game time starts when the animator is
 // enabled (or `play()` restarts it); `onClipEnd` fires once when it runs out.
 // The clip stops while the animator is disabled or its object inactive.
@@ -46,10 +48,13 @@ class Animator : public Component {
   void onDisable() override;
 
  private:
+  friend struct AnimatorClips;
   void begin();
   std::vector<std::pair<std::string, bool>> bools_;
   std::vector<std::string> triggers_;
   bool playing_ = false;
+  bool listed_ = false;
+  double startedAt_ = 0;
 };
 
 struct Material {

@@ -68,8 +68,12 @@ class VehicleNos : public Component {
   // The game's hook, called every frame after `amount` has moved.
   static void (*onNosUpdated)(VehicleNos&);
 
+  // Burning and boosting: asked for and not yet empty.
   bool burning() const;
   void update() override;
+
+ private:
+  bool requested() const;
 };
 
 // Arcade car on its object's rigid body. Speed is along the car's forward.

@@ -1,0 +1,130 @@
+#include "platform/traffic.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "tests/support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+// Two lanes 20 m apart from x = 0 to x = 1200, a waypoint every 20 m.
+std::vector<Vec3> longLoop() {
+  std::vector<Vec3> loop;
+  for (int x = 0; x <= 1200; x += 20) loop.push_back({float(x), 0, 0});
+  for (int x = 1200; x >= 0; x -= 20) loop.push_back({float(x), 0, 20});
+  return loop;
+}
+
+class Traffic : public ::testing::Test {
+ protected:
+  testing_support::Harness h;
+  Camera* near = nullptr;
+  Camera* far = nullptr;
+  TrafficSpawner* spawner = nullptr;
+
+  void SetUp() override {
+    near = &Object::create("Near").addComponent<Camera>();
+    near->transform().setPosition({0, 2, 10});
+    far = &Object::create("Far").addComponent<Camera>();
+    far->transform().setPosition({1000, 2, 10});
+    spawner = &Object::create("Traffic").addComponent<TrafficSpawner>();
+    spawner->waypoints = longLoop();
+    spawner->carTemplates = {Template{[]() -> Object& { return buildTrafficCar("CarA"); }},
+                             Template{[]() -> Object& { return buildTrafficCar("CarB"); }}};
+    spawner->mainCamera = near;
+  }
+
+  void expectAllWithin(const Camera& cam) {
+    for (const auto& c : spawner->vehicles()) {
+      ASSERT_TRUE(c);
+      EXPECT_LE(distance(c->transform().position(), cam.transform().position()), spawner->radius);
+    }
+  }
+};
+
+TEST_F(Traffic, FillsTheCapOutOfTheNearViewAndKeepsItWithinTheRadius) {
+  h.runFrames(1);
+  ASSERT_EQ(spawner->activeVehicles(), 10);
+  for (const auto& c : spawner->vehicles())
+    EXPECT_GT(distance(c->transform().position(), near->transform().position()),
+              spawner->minimumSpawnDistance);
+  EXPECT_NE(findObject("CarA"), nullptr);
+  EXPECT_NE(findObject("CarB"), nullptr);
+
+  // At 10 m/s most of them drive out of the radius and are replaced.
+  for (int i = 0; i < 60; ++i) {
+    h.runFor(1);
+    EXPECT_EQ(spawner->activeVehicles(), 10);
+    expectAllWithin(*near);
+  }
+}
+
+TEST_F(Traffic, FollowsASwitchedCamera) {
+  h.runFrames(1);
+  std::vector<Ref<TrafficCar>> old = spawner->vehicles();
+  spawner->mainCamera = far;
+  h.runFrames(1);
+  EXPECT_EQ(spawner->activeVehicles(), 10);
+  expectAllWithin(*far);
+  for (const auto& c : old) EXPECT_FALSE(c);
+}
+
+TEST_F(Traffic, FewFreeWaypointsLimitTheCount) {
+  spawner->radius = 70;  // waypoints from 30 to 70 m of the camera
+  h.runFrames(1);
+  EXPECT_EQ(spawner->activeVehicles(), 4);
+}
+
+TEST_F(Traffic, SwitchedOffCarStopsCountingAndIsReplaced) {
+  h.runFrames(1);
+  Ref<TrafficCar> wrecked = spawner->vehicles().front();
+  wrecked->object().setActive(false);
+  h.runFrames(1);
+  EXPECT_FALSE(wrecked);
+  EXPECT_EQ(spawner->activeVehicles(), 10);
+  EXPECT_EQ(spawner->vehicles().size(), 10u);
+}
+
+TEST_F(Traffic, CarsDriveTheLoopAndHoldStillWhileKinematic) {
+  h.runFrames(1);
+  TrafficCar* car = spawner->vehicles().front().get();
+  const int target = car->nextWaypoint;
+  h.runFor(0.5);
+  Rigidbody* body = car->rigidbody();
+  EXPECT_NEAR(body->velocity.magnitude(), car->cruiseSpeed, 1e-3f);
+  Vec3 toTarget = spawner->waypoints[target] - car->transform().position();
+  EXPECT_GT(dot(body->velocity.normalized(), toTarget.normalized()), 0.99f);
+
+  body->isKinematic = true;
+  h.runFrames(1);
+  const Vec3 held = car->transform().position();
+  h.runFor(1);
+  EXPECT_EQ(car->transform().position(), held);
+  EXPECT_EQ(body->velocity, Vec3{});
+
+  body->isKinematic = false;
+  h.runFor(0.5);
+  EXPECT_GT(distance(car->transform().position(), held), 4);
+}
+
+TEST_F(Traffic, CarsTurnAtTheEndOfTheLoop) {
+  spawner->mainCamera = far;
+  spawner->maximumActiveVehicles = 1;
+  spawner->radius = 400;
+  h.runFrames(1);
+  TrafficCar* car = spawner->vehicles().front().get();
+  // Follow it until it is on the way back along the second lane.
+  ASSERT_TRUE(h.runUntil([&] { return car->rigidbody()->velocity.x < -9; }, 60));
+  EXPECT_NEAR(car->transform().position().z, 20, 2.5f);
+}
+
+TEST_F(Traffic, NoCameraNoTraffic) {
+  spawner->mainCamera = nullptr;
+  h.runFrames(2);
+  EXPECT_EQ(spawner->activeVehicles(), 0);
+}
+
+}  // namespace
