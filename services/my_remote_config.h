@@ -11,6 +11,10 @@ class MyRemoteConfig : public platform::Component {
 
   // Forces every loading screen to end in "GamePlay".
   bool SceneSwitch = false;
+  // An ad when the player gets into a car that is not owned.
+  bool CarEnterAdSwitch = false;
+  // An interstitial when the player gets out of a car.
+  bool CarExitAdSwitch = false;
 };
 
 inline const platform::OnNewRun kMyRemoteConfigRun{[] { MyRemoteConfig::Instance.reset(); }};

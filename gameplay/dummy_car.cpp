@@ -1,0 +1,124 @@
+#include "gameplay/dummy_car.h"
+
+#include <algorithm>
+#include <string>
+
+#include "gameplay/level_manager.h"
+#include "gameplay/mode_handler.h"
+#include "missions/mission_system.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "services/ingame_inapps.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+namespace {
+
+constexpr int kPlayerCarLayer = 13;
+constexpr int kPlayerCarLayerAlt = 29;
+
+bool isPlayerCarLayer(int layer) {
+  return layer == kPlayerCarLayer || layer == kPlayerCarLayerAlt;
+}
+
+bool owned(int id) {
+  return Prefs::getInt("Car" + std::to_string(id)) == 1;
+}
+
+void setActive(const Ref<Object>& o, bool active) {
+  if (o) o->setActive(active);
+}
+
+// The image on the second child of the switch button carries its picture.
+Image* switchButtonImage(Object& button) {
+  if (button.children().size() < 2) return nullptr;
+  return button.children()[1]->getComponent<Image>();
+}
+
+}  // namespace
+
+void DummyCar::start() {
+  if (IsPurchasable && owned(id)) {
+    Purchased = true;
+    if (IngameInapps* offers = IngameInapps::Instance.get()) {
+      auto& ids = offers->inAppInts;
+      ids.erase(std::remove(ids.begin(), ids.end(), InappId), ids.end());
+    }
+  }
+}
+
+void DummyCar::update() {
+  if (check) return;
+  if (owned(id)) {
+    check = true;
+    Purchased = true;
+  }
+}
+
+void DummyCar::onTriggerStay(Collider& other) {
+  Object& o = other.object();
+  if (!o.compareTag("Player")) return;
+  LevelManager* lm = LevelManager::instance.get();
+  if (!lm) return;
+  ModeHandler* mode = ModeHandler::Instance.get();
+  const MissionSystem* missions = MissionSystem::Instance.get();
+  const bool missionActive = missions && missions->isMissionActive;
+
+  if (isPlayerCarLayer(o.layer())) {
+    if (mode) mode->carEnter = true;
+    if (Object* btn = lm->SwitchCarBtn.get()) {
+      if (Image* img = switchButtonImage(*btn))
+        img->sprite = lm->carSwitchPng ? lm->carSwitchPng->sprite : std::string();
+      const bool collecting =
+          missions && missions->currentMission &&
+          missions->currentMission->type == MissionSystem::MissionType::CarsCollection &&
+          !missions->PlayerPickedCar && collectionCar;
+      if (!missionActive || collecting) btn->setActive(true);
+    }
+  }
+
+  lm->dummyCar = this;
+  if (Object* btn = lm->GetinBtn.get()) {
+    if (Image* img = btn->getComponent<Image>())
+      img->sprite = lm->GetinCarPng ? lm->GetinCarPng->sprite : std::string();
+    btn->setActive(true);
+  }
+
+  if (!mode) return;
+  if (IsPurchasable) {
+    setActive(mode->CarEnterVipText, !Purchased);
+    setActive(mode->CarEnterAdText, false);
+  } else {
+    setActive(mode->CarEnterAdText, mode->interstitialBool);
+    setActive(mode->CarEnterVipText, false);
+  }
+}
+
+void DummyCar::onTriggerExit(Collider& other) {
+  Object& o = other.object();
+  if (!o.compareTag("Player") && !isPlayerCarLayer(o.layer())) return;
+  LevelManager* lm = LevelManager::instance.get();
+  if (!lm) return;
+  if (Object* btn = lm->GetinBtn.get()) {
+    btn->setActive(false);
+    if (Image* img = btn->getComponent<Image>()) img->sprite.clear();
+  }
+  if (Object* btn = lm->SwitchCarBtn.get()) {
+    btn->setActive(false);
+    if (Image* img = switchButtonImage(*btn)) img->sprite.clear();
+  }
+  lm->dummyCar.reset();
+}
+
+void DummyCar::ArrowOn() {
+  setActive(Arrow, true);
+}
+
+void DummyCar::ArrowOff() {
+  setActive(Arrow, false);
+}
+
+}  // namespace Zorvat::RudezaGame

@@ -1,0 +1,262 @@
+#include "gameplay/level_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "gameplay/dummy_car.h"
+#include "gameplay/mode_handler.h"
+#include "gameplay/touch_input_button.h"
+#include "missions/mission_system.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/run_state.h"
+#include "platform/traffic.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "services/ads_manager.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+Ref<LevelManager> LevelManager::instance;
+
+namespace {
+
+const OnNewRun kRun{[] { LevelManager::instance.reset(); }};
+
+struct Tier {
+  int maxMemoryMb;  // inclusive
+  int vehicles;
+  float radius;
+  float farClip;
+};
+constexpr Tier kTiers[] = {
+    {2200, 3, 250, 130},
+    {3800, 6, 250, 150},
+    {4200, 9, 250, 250},
+};
+constexpr Tier kTopTier{0, 15, 300, 350};
+
+const Tier& tierFor(int memoryMb) {
+  for (const Tier& t : kTiers)
+    if (memoryMb <= t.maxMemoryMb) return t;
+  return kTopTier;
+}
+
+constexpr float kFuelPerFrame = 0.0002f;
+constexpr float kLowFuel = 0.1f;
+constexpr float kBurnSpeed = 5;  // m/s; slower driving burns nothing
+constexpr float kStoppedDrag = 2;
+constexpr float kNosEnded = 0.08f;
+constexpr float kNosFov = 80;
+constexpr float kDriveFov = 55;
+constexpr int kNosCharges = 2;
+constexpr int kMoneyAnimCoins = 50;
+constexpr int kRandomCars = 10;  // parked cars are drawn from ids 0..9
+
+void setActive(const Ref<Object>& o, bool active) {
+  if (o) o->setActive(active);
+}
+
+bool missionActive() {
+  const MissionSystem* m = MissionSystem::Instance.get();
+  return m && m->isMissionActive;
+}
+
+int carToSpawn() {
+  const GameManager* gm = GameManager::Instance.get();
+  return gm ? gm->carToSpawn : 0;
+}
+
+VehicleCamera* carCameraRig() {
+  ModeHandler* mode = ModeHandler::Instance.get();
+  return mode ? mode->vehicleCam.get() : nullptr;
+}
+
+bool isGameScene(const std::string& name) {
+  return name == "GamePlay" || name == "CareerMode";
+}
+
+// The two game hooks inside the vehicle package.
+void registerEngine(VehicleEngine& engine) {
+  if (!isGameScene(SceneManager::activeSceneName())) return;
+  if (LevelManager* lm = LevelManager::instance.get()) lm->CarEngine = &engine;
+}
+
+void feedNosGauge(VehicleNos& nos) {
+  LevelManager* lm = LevelManager::instance.get();
+  if (lm && lm->NosFill) lm->NosFill->setFillAmount(nos.amount);
+}
+
+}  // namespace
+
+void LevelManager::awake() {
+  if (!instance) instance = this;
+  setActive(Env, true);
+  // Installed here rather than at load time so that a test that swaps a hook
+  // for its own cannot leave the gameplay scene without ours.
+  VehicleEngine::onEngineStart = registerEngine;
+  VehicleNos::onNosUpdated = feedNosGauge;
+}
+
+void LevelManager::start() {
+  const Tier& tier = tierFor(Device::systemMemorySize());
+  if (Spawner) {
+    Spawner->maximumActiveVehicles = tier.vehicles;
+    Spawner->radius = tier.radius;
+  }
+  const bool career = SceneManager::activeSceneName() == "CareerMode";
+  if (DriveCamera) DriveCamera->farClipPlane = tier.farClip;
+  if (WalkCamera && !career) WalkCamera->farClipPlane = tier.farClip;
+
+  if (career) return;
+  const int id = carToSpawn();
+  if (id < 0 || id >= static_cast<int>(dummyCars.size()) || !dummyCars[id]) {
+    Log::error("LevelManager: no parked car template for the chosen car " + std::to_string(id));
+    return;
+  }
+  if (dummyCarMarker.empty() || !dummyCarMarker[0]) {
+    Log::error("LevelManager: no parking marker for the chosen car");
+    return;
+  }
+  const Transform& marker = dummyCarMarker[0]->transform();
+  instantiate(dummyCars[id], marker.position(), marker.rotation());
+}
+
+void LevelManager::update() {
+  DrainFuel();
+  WatchNos();
+  ShowSpeed();
+}
+
+void LevelManager::DrainFuel() {
+  VehicleController* car = activeCar.get();
+  Image* fuel = FuelBar.get();
+  if (PopupOn || !car || missionActive() || !fuel || fuel->fillAmount() <= 0) return;
+  const Rigidbody* body = car->rigidbody();
+  if (!body || body->velocity.magnitude() <= kBurnSpeed) return;
+
+  if (Time::timeScale() > 0) {
+    fuel->setFillAmount(fuel->fillAmount() - kFuelPerFrame);
+    if (fuel->fillAmount() < kLowFuel && !onetimeFuelAnimPlay) {
+      onetimeFuelAnimPlay = true;
+      if (lowFuelAnim) lowFuelAnim->setEnabled(true);
+    }
+  }
+  if (drivenDummyCar) drivenDummyCar->FeulAmount = fuel->fillAmount();
+  if (fuel->fillAmount() <= 0 && !onetimefuelwarning) {
+    onetimefuelwarning = true;
+    if (Rigidbody* rb = car->rigidbody()) rb->drag = kStoppedDrag;
+    if (CarEngine) CarEngine->engineRunning = false;
+    PopupOn = true;
+    setActive(AdPannel, true);
+    setActive(AdPopupFuel, true);
+    Time::setTimeScale(0);
+    if (FuelFillPng) FuelFillPng->setFillAmount(0);
+  }
+}
+
+void LevelManager::WatchNos() {
+  if (!activeCar || !onetimeNosReset) return;
+  VehicleController* player = VehicleRegistry::activePlayerVehicle.get();
+  const VehicleNos* nos = player ? player->nos() : nullptr;
+  if (nos && nos->amount < kNosEnded) {
+    onetimeNosReset = false;
+    NosOff();
+  }
+}
+
+void LevelManager::ShowSpeed() {
+  const VehicleController* car = activeCar.get();
+  if (!car || !SpeedFill || car->maximumSpeed == 0) return;
+  SpeedFill->setFillAmount(std::fabs(car->speed) / car->maximumSpeed);
+}
+
+void LevelManager::DisableInputs() {
+  for (const auto& b : DriveBtns)
+    if (b) b->isPressing = false;
+}
+
+void LevelManager::NosOff() {
+  TouchControls::nosInput = 0;
+  if (AllowRampButton && !missionActive()) {
+    AllowRampButton = false;
+    setActive(RampButton, true);
+  }
+  if (VehicleCamera* rig = carCameraRig()) rig->TPSMaximumFOV = kDriveFov;
+  setActive(nosParticles, false);
+}
+
+void LevelManager::NosInput() {
+  if (!NosFill || NosFill->fillAmount() != 1) return;
+  if (NosCounter >= 1) {
+    --NosCounter;
+    if (CarNosCounterText) CarNosCounterText->setText(std::to_string(NosCounter));
+    onetimeNosReset = true;
+    setActive(nosParticles, true);
+    setActive(RampButton, false);
+    AllowRampButton = true;
+    if (VehicleCamera* rig = carCameraRig()) rig->TPSMaximumFOV = kNosFov;
+    TouchControls::nosInput = 1;
+    if (NosCounter == 0) {
+      setActive(CarNosAdText, true);
+      if (CarNosCounterText) CarNosCounterText->object().setActive(false);
+    }
+    return;
+  }
+  GameManager* gm = GameManager::Instance.get();
+  if (gm && gm->Ads) {
+    Ref<LevelManager> self(this);
+    gm->Ads->ShowRewardedWithMediation([self] {
+      if (self) self->NosFromAD();
+    });
+  } else {
+    NosFromAD();
+  }
+}
+
+void LevelManager::NosFromAD() {
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm) return;
+  if (gm->Ads) gm->ShowInterstetial();
+  setActive(CarNosAdText, false);
+  NosCounter = kNosCharges;
+  if (CarNosCounterText) {
+    CarNosCounterText->setText(std::to_string(NosCounter));
+    CarNosCounterText->object().setActive(true);
+  }
+}
+
+void LevelManager::AddCoins() {
+  if (Economy* wallet = Economy::instance.get()) wallet->AddCoins(kMoneyAnimCoins);
+}
+
+void LevelManager::SpawnDummyVehicles() {
+  if (dummyCars.size() < static_cast<size_t>(kRandomCars)) {
+    Log::error("LevelManager: SpawnDummyVehicles needs " + std::to_string(kRandomCars) +
+               " parked car templates, the scene has " + std::to_string(dummyCars.size()));
+    return;
+  }
+  if (dummyCarMarker.size() < 3 || !dummyCarMarker[1] || !dummyCarMarker[2]) {
+    Log::error("LevelManager: SpawnDummyVehicles needs parking markers 1 and 2");
+    return;
+  }
+  const int chosen = carToSpawn();
+  int first = Random::range(0, kRandomCars);
+  while (first == chosen) first = Random::range(0, kRandomCars);
+  CarNumber1 = first;
+  const Transform& m1 = dummyCarMarker[1]->transform();
+  if (dummyCars[first]) instantiate(dummyCars[first], m1.position(), m1.rotation());
+
+  int second = Random::range(0, kRandomCars);
+  while (second == chosen || second == first) second = Random::range(0, kRandomCars);
+  const Transform& m2 = dummyCarMarker[2]->transform();
+  if (dummyCars[second]) instantiate(dummyCars[second], m2.position(), m2.rotation());
+}
+
+}  // namespace Zorvat::RudezaGame

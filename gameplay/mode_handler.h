@@ -1,0 +1,128 @@
+#pragma once
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "gameplay/cam_data.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+
+namespace platform {
+class Animator;
+class Image;
+class TrafficSpawner;
+class VehicleCamera;
+struct VehicleSettings;
+}  // namespace platform
+class dogController;
+class PathDrawer;
+
+namespace Zorvat::RudezaGame {
+
+class DummyCar;
+
+// The player's mode in the gameplay scene: on foot, or driving a car that
+// stands in for a parked one.
+class ModeHandler : public platform::Component {
+ public:
+  static platform::Ref<ModeHandler> Instance;
+  // The walking music and ambience have been started in this visit.
+  static bool OnetimePlayerAmbience;
+  // Decimal ids of the cars whose entry rewarded ad has paid, for this run.
+  static std::set<std::string> unlockedCarIds;
+
+  bool carEnter = false;  // touched a parked car while driving
+  bool UserInCar = false;
+  std::vector<platform::Ref<platform::Object>> GraphicsPressBtns;
+  std::vector<platform::Ref<platform::Object>> ControlsPressBtns;
+  platform::VehicleSettings* CarSettings = nullptr;  // the run's settings asset
+  int GraphicId = 0;
+  int ControlId = 0;
+  platform::Ref<platform::Animator> DropdownAnim;
+  platform::Ref<platform::Object> DropDownBtn;
+  platform::Ref<platform::Object> DropUpBtn;
+  bool allowGraphicDropDown = false;
+  platform::Ref<platform::Animator> VolumeDropdownAnim;
+  platform::Ref<platform::Object> VolumeDropDownBtn;
+  platform::Ref<platform::Object> VolumeDropUpBtn;
+  bool allowVolumeDropDown = false;
+  platform::Ref<platform::Object> GraphicDropDownPNG;
+  platform::Ref<platform::Object> VolumeDropDownPNG;
+  platform::Ref<platform::Object> HomeButton;
+  platform::Ref<platform::VehicleCamera> vehicleCam;
+  std::vector<CamData> CarCams;  // by car id
+
+ private:
+  bool changecam = false;
+  bool allowCameraChange = false;
+
+ public:
+  platform::Ref<platform::Object> MobilePannel;
+  platform::Ref<platform::Object> MainMenuMobile;
+  platform::Ref<platform::Object> CarPurchaseMobile;
+  int CarSpawnID = 0;
+  platform::Ref<platform::Object> CarSpawnPos;
+  platform::Ref<platform::Object> AdPopupMobile;
+  platform::Ref<platform::Object> RewardPannelMobile;
+  platform::Ref<platform::Object> SpawnCar;
+  platform::Ref<platform::Object> RaycastPoint;
+  platform::Ref<platform::Object> SpawnText;
+  int CarID = 0;  // id of the car being driven
+  platform::Ref<platform::Object> RadioBG;
+  std::vector<platform::Ref<platform::Object>> Tracks;
+  platform::Ref<platform::Object> OffText;
+  platform::Ref<platform::Object> RedRadio;
+  platform::Ref<platform::Object> RedLeft;
+  platform::Ref<platform::Object> RedRight;
+  int RadioCounter = 0;
+  float jumpForce = 0;
+  platform::Ref<platform::TrafficSpawner> Spawner;
+  platform::Ref<platform::Object> DestructionParticles;
+  std::vector<platform::Template> DestroyedVehilces;
+  bool interstitialBool = false;  // unlocked parked cars show the ad label
+  platform::Ref<platform::Object> CarEnterAdText;
+  platform::Ref<platform::Object> CarEnterVipText;
+  platform::Ref<platform::Object> TwoXbtn;
+  float TwoXtimer = 0;
+  platform::Ref<platform::Image> TwoXFillbar;
+  platform::Ref<dogController> Animal;
+  std::vector<platform::Ref<platform::Object>> Animals;
+  std::vector<platform::Ref<platform::Object>> DummyAnimals;
+  int AnimalID = 0;
+  platform::Ref<platform::Object> AnimalShiftBtn;
+  platform::Ref<PathDrawer> Path;
+
+ private:
+  bool oneTimeRewardedAd = false;
+  bool onetimeRampSpwanBool = false;
+  bool oneTimeDog = false;
+
+ public:
+  void awake() override;
+  void start() override;
+
+  // true: into the parked car in reach (or its offer when locked); false: out.
+  void SwitchControll(bool type);
+  void EnterCar();
+  void CarEnterAd();
+  void ShowInapp();
+  void setupSwitchCar();
+  void setup();
+  void engineOff();
+  void engineOn();
+  platform::Routine _Engineoff();
+  void onGameObjectiveClose();
+
+  // The car radio's own behaviour is not built yet.
+  void RadioOn() {}
+  void RadioOff() {}
+
+ private:
+  void EntryAd(DummyCar& car);
+  bool HasTableEntries(int id) const;
+  void ExitCar();
+};
+
+}  // namespace Zorvat::RudezaGame
