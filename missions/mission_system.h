@@ -1,14 +1,27 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 #include "platform/run_state.h"
 
-// The mission director of the gameplay scene. Only what the open world reads
-// of it so far: the running flag, the offered mission and the collection pick-up.
+namespace platform {
+class Button;
+class Image;
+class Text;
+}  // namespace platform
+class CarSlot;
+class PathDrawer;
+
+// The mission director of the gameplay scene: the phone call that offers a
+// mission, its start behind the black screen, the running clock, the result
+// panel and its payout.
 class MissionSystem : public platform::Component {
  public:
   enum class MissionType : int {
@@ -33,13 +46,100 @@ class MissionSystem : public platform::Component {
 
   static inline platform::Ref<MissionSystem> Instance;
 
+  platform::Ref<platform::Object> missionPopupPanel;
+  platform::Ref<platform::Text> missionDescriptionText;
+  platform::Ref<platform::Button> acceptButton;
+  platform::Ref<platform::Button> rejectButton;
+  platform::Ref<platform::Object> missionActivePanel;
+  platform::Ref<platform::Text> objectiveText;
+  platform::Ref<platform::Text> timerText;
+  platform::Ref<platform::Object> missionResultPanel;
+  platform::Ref<platform::Button> okButton;
+  platform::Ref<platform::Text> MissionRewardText;
+  int MissionRewardAmount = 0;
+  platform::Ref<platform::Object> MissionTwoXButton;
+  platform::Ref<platform::Object> MissionNothanksButton;
+  platform::Ref<platform::Object> MissionContinueButton;
+  platform::Ref<platform::Object> MissionRewardTakenText;
+  platform::Ref<platform::Image> MissionRewardTwoXTimerFill;
+  platform::Ref<platform::Object> ParkingMissionResultPopup;
+  platform::Ref<platform::Text> ParkingRewardText;
+  int ParkingRewardAmount = 0;
+  platform::Ref<platform::Object> ParkingTwoXButton;
+  platform::Ref<platform::Object> ParkingNothanksButton;
+  platform::Ref<platform::Object> ParkingContinueButton;
+  platform::Ref<platform::Object> ParkingRewardTakenText;
+  platform::Ref<platform::Image> ParkingRewardTwoXTimerFill;
+  platform::Ref<platform::Button> ParkingokButton;
+  platform::Ref<platform::Text> resultText;
+  platform::Ref<platform::Text> ProgressText;
+  std::vector<platform::Ref<platform::Object>> Checkpoints;
+  std::vector<platform::Ref<platform::Object>> CheckpointMissions;
+  std::vector<platform::Ref<platform::Object>> startLocations;
+  std::vector<platform::Ref<platform::Object>> CarDestinations;
+  std::vector<platform::Ref<platform::Object>> CurrentCheckpoints;
+  std::vector<std::shared_ptr<Mission>> availableMissions;
   // The last mission offered, running or not; empty before the first call.
   std::shared_ptr<Mission> currentMission;
+  float popupTimer = 0;
+  float popupShowTimer = 0;
+  float missionTimer = 0;
   bool isMissionActive = false;
+  std::optional<MissionType> lastMissionType;
+  int currentObjectiveCount = 0;
+  bool MissionPopup = false;
+  bool Jumped = false;
+  bool CarCollected = false;
+  bool CheckpointPassed = false;
+  bool CarBlasted = false;
+  bool DestroyMission = false;
+  platform::Ref<PathDrawer> path;
+  platform::Ref<platform::Object> SpawnedDummy;
+  std::vector<platform::Ref<CarSlot>> CarSlots;
+  std::vector<platform::Ref<CarSlot>> AvailableSlot;
+  platform::Ref<platform::Object> CurrentSlot;
   bool PlayerPickedCar = false;
+  bool MissionSuccess = false;
 
-  // Chooses the home slot for a fetched car; the home slots are not built yet.
-  void CarCollectionParking() {}
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  void ShowMissionPopup();
+  void AcceptMission();
+  void RejectMission();
+  // Chooses the home slot for the fetched car; the player has just got in.
+  void CarCollectionParking();
+  platform::Routine _StartDelay();
+
+  void UpdateMissionUI();
+  void CheckMissionProgress();
+  void MissionFailed();
+  void MissionCompleted();
+  platform::Routine _winDelay();
+  // The 2x button's handler; the field of the same name is the button's object.
+  void MissionTwoXButtonPress();
+  void RewardTwoXSuccess();
+  void MissionNothanksPress();
+  void CloseResultPanel();
+
+ private:
+  enum class Outcome { None, Won, Failed };
+
+  void BuildCatalogue();
+  void ShowCollectedCars();
+  void Ring();
+  void RunMission();
+  void Win(const char* event);
+  void OpenResult();
+  void ResumeSounds();
+
+  bool starting_ = false;  // accepted, not yet active: no call may ring
+  Outcome outcome_ = Outcome::None;
+  // Bumped at each result panel and close, so a late 2x reward finds its
+  // panel gone and does nothing.
+  std::uint64_t resultSerial_ = 0;
+  bool doubled_ = false;
 };
 
 inline const platform::OnNewRun kMissionSystemRun{[] { MissionSystem::Instance.reset(); }};

@@ -15,6 +15,11 @@ class MyRemoteConfig : public platform::Component {
   bool CarEnterAdSwitch = false;
   // An interstitial when the player gets out of a car.
   bool CarExitAdSwitch = false;
+  // An interstitial when a mission call is accepted, and when one is declined.
+  bool MissionPassAdSwitch = false;
+  bool MissionDeclineAdSwitch = false;
+  // Mission calls off.
+  bool HideMissionPopupSwitch = false;
 };
 
 inline const platform::OnNewRun kMyRemoteConfigRun{[] { MyRemoteConfig::Instance.reset(); }};

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/run_state.h"
+
+namespace platform {
+class Text;
+}
+
+// A reward figure that counts up in game time: the first count draws a new
+// reward, a count after a 2x reward counts to the stored (doubled) amount.
+// The three displays differ only in where the amount lives and which buttons
+// follow the count.
+class RewardCountUp : public platform::Component {
+ public:
+  float countDuration = 1;  // seconds of game time
+  // Set by the caller before a doubled count; cleared when its panel closes.
+  bool TwoXPressed = false;
+
+  void ShowRandomNumber();
+  platform::Routine CountUp(int target);
+
+ protected:
+  struct Targets {
+    int* amount = nullptr;
+    platform::Text* figure = nullptr;
+    platform::Object* takenText = nullptr;
+    platform::Object* continueButton = nullptr;
+    platform::Object* twoXButton = nullptr;
+  };
+  // Read at each step: the panels belong to scene hubs that may be gone.
+  virtual Targets targets() const = 0;
+};
+
+// The speed-camera reward panel.
+class CountUpNumber : public RewardCountUp {
+ public:
+  static inline platform::Ref<CountUpNumber> Instance;
+  void awake() override;
+
+ protected:
+  Targets targets() const override;
+};
+
+// The mission result panel.
+class CountUpNumberMission : public RewardCountUp {
+ public:
+  static inline platform::Ref<CountUpNumberMission> Instance;
+  void awake() override;
+
+ protected:
+  Targets targets() const override;
+};
+
+// The parking reward popup.
+class CountUpNumberParking : public RewardCountUp {
+ public:
+  static inline platform::Ref<CountUpNumberParking> Instance;
+  void awake() override;
+
+ protected:
+  Targets targets() const override;
+};
+
+inline const platform::OnNewRun kCountUpNumberRun{[] {
+  CountUpNumber::Instance.reset();
+  CountUpNumberMission::Instance.reset();
+  CountUpNumberParking::Instance.reset();
+}};

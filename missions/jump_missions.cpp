@@ -1,0 +1,113 @@
+#include "missions/jump_missions.h"
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "gameplay/level_manager.h"
+#include "missions/mission_system.h"
+#include "platform/app.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using Zorvat::RudezaGame::LevelManager;
+
+namespace {
+constexpr float kGroundProbe = 5;  // metres below the body
+
+std::string oneDecimal(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
+  return buf;
+}
+
+void setShown(const Ref<Object>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+bool missionActive() {
+  return MissionSystem::Instance && MissionSystem::Instance->isMissionActive;
+}
+}  // namespace
+
+void JumpMissions::awake() {
+  if (!Instance) Instance = this;
+}
+
+void JumpMissions::start() {
+  if (TextJumpHeight) TextJumpHeight->setText("");
+  if (TextJumpDistance) TextJumpDistance->setText("");
+}
+
+void JumpMissions::update() {
+  LevelManager* level = LevelManager::instance.get();
+  if (!level || !level->activeCar || !carRigidbody || CanJump) return;
+  if (!isJumping && IsCarInAir()) StartJump();
+  if (isJumping) UpdateJump();
+}
+
+bool JumpMissions::IsCarInAir() const {
+  return !Physics::raycast(carRigidbody->position(), -Vec3::up(), kGroundProbe);
+}
+
+void JumpMissions::StartJump() {
+  LevelManager* level = LevelManager::instance.get();
+  level->AllowReset = true;
+  isJumping = true;
+  setShown(level->RampButton, false);
+  level->AllowRampButton = true;
+  startPosition = carRigidbody->position();
+}
+
+void JumpMissions::UpdateJump() {
+  LevelManager* level = LevelManager::instance.get();
+  AirTime += Time::deltaTime();
+  if (TextJumpHeight) TextJumpHeight->setText("Jump Air Time: " + oneDecimal(AirTime) + "s");
+  const Vec3 now = carRigidbody->position();
+  jumpDistance = std::hypot(now.x - startPosition.x, now.z - startPosition.z);
+  if (TextJumpDistance)
+    TextJumpDistance->setText("Jump Distance: " + oneDecimal(jumpDistance) + "m");
+  setShown(level->GetOutBtn, false);
+  setShown(level->SwitchCarBtn, false);
+  if (!IsCarInAir()) EndJump();
+}
+
+void JumpMissions::EndJump() {
+  LevelManager* level = LevelManager::instance.get();
+  level->AllowReset = false;
+  isJumping = false;
+  if (!missionActive() && SceneManager::activeSceneName() == "GamePlay")
+    setShown(level->GetOutBtn, true);
+  if (level->AllowRampButton && !missionActive()) {
+    level->AllowRampButton = false;
+    setShown(level->RampButton, true);
+  }
+  jumpDistance = 0;
+  AirTime = 0;
+  if (!onetimeStuntOn) {
+    onetimeStuntOn = true;
+    StuntsOn();
+  }
+  level->OnetimeJump = false;
+  startRoutine(_TextOff());
+}
+
+Routine JumpMissions::_TextOff() {
+  if (LevelManager* level = LevelManager::instance.get()) {
+    setShown(level->MoneyAnim, true);
+    setShown(level->MoneyParticle, true);
+  }
+  co_await waitSeconds(1);
+  if (missionActive()) MissionSystem::Instance->Jumped = true;
+  if (TextJumpHeight) TextJumpHeight->setText("");
+  if (TextJumpDistance) TextJumpDistance->setText("");
+}
+
+void JumpMissions::StuntsOff() {
+  for (const Ref<Object>& s : Stunts) setShown(s, false);
+}
+
+void JumpMissions::StuntsOn() {
+  for (const Ref<Object>& s : Stunts) setShown(s, true);
+}

@@ -1,0 +1,639 @@
+#include "missions/mission_system.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "gameplay/dummy_car.h"
+#include "gameplay/level_manager.h"
+#include "missions/car_slot.h"
+#include "missions/checkpoint.h"
+#include "missions/count_up_number.h"
+#include "missions/path_drawer.h"
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "services/ads_manager.h"
+#include "services/my_remote_config.h"
+#include "services/rate_us_manager.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
+
+using namespace platform;
+using Zorvat::RudezaGame::DummyCar;
+using Zorvat::RudezaGame::Economy;
+using Zorvat::RudezaGame::GamePlaySoundManager;
+using Zorvat::RudezaGame::LevelManager;
+
+namespace {
+
+constexpr float kCallTimeScale = 0.05f;
+constexpr float kResultTimeScale = 0.05f;
+constexpr float kRingMusicVolume = 0.2f;
+constexpr float kHeldDrag = 200;
+constexpr float kStoppedDrag = 5;
+constexpr float kDrivingDrag = 0.01f;
+constexpr float kWinPanelDelay = 2.2f;  // real seconds
+constexpr float kCollectedCarYaw = 157;
+
+struct Entry {
+  MissionSystem::MissionType type;
+  const char* description;
+  float duration;
+  int objectiveCount;
+  float targetSpeed;
+};
+
+using Kind = MissionSystem::MissionType;
+constexpr Entry kSpeedAndStunts[] = {
+    {Kind::SpeedCheck, "Reach 200 km/h", 40, 0, 200},
+    {Kind::SpeedCheck, "Reach 240 km/h", 60, 0, 240},
+    {Kind::SpeedCheck, "Reach 280 km/h", 90, 0, 280},
+    {Kind::StuntJump, "Complete 3 stunt jump", 60, 3, 0},
+    {Kind::StuntJump, "Complete 4 stunt jumps", 120, 4, 0},
+    {Kind::StuntJump, "Complete 5 stunt jumps", 120, 5, 0},
+};
+constexpr Entry kCollection = {Kind::CarsCollection, "Collect car and return to home", 120, 1, 0};
+constexpr Entry kBlastAndCheckpoints[] = {
+    {Kind::CarsBlast, "Destroy 3 traffic cars", 120, 3, 0},
+    {Kind::CarsBlast, "Destroy 4 traffic cars", 120, 4, 0},
+    {Kind::CarsBlast, "Destroy 5 traffic cars", 120, 5, 0},
+    {Kind::Checkpoints, "Pass through 5 checkpoints", 120, 5, 0},
+    {Kind::Checkpoints, "Pass through 6 checkpoints", 120, 6, 0},
+    {Kind::Checkpoints, "Pass through 7 checkpoints", 120, 7, 0},
+};
+constexpr int kCollectionSlots = 5;
+
+std::shared_ptr<MissionSystem::Mission> makeMission(const Entry& e) {
+  auto m = std::make_shared<MissionSystem::Mission>();
+  m->type = e.type;
+  m->description = e.description;
+  m->duration = e.duration;
+  m->objectiveCount = e.objectiveCount;
+  m->targetSpeed = e.targetSpeed;
+  return m;
+}
+
+void setShown(const Ref<Object>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+// A text and the object that frames it are shown and hidden together.
+void setTextShown(const Ref<Text>& t, bool shown) {
+  if (!t) return;
+  if (Object* parent = t->object().parent()) parent->setActive(shown);
+  t->object().setActive(shown);
+}
+
+void setText(const Ref<Text>& t, std::string s) {
+  if (t) t->setText(std::move(s));
+}
+
+void logEvent(const char* name) {
+  if (GameManager::Instance) GameManager::LogEvent(name);
+}
+
+// A float in its shortest general form: 200 prints "200", 2.5 prints "2.5".
+std::string general(float v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+// "{0:00}": at least two digits, the sign in front.
+std::string twoDigits(int v) {
+  std::string digits = std::to_string(std::abs(v));
+  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
+  return v < 0 ? "-" + digits : digits;
+}
+
+LevelManager* level() {
+  return LevelManager::instance.get();
+}
+
+VehicleController* drivenCar() {
+  LevelManager* l = level();
+  return l ? l->activeCar.get() : nullptr;
+}
+
+// Holds or releases the driven car: its drag and its engine.
+void setCarHeld(float drag, bool engineRunning) {
+  VehicleController* car = drivenCar();
+  if (!car) return;
+  if (Rigidbody* body = car->rigidbody()) body->drag = drag;
+  if (LevelManager* l = level(); l && l->CarEngine) l->CarEngine->engineRunning = engineRunning;
+}
+
+void moveCarTo(const Ref<Object>& place) {
+  VehicleController* car = drivenCar();
+  if (!car || !place) return;
+  car->transform().setPositionAndRotation(place->transform().position(),
+                                          place->transform().rotation());
+}
+
+int slotState(const CarSlot& slot) {
+  return Prefs::getInt("Slot" + std::to_string(slot.id));
+}
+
+}  // namespace
+
+void MissionSystem::awake() {
+  if (!Instance) Instance = this;
+}
+
+void MissionSystem::start() {
+  BuildCatalogue();
+  if (acceptButton) acceptButton->addListener([this] { AcceptMission(); });
+  if (rejectButton) rejectButton->addListener([this] { RejectMission(); });
+  if (okButton) okButton->addListener([this] { CloseResultPanel(); });
+  setShown(missionPopupPanel, false);
+  setShown(missionActivePanel, false);
+  setShown(missionResultPanel, false);
+  ShowCollectedCars();
+}
+
+void MissionSystem::BuildCatalogue() {
+  for (const Entry& e : kSpeedAndStunts) availableMissions.push_back(makeMission(e));
+  for (int i = 0; i < kCollectionSlots; ++i) {
+    const size_t n = static_cast<size_t>(i);
+    if (n >= CarSlots.size() || !CarSlots[n]) {
+      Log::warning("MissionSystem: home slot " + std::to_string(i) + " is missing");
+      continue;
+    }
+    if (slotState(*CarSlots[n]) != 0) continue;
+    auto m = makeMission(kCollection);
+    if (n < CarDestinations.size()) m->Destination = CarDestinations[n];
+    availableMissions.push_back(std::move(m));
+  }
+  for (const Entry& e : kBlastAndCheckpoints) availableMissions.push_back(makeMission(e));
+  // The three checkpoint missions close the list, one per checkpoint set.
+  const size_t first = availableMissions.size() - 3;
+  for (size_t set = 0; set < 3; ++set) {
+    Mission& m = *availableMissions[first + set];
+    if (set < Checkpoints.size()) m.CheckpointParent = Checkpoints[set];
+    if (set < CheckpointMissions.size()) m.CheckpointMission = CheckpointMissions[set];
+    if (set < startLocations.size()) m.StartLocation = startLocations[set];
+  }
+}
+
+void MissionSystem::ShowCollectedCars() {
+  LevelManager* l = level();
+  for (const Ref<CarSlot>& ref : CarSlots) {
+    CarSlot* slot = ref.get();
+    if (!slot || slotState(*slot) != 1) continue;
+    const std::string key = "CarForSlot" + std::to_string(slot->id);
+    const int carId = Prefs::getInt(key);
+    if (!l || carId < 0 || static_cast<size_t>(carId) >= l->dummyCars.size() ||
+        !l->dummyCars[static_cast<size_t>(carId)]) {
+      Log::warning("MissionSystem: " + key + " = " + std::to_string(carId) +
+                   " names no parked car; slot left empty");
+      continue;
+    }
+    slot->CarID = carId;
+    instantiate(l->dummyCars[static_cast<size_t>(carId)], slot->transform().position(),
+                Quat::euler(0, kCollectedCarYaw, 0));
+  }
+}
+
+void MissionSystem::update() {
+  LevelManager* l = level();
+  if (!l || l->PopupOn) return;
+  if (MyRemoteConfig::Instance && MyRemoteConfig::Instance->HideMissionPopupSwitch) return;
+  if (!l->activeCar) return;
+  if (isMissionActive) {
+    RunMission();
+    return;
+  }
+  if (MissionPopup || starting_) return;
+  popupTimer += Time::deltaTime();
+  if (popupTimer >= popupShowTimer) Ring();
+}
+
+void MissionSystem::Ring() {
+  if (LevelManager* l = level()) l->DisableInputs();
+  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get()) {
+    if (sound->backgroundMusic) {
+      sound->backgroundMusic->volume = kRingMusicVolume;
+      sound->backgroundMusic->ignoreListenerPause = true;
+    }
+    if (sound->MobileRing) {
+      sound->MobileRing->play();
+      sound->MobileRing->ignoreListenerPause = true;
+    }
+  }
+  AudioListener::setPause(true);
+  MissionPopup = true;
+  ShowMissionPopup();
+  popupTimer = 0;
+}
+
+void MissionSystem::ShowMissionPopup() {
+  Time::setTimeScale(kCallTimeScale);
+  std::vector<std::shared_ptr<Mission>> candidates;
+  for (const auto& m : availableMissions)
+    if (!lastMissionType || m->type != *lastMissionType) candidates.push_back(m);
+  // The four kinds that never leave the list always leave candidates.
+  if (candidates.empty()) return;
+  currentMission = candidates[static_cast<size_t>(Random::range(0, int(candidates.size())))];
+  setText(missionDescriptionText, currentMission->description);
+  setShown(missionPopupPanel, true);
+  if (LevelManager* l = level()) {
+    l->PopupOn = true;
+    if (l->activeCar) l->NosOff();
+  }
+  logEvent("Kelvor_Mission_popup_On");
+}
+
+void MissionSystem::AcceptMission() {
+  if (!currentMission) return;
+  Mission& m = *currentMission;
+  LevelManager* l = level();
+  Time::setTimeScale(1);
+  setShown(missionPopupPanel, false);
+  currentObjectiveCount = 0;
+  missionTimer = m.duration;
+  setShown(missionActivePanel, true);
+  if (l) {
+    if (SceneManager::activeSceneName() != "CareerMode") {
+      setShown(l->GetinBtn, false);
+      setShown(l->GetOutBtn, false);
+    }
+    setShown(l->SwitchCarBtn, false);
+    setShown(l->RampButton, false);
+  }
+  logEvent("Kelvor_MissionAccept");
+
+  const char* event = "";
+  switch (m.type) {
+    case MissionType::SpeedCheck:
+      setText(objectiveText,
+              "Reach " + general(m.targetSpeed) + " in " + general(missionTimer) + " Seconds");
+      setTextShown(ProgressText, false);
+      setText(ProgressText, "");
+      event = "Kelvor_SpeedMissionStart";
+      break;
+    case MissionType::StuntJump:
+      setText(objectiveText, "Clear " + std::to_string(m.objectiveCount) + " Stunts in " +
+                                 general(missionTimer) + " Seconds");
+      setTextShown(ProgressText, true);
+      currentObjectiveCount = 0;
+      setText(ProgressText, "Jump Count: 0");
+      event = "Kelvor_JumpMissionStart";
+      break;
+    case MissionType::CarsCollection: {
+      setText(objectiveText, "Collect Car from Location and Take it back Home");
+      setShown(m.Destination, true);
+      setTextShown(ProgressText, false);
+      setText(ProgressText, "");
+      if (path) {
+        path->destination = m.Destination;
+        path->object().setActive(true);
+      }
+      if (!l || l->FreedummyCars.empty()) {
+        Log::warning("MissionSystem: no free parked car to put out for the collection");
+      } else if (m.Destination) {
+        const auto& tpl =
+            l->FreedummyCars[static_cast<size_t>(Random::range(0, int(l->FreedummyCars.size())))];
+        Object& car = instantiate(tpl, m.Destination->transform().position(), Quat::identity());
+        SpawnedDummy = &car;
+        if (auto* dummy = car.getComponent<DummyCar>()) dummy->collectionCar = true;
+      }
+      event = "Kelvor_CarCollectionMissionStart";
+      break;
+    }
+    case MissionType::CarsBlast:
+      setText(objectiveText, "Destory " + std::to_string(m.objectiveCount) + " Cars in Given Time");
+      currentObjectiveCount = 0;
+      setTextShown(ProgressText, true);
+      setText(ProgressText, "Cars Destroyed: 0");
+      DestroyMission = true;
+      event = "Kelvor_CarDestroyMissionStart";
+      break;
+    case MissionType::Checkpoints:
+      setText(objectiveText,
+              "Pass" + std::to_string(m.objectiveCount) + " Checkpoints in Given Time");
+      setTextShown(ProgressText, true);
+      currentObjectiveCount = 0;
+      setText(ProgressText, "Checkpoints Passed: 0");
+      setShown(m.CheckpointParent, true);
+      setShown(m.CheckpointMission, true);
+      CurrentCheckpoints.clear();
+      if (m.CheckpointParent) {
+        const auto& children = m.CheckpointParent->children();
+        for (size_t i = 0; i < children.size(); ++i) {
+          if (i == 0) Checkpoint::Arm(*children[0]);
+          CurrentCheckpoints.emplace_back(children[i]);
+        }
+      }
+      event = "Kelvor_ChcekpointMissionStart";
+      break;
+  }
+  logEvent(event);
+
+  outcome_ = Outcome::None;
+  starting_ = true;
+  startRoutine(_StartDelay());
+  UpdateMissionUI();
+  lastMissionType = m.type;
+  MissionPopup = false;
+  if (l) l->PopupOn = false;
+  ResumeSounds();
+  if (GameManager::Instance && MyRemoteConfig::Instance &&
+      MyRemoteConfig::Instance->MissionPassAdSwitch)
+    GameManager::Instance->ShowInterstetial();
+}
+
+void MissionSystem::ResumeSounds() {
+  AudioListener::setPause(false);
+  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get()) {
+    if (sound->MobileRing) sound->MobileRing->stop();
+    if (sound->backgroundMusic) sound->backgroundMusic->volume = Prefs::getFloat("Sound");
+  }
+}
+
+Routine MissionSystem::_StartDelay() {
+  setCarHeld(kHeldDrag, false);
+  if (LevelManager* l = level()) setShown(l->BlackScreen, true);
+  co_await waitSeconds(1);
+
+  isMissionActive = true;
+  starting_ = false;
+  if (currentMission) {
+    if (currentMission->type == MissionType::Checkpoints) moveCarTo(currentMission->StartLocation);
+    if (currentMission->type == MissionType::StuntJump)
+      if (LevelManager* l = level()) moveCarTo(l->CarJumpSpawnPos);
+  }
+  if (LevelManager* l = level(); l && l->NosCounter == 0) {
+    l->NosCounter = 1;
+    setShown(l->CarNosAdText, false);
+    if (l->CarNosCounterText) {
+      l->CarNosCounterText->setText("1");
+      l->CarNosCounterText->object().setActive(true);
+    }
+  }
+  co_await waitSeconds(1);
+
+  setCarHeld(kDrivingDrag, true);
+  if (LevelManager* l = level()) setShown(l->BlackScreen, false);
+}
+
+void MissionSystem::RejectMission() {
+  Time::setTimeScale(1);
+  setShown(missionPopupPanel, false);
+  popupTimer = 0;
+  MissionPopup = false;
+  if (LevelManager* l = level()) l->PopupOn = false;
+  ResumeSounds();
+  if (GameManager::Instance) {
+    if (MyRemoteConfig::Instance && MyRemoteConfig::Instance->MissionDeclineAdSwitch)
+      GameManager::Instance->ShowInterstetial();
+    GameManager::LogEvent("Kelvor_Mission_Deny");
+  }
+  if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();
+}
+
+void MissionSystem::CarCollectionParking() {
+  AvailableSlot.clear();
+  for (const Ref<CarSlot>& slot : CarSlots)
+    if (slot && slotState(*slot) == 0 &&
+        std::find(AvailableSlot.begin(), AvailableSlot.end(), slot) == AvailableSlot.end())
+      AvailableSlot.push_back(slot);
+  if (AvailableSlot.empty()) {
+    Log::warning("MissionSystem: no empty home slot for the collected car");
+    return;
+  }
+  CarSlot& slot = *AvailableSlot[static_cast<size_t>(Random::range(0, int(AvailableSlot.size())))];
+  slot.object().setActive(true);
+  if (path) path->destination = &slot.object();
+  CurrentSlot = &slot.object();
+  PlayerPickedCar = true;
+}
+
+// Running mission ------------------------------------------------------------
+
+void MissionSystem::RunMission() {
+  missionTimer -= Time::deltaTime();
+  UpdateMissionUI();
+  if (missionTimer <= 0) MissionFailed();
+  // One outcome per mission: a goal met in the frame the clock ran out is late.
+  if (outcome_ == Outcome::None) CheckMissionProgress();
+}
+
+void MissionSystem::UpdateMissionUI() {
+  const int minutes = static_cast<int>(std::floor(missionTimer / 60));
+  const int seconds = static_cast<int>(std::floor(std::fmod(missionTimer, 60.0f)));
+  setText(timerText, twoDigits(minutes) + ":" + twoDigits(seconds));
+  if (!currentMission) return;
+  const std::string count = std::to_string(currentObjectiveCount);
+  switch (currentMission->type) {
+    case MissionType::StuntJump: setText(ProgressText, "Jump Count: " + count); break;
+    case MissionType::CarsBlast: setText(ProgressText, "Cars Destroyed: " + count); break;
+    case MissionType::Checkpoints: setText(ProgressText, "Checkpoints Passed: " + count); break;
+    case MissionType::SpeedCheck:
+    case MissionType::CarsCollection: break;
+  }
+}
+
+void MissionSystem::CheckMissionProgress() {
+  if (!currentMission || outcome_ != Outcome::None) return;
+  Mission& m = *currentMission;
+  // Counts one flag, and updates the panel; true when the count is reached.
+  auto counted = [&](bool& flag) {
+    if (!flag) return false;
+    flag = false;
+    ++currentObjectiveCount;
+    UpdateMissionUI();
+    return currentObjectiveCount >= m.objectiveCount;
+  };
+  switch (m.type) {
+    case MissionType::SpeedCheck:
+      if (VehicleController* car = drivenCar(); car && car->speed >= m.targetSpeed)
+        Win("Kelvor_SpeedMissionSuccess");
+      break;
+    case MissionType::StuntJump:
+      if (counted(Jumped)) Win("Kelvor_JumpMissionSuccess");
+      break;
+    case MissionType::CarsCollection:
+      if (CarCollected) {
+        CarCollected = false;
+        Win("Kelvor_CarCollectionMissionSuccess");
+      }
+      break;
+    case MissionType::CarsBlast:
+      if (counted(CarBlasted)) {
+        Win(nullptr);
+        DestroyMission = false;
+        logEvent("Kelvor_CarDestuructionMissionSuccess");
+      }
+      break;
+    case MissionType::Checkpoints:
+      if (counted(CheckpointPassed)) {
+        setShown(m.CheckpointMission, false);
+        Win("Kelvor_CheckpointMissionSuccess");
+      }
+      break;
+  }
+}
+
+void MissionSystem::Win(const char* event) {
+  MissionCompleted();
+  if (event) logEvent(event);
+}
+
+void MissionSystem::MissionCompleted() {
+  if (outcome_ != Outcome::None) return;
+  outcome_ = Outcome::Won;
+  if (LevelManager* l = level()) l->PopupOn = true;
+  setCarHeld(kStoppedDrag, false);
+  startRoutine(_winDelay());
+}
+
+Routine MissionSystem::_winDelay() {
+  Time::setTimeScale(kResultTimeScale);
+  if (LevelManager* l = level()) {
+    setShown(l->MoneyAnim, true);
+    setShown(l->MoneyParticle, true);
+  }
+  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get();
+      sound && sound->MissionSuccess)
+    sound->MissionSuccess->play();
+  co_await waitRealSeconds(kWinPanelDelay);
+
+  setShown(missionActivePanel, false);
+  setText(resultText, "Mission Completed!");
+  setShown(missionResultPanel, true);
+  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(true);
+  MissionSuccess = true;
+  OpenResult();
+  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
+  if (LevelManager* l = level()) l->DisableInputs();
+  if (okButton) {
+    okButton->removeAllListeners();
+    okButton->addListener([this] { CloseResultPanel(); });
+  }
+  if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
+}
+
+void MissionSystem::OpenResult() {
+  ++resultSerial_;
+  doubled_ = false;
+  // A new panel never inherits the last one's doubled count.
+  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = false;
+}
+
+void MissionSystem::MissionFailed() {
+  if (outcome_ != Outcome::None) return;
+  outcome_ = Outcome::Failed;
+  LevelManager* l = level();
+  setCarHeld(kHeldDrag, false);
+  Time::setTimeScale(kResultTimeScale);
+  setShown(missionActivePanel, false);
+  setText(resultText, "Mission Failed!");
+  setShown(missionResultPanel, true);
+  if (l) {
+    l->PopupOn = true;
+    l->DisableInputs();
+  }
+  OpenResult();
+  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(true);
+  setText(MissionRewardText, "0");
+  setShown(MissionContinueButton, true);
+
+  if (path) path->object().setActive(false);
+  PlayerPickedCar = false;
+  for (const Ref<CarSlot>& slot : AvailableSlot)
+    if (slot) slot->object().setActive(false);
+
+  if (currentMission && currentMission->type == MissionType::Checkpoints) {
+    Mission& m = *currentMission;
+    setShown(m.CheckpointParent, false);
+    setShown(m.CheckpointMission, false);
+    if (m.CheckpointParent)
+      for (Object* child : m.CheckpointParent->children()) child->setActive(false);
+    CurrentCheckpoints.clear();
+  }
+  if (currentMission && currentMission->type == MissionType::CarsCollection) {
+    // The car put out for this mission goes, unless the player is driving it.
+    Object* placed = SpawnedDummy.get();
+    DummyCar* driven = l ? l->drivenDummyCar.get() : nullptr;
+    if (placed && (!driven || &driven->object() != placed))
+      destroy(*placed);
+    else if (placed)
+      if (auto* dummy = placed->getComponent<DummyCar>()) dummy->collectionCar = false;
+    SpawnedDummy.reset();
+  }
+
+  DestroyMission = false;
+  MissionSuccess = false;
+  if (okButton) {
+    okButton->removeAllListeners();
+    okButton->addListener([this] { CloseResultPanel(); });
+  }
+  logEvent("Kelvor_MissionFailed");
+  if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
+}
+
+// Result panel -----------------------------------------------------------------
+
+void MissionSystem::MissionTwoXButtonPress() {
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm || !gm->Ads) {
+    RewardTwoXSuccess();
+    return;
+  }
+  // The action may arrive long after this panel; it must find the same one.
+  gm->Ads->ShowRewardedWithMediation([self = Ref<MissionSystem>(this), serial = resultSerial_] {
+    if (self && self->resultSerial_ == serial) self->RewardTwoXSuccess();
+  });
+}
+
+void MissionSystem::RewardTwoXSuccess() {
+  if (doubled_ || !MissionSuccess || !missionResultPanel || !missionResultPanel->activeSelf())
+    return;
+  doubled_ = true;
+  setShown(MissionTwoXButton, false);
+  setShown(MissionNothanksButton, false);
+  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = true;
+  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(false);
+  MissionRewardAmount *= 2;
+  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
+}
+
+void MissionSystem::MissionNothanksPress() {
+  setShown(MissionTwoXButton, false);
+  setShown(MissionNothanksButton, false);
+  setShown(MissionContinueButton, true);
+  if (GameManager::Instance) GameManager::Instance->ShowInterstetial();
+}
+
+void MissionSystem::CloseResultPanel() {
+  LevelManager* l = level();
+  Time::setTimeScale(1);
+  setCarHeld(kDrivingDrag, true);
+  isMissionActive = false;
+  setShown(missionResultPanel, false);
+  ++resultSerial_;
+  popupTimer = 0;
+  if (l) l->PopupOn = false;
+  AudioListener::setPause(false);
+  if (l) {
+    if (SceneManager::activeSceneName() != "CareerMode") setShown(l->GetOutBtn, true);
+    setShown(l->RampButton, true);
+  }
+  setShown(MissionContinueButton, false);
+  setShown(MissionRewardTakenText, false);
+  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = false;
+  if (MissionSuccess) {
+    if (Economy::instance) Economy::instance->AddCoins(MissionRewardAmount);
+    if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();
+  }
+  logEvent("Kelvor_MissionFailed");
+  if (GameManager::Instance) GameManager::Instance->HideMediumBanner();
+}
