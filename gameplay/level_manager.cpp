@@ -154,6 +154,7 @@ void LevelManager::DrainFuel() {
     if (Rigidbody* rb = car->rigidbody()) rb->drag = kStoppedDrag;
     if (CarEngine) CarEngine->engineRunning = false;
     PopupOn = true;
+    rewardBool = true;  // a rewarded refill from this panel fills the tank
     setActive(AdPannel, true);
     setActive(AdPopupFuel, true);
     Time::setTimeScale(0);

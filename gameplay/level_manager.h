@@ -4,6 +4,7 @@
 
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/routine.h"
 #include "platform/tween.h"
 
 namespace platform {
@@ -162,10 +163,32 @@ class LevelManager : public platform::Component {
   void AddCoins();
   void SpawnDummyVehicles();
 
+  // Refill popups, car reset, wasted sequence and intro cutscene.
+  void OpenAdpopup(bool reward);
+  void ShowAD();
+  void Success();
+  void NoPress();
+  void playsound();
+  void FuelSuccess();
+  void DamageSuccess();
+  void Failed();
+  void CarReset();
+  platform::Routine _ResetDelay();
+  void WastedFunction();
+  void CutsceneStart();
+  void SkipCutscene();
+  void CutsceneEnd();
+
  private:
   void DrainFuel();
   void WatchNos();
   void ShowSpeed();
+  void RestartEngine();
+  void StopEngine();
+  void SetResetButtons(bool interactable);
+  platform::Routine _Wasted();
+  platform::Routine _CutsceneStart();
+  platform::Routine _CutsceneEnd();
 };
 
 }  // namespace Zorvat::RudezaGame

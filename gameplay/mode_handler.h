@@ -114,6 +114,7 @@ class ModeHandler : public platform::Component {
   void engineOn();
   platform::Routine _Engineoff();
   void onGameObjectiveClose();
+  void CameraChange();  // near and far car camera
 
   // The car radio's own behaviour is not built yet.
   void RadioOn() {}

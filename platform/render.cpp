@@ -13,17 +13,20 @@ struct CameraList : AppService {
 
 }  // namespace
 
-// Times the playing clips in game time; `clipLength` is read as it runs, so a
-// scene may set it after the animator has woken.
+// Times the playing clips in game or real time; `clipLength` is read as it
+// runs, so a scene may set it after the animator has woken.
 struct AnimatorClips : AppService {
   std::vector<Ref<Animator>> playing;
 
+  static double clock(const Animator& a) {
+    return a.unscaledTime ? App::current().time.unscaledTime : App::current().time.time;
+  }
+
   void afterRoutines(float, float) override {
-    const double now = App::current().time.time;
     std::vector<Ref<Animator>> ended;
     std::erase_if(playing, [&](const Ref<Animator>& a) {
       if (!a) return true;
-      if (a->playing_ && now - a->startedAt_ + 1e-9 < a->clipLength) return false;
+      if (a->playing_ && clock(*a) - a->startedAt_ + 1e-9 < a->clipLength) return false;
       a->listed_ = false;
       if (a->playing_) {
         a->playing_ = false;
@@ -92,7 +95,7 @@ void Animator::onDisable() {
 
 void Animator::begin() {
   playing_ = true;
-  startedAt_ = Time::time();
+  startedAt_ = AnimatorClips::clock(*this);
   if (!listed_) {
     listed_ = true;
     App::current().service<AnimatorClips>().playing.push_back(this);

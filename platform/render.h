@@ -27,12 +27,14 @@ class Camera : public Component {
 
 struct AnimatorClips;
 
-// A clip of `clipLength` seconds of game time starts when the animator is
-// enabled (or `play()` restarts it); `onClipEnd` fires once when it runs out.
-// The clip stops while the animator is disabled or its object inactive.
+// A clip of `clipLength` seconds of game time (of real time with
+// `unscaledTime`) starts when the animator is enabled (or `play()` restarts
+// it); `onClipEnd` fires once when it runs out. The clip stops while the
+// animator is disabled or its object inactive.
 class Animator : public Component {
  public:
   float clipLength = 1;
+  bool unscaledTime = false;  // plays on while the game is stopped (popups)
   std::function<void()> onClipEnd;
 
   void setBool(const std::string& name, bool value);

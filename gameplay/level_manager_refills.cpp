@@ -1,0 +1,285 @@
+// The level manager's refill popups, car reset, wasted sequence and intro
+// cutscene.
+#include <cstddef>
+
+#include "gameplay/dummy_car.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/mode_handler.h"
+#include "gameplay/player_car.h"
+#include "missions/jump_missions.h"
+#include "platform/audio.h"
+#include "platform/physics.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "services/ads_manager.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+namespace {
+
+constexpr float kRunningDrag = 0.01f;
+constexpr float kStoppedDrag = 2;
+constexpr double kResetCoolDown = 5;  // real time: the reset works in a stopped game too
+constexpr int kResetsPerInterstitial = 3;
+constexpr double kWastedDelay = 2;   // real time
+constexpr double kCutsceneFade = 1;  // game time
+const char* const kCutsceneKey = "OneTimeCustscene";
+
+void show(const Ref<Object>& o, bool shown) {
+  if (o) o->setActive(shown);
+}
+
+AdsManager* adsManager() {
+  GameManager* gm = GameManager::Instance.get();
+  return gm ? gm->Ads.get() : nullptr;
+}
+
+void clickSound() {
+  if (auto* sounds = GamePlaySoundManager::instance.get())
+    if (sounds->buttonClick) sounds->buttonClick->play();
+}
+
+void topBanners() {
+  if (adsManager()) GameManager::Instance->HideMediumBanner();
+}
+
+void setCanvas(const Ref<Object>& holder, bool enabled) {
+  if (!holder) return;
+  if (auto* canvas = holder->getComponent<Canvas>()) canvas->setEnabled(enabled);
+}
+
+void setInteractable(Button* button, bool interactable) {
+  if (button) button->interactable = interactable;
+}
+
+// The fill picture's animator goes back to its start, ready for the next refill.
+void rewind(const Ref<Image>& picture) {
+  if (!picture) return;
+  picture->setFillAmount(0);
+  if (auto* animator = picture->getComponent<Animator>()) animator->setEnabled(false);
+}
+
+}  // namespace
+
+// Refill popups ---------------------------------------------------------------
+
+void LevelManager::OpenAdpopup(bool reward) {
+  rewardBool = reward;
+  const Ref<Image>& gauge = reward ? FuelBar : DamageBar;
+  if (!gauge || gauge->fillAmount() >= 1) return;
+  show(AdPannel, true);
+  show(reward ? AdPopupFuel : AdPopupDamage, true);
+}
+
+void LevelManager::ShowAD() {
+  if (AdsManager* ads = adsManager(); ads && !onetimeRewardAd) {
+    onetimeRewardAd = true;
+    // The reward may come after the scene has gone.
+    ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
+      if (self) self->Success();
+    });
+  }
+  clickSound();
+}
+
+// Closes the panel like its continue buttons do, so the game never stays
+// stopped behind a panel that is gone.
+void LevelManager::Success() {
+  if (rewardBool) {
+    show(AdPannel, false);
+    show(AdPopupFuel, false);
+    if (FuelBar) FuelBar->setFillAmount(1);
+    if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
+    onetimefuelwarning = false;
+    show(FuelWarning, false);
+  } else {
+    show(AdPannel, false);
+    show(AdPopupDamage, false);
+    if (DamageBar) DamageBar->setFillAmount(1);
+    if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
+    show(DamageWarning, false);
+  }
+  RestartEngine();
+  onetimeRewardAd = false;
+  Time::setTimeScale(1);
+  PopupOn = false;
+  topBanners();
+}
+
+void LevelManager::NoPress() {
+  if (adsManager()) GameManager::Instance->ShowInterstetial();
+}
+
+void LevelManager::playsound() {
+  clickSound();
+}
+
+void LevelManager::FuelSuccess() {
+  Time::setTimeScale(1);
+  show(AdPannel, false);
+  show(AdPopupFuel, false);
+  if (FuelBar) FuelBar->setFillAmount(1);
+  if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
+  onetimefuelwarning = false;
+  show(FuelWarning, false);
+  RestartEngine();
+  rewind(FuelFillPng);
+  show(ContinueFuel, false);
+  PopupOn = false;
+  onetimeFuelAnimPlay = false;
+  if (lowFuelAnim) lowFuelAnim->setEnabled(false);
+  topBanners();
+}
+
+void LevelManager::DamageSuccess() {
+  Time::setTimeScale(1);
+  show(AdPannel, false);
+  show(AdPopupDamage, false);
+  if (DamageBar) DamageBar->setFillAmount(1);
+  if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
+  show(DamageWarning, false);
+  RestartEngine();
+  rewind(DamageFillPng);
+  show(ContinueDamage, false);
+  PopupOn = false;
+  onetimeDamageAnimPlay = false;
+  if (lowDamageAnim) lowDamageAnim->setEnabled(false);
+  topBanners();
+}
+
+void LevelManager::Failed() {
+  show(AdPopupFuel, false);
+  show(AdPopupDamage, false);
+  show(AdNotready, true);
+}
+
+// The engine may not have registered yet in the first frame of a car.
+void LevelManager::RestartEngine() {
+  if (!activeCar) return;
+  if (CarEngine) CarEngine->engineRunning = true;
+  if (Rigidbody* body = activeCar->rigidbody()) body->drag = kRunningDrag;
+}
+
+void LevelManager::StopEngine() {
+  if (!activeCar) return;
+  if (CarEngine) CarEngine->engineRunning = false;
+  if (Rigidbody* body = activeCar->rigidbody()) body->drag = kStoppedDrag;
+}
+
+// Car reset --------------------------------------------------------------------
+
+void LevelManager::CarReset() {
+  if (AllowReset) return;
+  AllowReset = true;
+  SetResetButtons(false);
+  startRoutine(_ResetDelay());
+}
+
+// The reset button and the first button inside it (its picture).
+void LevelManager::SetResetButtons(bool interactable) {
+  if (!CarResetBtn) return;
+  setInteractable(CarResetBtn.get(), interactable);
+  const auto& children = CarResetBtn->object().children();
+  if (!children.empty())
+    setInteractable(children.front()->getComponentInChildren<Button>(), interactable);
+}
+
+Routine LevelManager::_ResetDelay() {
+  const int before = ResetCounter++;
+  if (before == kResetsPerInterstitial - 1) {
+    ResetCounter = 0;
+    if (adsManager()) GameManager::Instance->ShowInterstetial();
+  }
+  if (auto* jumps = JumpMissions::Instance.get()) jumps->CanJump = true;
+  if (activeCar)
+    if (auto* car = activeCar->getComponent<PlayerCar>()) show(car->LeftResetChecker, true);
+  co_await waitRealSeconds(kResetCoolDown);
+  AllowReset = false;
+  SetResetButtons(true);
+  if (auto* jumps = JumpMissions::Instance.get()) jumps->CanJump = false;
+}
+
+// Wasted sequence -----------------------------------------------------------------
+
+void LevelManager::WastedFunction() {
+  startRoutine(_Wasted());
+}
+
+Routine LevelManager::_Wasted() {
+  DisableInputs();
+  if (WastedCamera) {
+    if (auto* effect = WastedCamera->getComponent<UnderwaterEffect>()) effect->setEnabled(true);
+    if (auto* effect = WastedCamera->getComponent<ColorClampEffect>()) effect->setEnabled(true);
+  }
+  if (activeCar) {
+    StopEngine();
+  } else if (Corvin) {
+    if (auto* body = Corvin->getComponent<Rigidbody>()) {
+      body->useGravity = false;
+      body->isKinematic = true;
+    }
+  }
+  show(WastedPanel, true);
+  co_await waitRealSeconds(kWastedDelay);
+
+  topBanners();
+  ModeHandler::OnetimePlayerAmbience = false;
+  if (auto* sounds = GamePlaySoundManager::instance.get()) {
+    if (sounds->backgroundMusic) sounds->backgroundMusic->pause();
+    sounds->backgroundMusic = sounds->MainMenuBG;
+    if (sounds->backgroundMusic) sounds->backgroundMusic->play();
+  }
+  Time::setTimeScale(1);
+  GameManager* gm = GameManager::Instance.get();
+  if (gm) gm->PreviousScene = SceneManager::activeSceneBuildIndex();
+  clickSound();
+  if (gm) gm->LoadScene(gm->scene.GamePlay);
+}
+
+// Intro cutscene ------------------------------------------------------------------
+
+void LevelManager::CutsceneStart() {
+  if (Prefs::getInt(kCutsceneKey) != 0) return;
+  // Stored first, so a run that stops during the cutscene never sees it again.
+  Prefs::setInt(kCutsceneKey, 1);
+  startRoutine(_CutsceneStart());
+}
+
+Routine LevelManager::_CutsceneStart() {
+  show(BlackScreen, true);
+  if (WalkCamera) WalkCamera->object().setActive(false);
+  setCanvas(corvinUi, false);
+  show(Cutscene, true);
+  co_await waitSeconds(kCutsceneFade);
+  show(BlackScreen, false);
+}
+
+void LevelManager::SkipCutscene() {
+  if (AdsManager* ads = adsManager()) {
+    ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
+      if (self) self->CutsceneEnd();
+    });
+    return;
+  }
+  CutsceneEnd();
+}
+
+void LevelManager::CutsceneEnd() {
+  startRoutine(_CutsceneEnd());
+}
+
+Routine LevelManager::_CutsceneEnd() {
+  if (WalkCamera) WalkCamera->object().setActive(true);
+  setCanvas(corvinUi, true);
+  show(Cutscene, false);
+  co_await waitSeconds(kCutsceneFade);
+  show(BlackScreen, false);
+}
+
+}  // namespace Zorvat::RudezaGame

@@ -1,0 +1,12 @@
+#include "gameplay/player_triggers.h"
+
+#include "gameplay/level_manager.h"
+#include "platform/physics.h"
+
+using Zorvat::RudezaGame::LevelManager;
+
+void PlayerTriggers::onTriggerEnter(platform::Collider& other) {
+  if (!other.object().compareTag("Water") || onetime) return;
+  onetime = true;
+  if (LevelManager* level = LevelManager::instance.get()) level->WastedFunction();
+}
