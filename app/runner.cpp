@@ -1,0 +1,312 @@
+#include "app/runner.h"
+
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "app/default_script.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "scenes/registry.h"
+
+namespace runner {
+
+namespace {
+
+constexpr const char* kWalletKey = "Bucks";
+// App::step clamps a frame to 1/3 s; a slower step would stretch time.
+constexpr int kMinFps = 3;
+constexpr int kMaxFps = 1000;
+constexpr double kTimeSlack = 1e-6;
+
+template <class Int>
+std::optional<Int> parseInteger(std::string_view text) {
+  Int value{};
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
+  return value;
+}
+
+std::string escapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+std::string signedChange(long long change) {
+  return (change >= 0 ? "+" : "") + std::to_string(change);
+}
+
+}  // namespace
+
+// Options ----------------------------------------------------------------------
+
+ParsedOptions parseOptions(const std::vector<std::string>& args) {
+  ParsedOptions out;
+  Options& o = out.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--help" || arg == "-h") {
+      o.help = true;
+      continue;
+    }
+    const bool takesValue = arg == "--script" || arg == "--seconds" || arg == "--seed" ||
+                            arg == "--fps" || arg == "--prefs";
+    if (!takesValue) {
+      out.error = "unknown option '" + arg + "'";
+      return out;
+    }
+    if (i + 1 >= args.size()) {
+      out.error = arg + " needs a value";
+      return out;
+    }
+    const std::string& value = args[++i];
+    if (arg == "--script" || arg == "--prefs") {
+      if (value.empty()) {
+        out.error = arg + " needs a path";
+        return out;
+      }
+      (arg == "--script" ? o.scriptPath : o.prefsPath) = value;
+    } else if (arg == "--seconds") {
+      o.seconds = parseSeconds(value);
+      if (!o.seconds) {
+        out.error = "--seconds needs a number of seconds >= 0, not '" + value + "'";
+        return out;
+      }
+    } else if (arg == "--seed") {
+      auto seed = parseInteger<std::uint64_t>(value);
+      if (!seed) {
+        out.error = "--seed needs a whole number from 0 to 2^64-1, not '" + value + "'";
+        return out;
+      }
+      o.seed = *seed;
+    } else {
+      auto fps = parseInteger<int>(value);
+      if (!fps || *fps < kMinFps || *fps > kMaxFps) {
+        out.error = "--fps needs a whole number from " + std::to_string(kMinFps) + " to " +
+                    std::to_string(kMaxFps) + ", not '" + value + "'";
+        return out;
+      }
+      o.fps = *fps;
+    }
+  }
+  return out;
+}
+
+std::string usage() {
+  std::ostringstream s;
+  s << "usage: rudeza [options]\n"
+       "Runs the game headless from its entry scene, plays a script of player actions and\n"
+       "prints a trace of what happens: \"<seconds> <kind> <detail>\" a line.\n"
+       "\n"
+       "options:\n"
+       "  --script FILE   play the script in FILE instead of the built-in one\n"
+       "  --seconds S     run S seconds of simulated time (default: as long as the script\n"
+       "                  needs, plus "
+    << kTailSeconds
+    << " s)\n"
+       "  --seed N        seed of the game's random numbers (default 1)\n"
+       "  --fps N         frames per simulated second, "
+    << kMinFps << " to " << kMaxFps
+    << " (default 60)\n"
+       "  --prefs PATH    preferences store (default $XDG_DATA_HOME/rudeza/prefs.db,\n"
+       "                  else ~/.local/share/rudeza/prefs.db)\n"
+       "  --help          show this and exit\n"
+       "\n"
+       "script lines (blank lines and lines starting with # are skipped):\n";
+  for (const auto& [verb, spec] : actionTable()) {
+    std::string head = "  " + spec.usage;
+    if (head.size() < 26) head.resize(26, ' ');
+    s << head << " " << spec.summary << "\n";
+  }
+  s << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line\n";
+  return s.str();
+}
+
+std::string defaultPrefsPath() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  // The XDG rules ignore a relative path.
+  if (data && data[0] == '/') return std::string(data) + "/rudeza/prefs.db";
+  const char* home = std::getenv("HOME");
+  if (home && home[0]) return std::string(home) + "/.local/share/rudeza/prefs.db";
+  return {};
+}
+
+// Trace -------------------------------------------------------------------------
+
+Trace::Trace(std::ostream& out) : out_(out) {
+  platform::Log::setSink([this](const platform::Log::Line& l) {
+    line("log", std::string(platform::Log::levelName(l.level)) + " " + l.text);
+  });
+}
+
+Trace::~Trace() {
+  detach();
+  platform::Log::setSink(nullptr);
+}
+
+void Trace::attach(platform::App& app) {
+  app_ = &app;
+  app.onSceneLoaded = [this](const std::string& name, int index) {
+    line("scene", name + " " + std::to_string(index));
+  };
+  platform::Analytics::setListener([this](const platform::Analytics::Event& e) {
+    std::string detail = e.name;
+    for (const auto& p : e.params) detail += " " + p.name + "=" + p.value;
+    line("event", detail);
+  });
+  app.service<platform::UiEvents>().onTextChanged = [this](const platform::Text& t) {
+    if (t.traced) line("text", t.object().name() + " \"" + escapeText(t.text()) + "\"");
+  };
+  store_ = &app.prefs();
+  wallet_ = store_->getInt(kWalletKey);
+  store_->onChange = [this](const std::string& key) {
+    if (key != kWalletKey) return;
+    const int balance = store_->getInt(kWalletKey);
+    if (balance == wallet_) return;
+    const long long change = static_cast<long long>(balance) - wallet_;
+    wallet_ = balance;
+    line("coins", std::to_string(balance) + " " + signedChange(change));
+  };
+  // "ad <request> <outcome>" lines: the ad stand-in's listener is hooked here.
+}
+
+void Trace::detach() {
+  if (!app_) return;
+  app_->onSceneLoaded = nullptr;
+  platform::Analytics::setListener(nullptr);
+  app_->service<platform::UiEvents>().onTextChanged = nullptr;
+  store_->onChange = nullptr;
+  store_ = nullptr;
+  app_ = nullptr;
+}
+
+void Trace::line(std::string_view kind, std::string_view detail) {
+  char time[32];
+  std::snprintf(time, sizeof time, "%.3f", app_ ? app_->time.unscaledTime : 0.0);
+  std::string text = std::string(time) + " ";
+  text += kind;
+  text += ' ';
+  // One happening, one line.
+  for (char c : detail) {
+    if (c == '\n')
+      text += "\\n";
+    else if (c == '\r')
+      text += "\\r";
+    else
+      text += c;
+  }
+  text += '\n';
+  out_ << text;
+}
+
+// Playing -------------------------------------------------------------------------
+
+int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
+         std::ostream& err) {
+  platform::App app({config.scenes, config.prefs, config.seed});
+  // Detached before the app goes: its teardown is no happening of the game.
+  struct Attached {
+    Trace& trace;
+    ~Attached() { trace.detach(); }
+  } attached{trace};
+  trace.attach(app);
+
+  ScriptPlayer player(std::move(script), [&](const ScriptLine& l) {
+    trace.line("script", std::to_string(l.number) + " " + l.text);
+  });
+  const float dt = 1.0f / static_cast<float>(config.fps);
+  double end = config.seconds ? *config.seconds : 0;
+  bool tailSet = false;
+
+  if (!app.loadSceneNow(0)) {
+    err << "rudeza: there is no scene at build index 0\n";
+    return kExitUsage;
+  }
+  while (true) {
+    Progress p = player.poll(app);
+    if (p.kind == Progress::Kind::Error || p.kind == Progress::Kind::Unmet) {
+      const ScriptLine* l = player.current();
+      err << "rudeza: " << config.scriptName << ":" << l->number << ": " << l->text << ": "
+          << p.message << "\n";
+      return p.kind == Progress::Kind::Error ? kExitUsage : kExitFailed;
+    }
+    if (!config.seconds && player.finished() && !tailSet) {
+      tailSet = true;
+      end = app.time.unscaledTime + kTailSeconds;
+    }
+    if ((config.seconds || tailSet) && app.time.unscaledTime + kTimeSlack >= end) break;
+    app.step(dt);
+  }
+  return kExitOk;
+}
+
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  const ParsedOptions parsed = parseOptions(args);
+  if (!parsed.error.empty()) {
+    err << "rudeza: " << parsed.error << "\nrun 'rudeza --help' for the options\n";
+    return kExitUsage;
+  }
+  const Options& o = parsed.options;
+  if (o.help) {
+    out << usage();
+    return kExitOk;
+  }
+
+  std::string source = kDefaultScript;
+  std::string scriptName = "built-in script";
+  if (!o.scriptPath.empty()) {
+    std::error_code ec;
+    std::ifstream file;
+    if (!std::filesystem::is_directory(o.scriptPath, ec)) file.open(o.scriptPath, std::ios::binary);
+    std::ostringstream text;
+    if (file) text << file.rdbuf();
+    if (!file.is_open() || file.bad()) {
+      err << "rudeza: cannot read the script '" << o.scriptPath << "'\n";
+      return kExitUsage;
+    }
+    source = text.str();
+    scriptName = o.scriptPath;
+  }
+  ParsedScript script = parseScript(source);
+  if (script.error) {
+    err << "rudeza: " << scriptName << ":" << script.error->line << ": " << script.error->message
+        << "\n";
+    return kExitUsage;
+  }
+
+  const std::string prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
+  if (prefsPath.empty()) {
+    err << "rudeza: neither XDG_DATA_HOME nor HOME is set; give --prefs PATH\n";
+    return kExitUsage;
+  }
+  Trace trace(out);
+  PlayConfig config;
+  config.scenes = &scenes::registry();
+  config.prefs = platform::PrefsStore::openSqlite(prefsPath);
+  config.seed = o.seed;
+  config.fps = o.fps;
+  config.seconds = o.seconds;
+  config.scriptName = scriptName;
+  return play(config, std::move(script.lines), trace, err);
+}
+
+}  // namespace runner

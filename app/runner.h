@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/script.h"
+
+namespace platform {
+class App;
+class PrefsStore;
+class SceneRegistry;
+}  // namespace platform
+
+namespace runner {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailed = 1;  // an expectation of the script did not hold
+inline constexpr int kExitUsage = 2;   // bad arguments or a script line that cannot be played
+
+struct Options {
+  std::string prefsPath;          // empty: defaultPrefsPath()
+  std::string scriptPath;         // empty: the built-in script
+  std::optional<double> seconds;  // empty: as long as the script needs, plus a tail
+  std::uint64_t seed = 1;
+  int fps = 60;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // set when the arguments cannot be used
+};
+
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+std::string usage();
+// $XDG_DATA_HOME/rudeza/prefs.db, else ~/.local/share/rudeza/prefs.db; empty
+// when neither variable is set.
+std::string defaultPrefsPath();
+
+// The trace: one line per happening, "<seconds> <kind> <detail>", timed by
+// the app's unscaled clock. Log lines are traced from construction (so a
+// damaged store shows); the app's own happenings once attached.
+class Trace {
+ public:
+  explicit Trace(std::ostream& out);
+  ~Trace();
+  Trace(const Trace&) = delete;
+  Trace& operator=(const Trace&) = delete;
+
+  void attach(platform::App& app);
+  void detach();
+  void line(std::string_view kind, std::string_view detail);
+
+ private:
+  std::ostream& out_;
+  platform::App* app_ = nullptr;
+  platform::PrefsStore* store_ = nullptr;
+  int wallet_ = 0;
+};
+
+struct PlayConfig {
+  const platform::SceneRegistry* scenes = nullptr;
+  std::shared_ptr<platform::PrefsStore> prefs;  // memory store when empty
+  std::uint64_t seed = 1;
+  int fps = 60;
+  std::optional<double> seconds;
+  std::string scriptName = "script";  // names the script in error messages
+};
+
+// Seconds the default run goes on after its script is done.
+inline constexpr double kTailSeconds = 1.0;
+
+// Starts the app at build index 0 and plays the script's lines, tracing to
+// `trace` and reporting a failing line to `err`. Returns the exit code.
+int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace, std::ostream& err);
+
+// The whole program.
+int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace runner

@@ -1,0 +1,77 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace runner {
+
+std::string_view trim(std::string_view text) {
+  constexpr std::string_view kSpace = " \t\r\n\f\v";
+  const size_t first = text.find_first_not_of(kSpace);
+  if (first == std::string_view::npos) return {};
+  const size_t last = text.find_last_not_of(kSpace);
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<double> parseSeconds(std::string_view text) {
+  if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+ParsedScript parseScript(std::string_view source) {
+  ParsedScript out;
+  const auto& table = actionTable();
+  int number = 0;
+  size_t pos = 0;
+  while (pos < source.size()) {
+    size_t end = source.find('\n', pos);
+    if (end == std::string_view::npos) end = source.size();
+    const std::string_view line = trim(source.substr(pos, end - pos));
+    pos = end + 1;
+    ++number;
+    if (line.empty() || line.front() == '#') continue;
+
+    const size_t gap = line.find_first_of(" \t");
+    const std::string_view verb = line.substr(0, gap);
+    const std::string_view argument =
+        gap == std::string_view::npos ? std::string_view{} : trim(line.substr(gap));
+    auto spec = table.find(verb);
+    if (spec == table.end()) {
+      out.error = ScriptError{number, "unknown action '" + std::string(verb) + "'"};
+      return out;
+    }
+    std::string why;
+    auto action = spec->second.make(argument, why);
+    if (!action) {
+      out.error = ScriptError{number, why + " (usage: " + spec->second.usage + ")"};
+      return out;
+    }
+    out.lines.push_back({number, std::string(line), std::move(action)});
+  }
+  return out;
+}
+
+ScriptPlayer::ScriptPlayer(std::vector<ScriptLine> lines,
+                           std::function<void(const ScriptLine&)> onLineStart)
+    : lines_(std::move(lines)), onLineStart_(std::move(onLineStart)) {}
+
+Progress ScriptPlayer::poll(platform::App& app) {
+  while (next_ < lines_.size()) {
+    ScriptLine& line = lines_[next_];
+    if (!started_) {
+      started_ = true;
+      if (onLineStart_) onLineStart_(line);
+    }
+    Progress p = line.action->poll(app);
+    if (p.kind != Progress::Kind::Done) return p;
+    ++next_;
+    started_ = false;
+  }
+  return Progress::done();
+}
+
+}  // namespace runner

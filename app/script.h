@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+class App;
+}
+
+namespace runner {
+
+// What an action answers each time it is polled.
+struct Progress {
+  enum class Kind {
+    Done,     // the next line starts at once
+    Running,  // poll again after the next frame
+    Error,    // the line cannot be carried out: exit 2
+    Unmet,    // an expectation does not hold: exit 1
+  };
+  Kind kind = Kind::Done;
+  std::string message;
+
+  static Progress done() { return {}; }
+  static Progress running() { return {Kind::Running, {}}; }
+  static Progress error(std::string m) { return {Kind::Error, std::move(m)}; }
+  static Progress unmet(std::string m) { return {Kind::Unmet, std::move(m)}; }
+};
+
+// One script line in play: polled between frames, first when its line starts
+// and then once per frame for as long as it answers Running, so that an
+// action can span frames.
+class Action {
+ public:
+  virtual ~Action() = default;
+  virtual Progress poll(platform::App& app) = 0;
+};
+
+// Builds the action of a line from the text after its verb; null with
+// `error` set when that text cannot be read.
+using ActionMaker =
+    std::function<std::unique_ptr<Action>(std::string_view argument, std::string& error)>;
+
+struct ActionSpec {
+  std::string usage;    // "tap OBJECT_NAME"
+  std::string summary;  // one line for --help
+  ActionMaker make;
+};
+
+// Every verb a script knows (actions.cpp: new actions are added there).
+const std::map<std::string, ActionSpec, std::less<>>& actionTable();
+
+struct ScriptLine {
+  int number = 0;    // in the source, counting blank and comment lines
+  std::string text;  // trimmed
+  std::unique_ptr<Action> action;
+};
+
+struct ScriptError {
+  int line = 0;
+  std::string message;
+};
+
+struct ParsedScript {
+  std::vector<ScriptLine> lines;
+  std::optional<ScriptError> error;  // the first line that cannot be read
+};
+
+// One action a line; blank lines and lines starting with '#' are skipped.
+ParsedScript parseScript(std::string_view source);
+
+// Plays the lines in order.
+class ScriptPlayer {
+ public:
+  ScriptPlayer(std::vector<ScriptLine> lines, std::function<void(const ScriptLine&)> onLineStart);
+  // Starts and polls lines until one needs more frames or fails. Done once
+  // every line is done.
+  Progress poll(platform::App& app);
+  bool finished() const { return next_ >= lines_.size(); }
+  // The line that answered last (the failing one after a failure).
+  const ScriptLine* current() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+
+ private:
+  std::vector<ScriptLine> lines_;
+  std::function<void(const ScriptLine&)> onLineStart_;
+  size_t next_ = 0;
+  bool started_ = false;
+};
+
+// A finite number >= 0 written in full ("2", "0.5"), or nothing.
+std::optional<double> parseSeconds(std::string_view text);
+std::string_view trim(std::string_view text);
+
+}  // namespace runner

@@ -1,0 +1,188 @@
+// What one frame costs with 10,000 components, beside a plain loop of
+// virtual calls, and whether a steady frame allocates.
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/object.h"
+
+namespace {
+
+std::atomic<long long> g_allocations{0};
+
+}  // namespace
+
+// Counting every heap allocation of the process. The replacements pair
+// malloc with free, which GCC's new/delete matching cannot see.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void* operator new(std::size_t size) {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+  return operator new(size);
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+  std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kComponents = 10000;
+constexpr int kWarmFrames = 10;
+
+struct Ticking : platform::Component {
+  void update() override { ++ticks; }
+  int ticks = 0;
+};
+
+struct Passive : platform::Component {};
+
+struct Plain {
+  virtual ~Plain() = default;
+  virtual void tick() = 0;
+};
+
+struct PlainTicking : Plain {
+  void tick() override { ++ticks; }
+  int ticks = 0;
+};
+
+std::map<std::string, double> g_allocsPerFrame;
+
+// A scene of kComponents objects with one component each.
+template <class C>
+struct BenchScene {
+  BenchScene() {
+    scenes.add("Bench", 0, [this] {
+      for (int i = 0; i < kComponents; ++i)
+        components.push_back(&platform::Object::create("o").addComponent<C>());
+    });
+    app.loadSceneNow(0);
+    for (int i = 0; i < kWarmFrames; ++i) app.step();  // starts done, lists settled
+  }
+  platform::SceneRegistry scenes;
+  std::vector<platform::Component*> components;
+  platform::App app{{&scenes, nullptr, 1}};
+};
+
+template <class C>
+void frame(benchmark::State& state, const char* name) {
+  BenchScene<C> scene;
+  const long long before = g_allocations.load();
+  for (auto _ : state) scene.app.step();
+  const double perFrame =
+      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+  state.counters["allocs_per_frame"] = perFrame;
+  state.counters["components"] = kComponents;
+  g_allocsPerFrame[name] = perFrame;
+}
+
+void BM_FrameWithUpdates(benchmark::State& state) {
+  frame<Ticking>(state, "BM_FrameWithUpdates");
+}
+void BM_FrameWithoutUpdates(benchmark::State& state) {
+  frame<Passive>(state, "BM_FrameWithoutUpdates");
+}
+
+// Objects made one by one, as components are, and called through base
+// pointers. Without the attribute GCC sees that every Plain here is a
+// PlainTicking and turns the calls into a plain increment.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_PlainVirtualLoop(benchmark::State& state) {
+  std::vector<std::unique_ptr<Plain>> owned;
+  std::vector<Plain*> objects;
+  for (int i = 0; i < kComponents; ++i) {
+    owned.push_back(std::make_unique<PlainTicking>());
+    objects.push_back(owned.back().get());
+  }
+  for (auto _ : state) {
+    Plain* const* data = objects.data();
+    benchmark::DoNotOptimize(data);
+    for (int i = 0; i < kComponents; ++i) data[i]->tick();
+    benchmark::ClobberMemory();
+  }
+  state.counters["components"] = kComponents;
+}
+
+// The same virtual calls on the scene's own components, without the frame:
+// what is left between this and a frame is the cost of the frame loop, and
+// between this and the plain loop the cost of where components live.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_SceneComponentsVirtualLoop(benchmark::State& state) {
+  BenchScene<Ticking> scene;
+  for (auto _ : state) {
+    platform::Component* const* data = scene.components.data();
+    benchmark::DoNotOptimize(data);
+    for (int i = 0; i < kComponents; ++i) data[i]->update();
+    benchmark::ClobberMemory();
+  }
+  state.counters["components"] = kComponents;
+}
+
+BENCHMARK(BM_PlainVirtualLoop);
+BENCHMARK(BM_SceneComponentsVirtualLoop);
+BENCHMARK(BM_FrameWithUpdates);
+BENCHMARK(BM_FrameWithoutUpdates);
+
+// Keeps each benchmark's time per iteration for the ratios at the end.
+class Recorder : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      nanos[r.run_name.function_name] = r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> nanos;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  Recorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
+  benchmark::Shutdown();
+
+  auto& t = recorder.nanos;
+  const char* plain = "BM_PlainVirtualLoop";
+  if (!t.count(plain) || t[plain] <= 0) return 0;
+  std::printf("\n");
+  for (const char* name : {"BM_FrameWithUpdates", "BM_FrameWithoutUpdates"}) {
+    if (!t.count(name)) continue;
+    std::printf("%-29s / plain virtual loop: %5.2f   allocations per steady frame: %.2f\n", name,
+                t[name] / t[plain], g_allocsPerFrame[name]);
+  }
+  const char* direct = "BM_SceneComponentsVirtualLoop";
+  if (t.count(direct) && t[direct] > 0) {
+    std::printf("%-29s / plain virtual loop: %5.2f   (where components live)\n", direct,
+                t[direct] / t[plain]);
+    if (t.count("BM_FrameWithUpdates"))
+      std::printf("%-29s / %s: %5.2f   (the frame loop itself)\n", "BM_FrameWithUpdates", direct,
+                  t["BM_FrameWithUpdates"] / t[direct]);
+  }
+  return 0;
+}

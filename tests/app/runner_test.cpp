@@ -1,0 +1,388 @@
+#include "app/runner.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "platform/analytics.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using namespace runner;
+
+namespace {
+
+int g_frames = 0;
+
+struct FrameCounter : Component {
+  void update() override { ++g_frames; }
+};
+
+struct Pedal : Component, PointerHandler {
+  void onPointerDown() override { Log::info("pedal down"); }
+  void onPointerUp() override { Log::info("pedal up"); }
+};
+
+// "Start" holds one tappable button, one that cannot be tapped, one on a
+// hidden object, a label without a button and a hold button. "Go" moves on
+// to "Next" and touches every kind of traced happening on the way.
+const SceneRegistry& fixture() {
+  static const SceneRegistry r = [] {
+    SceneRegistry s;
+    s.add("Start", 0, [] {
+      Object::create("Clock").addComponent<FrameCounter>();
+      Ref<Text> label = Object::create("Label").addComponent<Text>();
+      Ref<Text> gauge = Object::create("Gauge").addComponent<Text>();
+      gauge->traced = false;
+      Object::create("Go").addComponent<Button>().addListener([label, gauge] {
+        Analytics::logEvent("go", {{"from", "start"}, {"try", "1"}});
+        Prefs::setInt("Bucks", Prefs::getInt("Bucks") + 150);
+        Prefs::setInt("Bucks", Prefs::getInt("Bucks"));
+        Prefs::setInt("Bucks", Prefs::getInt("Bucks") - 50);
+        Prefs::setInt("Other", 5);
+        label->setText("Hi \"you\"\nthere");
+        gauge->setText("88 km/h");
+        Log::warning("going");
+        SceneManager::loadScene("Next");
+      });
+      Object::create("Locked").addComponent<Button>().interactable = false;
+      Object& hidden = Object::create("Hidden");
+      hidden.addComponent<Button>();
+      hidden.setActive(false);
+      Object::create("Pedal").addComponent<Pedal>();
+    });
+    s.add("Next", 1, [] { Object::create("Clock").addComponent<FrameCounter>(); });
+    return s;
+  }();
+  return r;
+}
+
+struct Played {
+  int code = -1;
+  std::string out, err;
+};
+
+Played playScript(std::string_view source, PlayConfig config = {}) {
+  ParsedScript parsed = parseScript(source);
+  EXPECT_FALSE(parsed.error) << parsed.error->message;
+  std::ostringstream out, err;
+  Played run;
+  g_frames = 0;
+  {
+    Trace trace(out);
+    config.scenes = &fixture();
+    run.code = play(config, std::move(parsed.lines), trace, err);
+  }
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+// Options --------------------------------------------------------------------
+
+TEST(RunnerOptions, NoArgumentsMeanTheDefaults) {
+  const ParsedOptions p = parseOptions({});
+  EXPECT_EQ(p.error, "");
+  EXPECT_EQ(p.options.fps, 60);
+  EXPECT_EQ(p.options.seed, 1u);
+  EXPECT_FALSE(p.options.seconds);
+  EXPECT_EQ(p.options.scriptPath, "");
+  EXPECT_EQ(p.options.prefsPath, "");
+  EXPECT_FALSE(p.options.help);
+}
+
+TEST(RunnerOptions, EveryOptionIsRead) {
+  const ParsedOptions p =
+      parseOptions({"--script", "a.txt", "--seconds", "2.5", "--seed", "18446744073709551615",
+                    "--fps", "30", "--prefs", "/tmp/p.db", "--help"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.scriptPath, "a.txt");
+  EXPECT_EQ(p.options.seconds, 2.5);
+  EXPECT_EQ(p.options.seed, 18446744073709551615u);
+  EXPECT_EQ(p.options.fps, 30);
+  EXPECT_EQ(p.options.prefsPath, "/tmp/p.db");
+  EXPECT_TRUE(p.options.help);
+}
+
+struct OptionErrorCase {
+  const char* name;
+  std::vector<std::string> args;
+  const char* mentions;
+};
+
+void PrintTo(const OptionErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunnerOptionErrors : public ::testing::TestWithParam<OptionErrorCase> {};
+
+TEST_P(RunnerOptionErrors, AreRefusedWithAMessageNamingTheProblem) {
+  const ParsedOptions p = parseOptions(GetParam().args);
+  EXPECT_NE(p.error.find(GetParam().mentions), std::string::npos) << p.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerOptionErrors,
+    ::testing::Values(
+        OptionErrorCase{"UnknownOption", {"--bogus"}, "--bogus"},
+        OptionErrorCase{"Operand", {"play"}, "'play'"},
+        OptionErrorCase{"MissingValue", {"--seed"}, "--seed needs a value"},
+        OptionErrorCase{"MissingLastValue", {"--fps", "60", "--script"}, "--script needs a value"},
+        OptionErrorCase{"NegativeSeconds", {"--seconds", "-1"}, "'-1'"},
+        OptionErrorCase{"InfiniteSeconds", {"--seconds", "inf"}, "'inf'"},
+        OptionErrorCase{"NanSeconds", {"--seconds", "nan"}, "'nan'"},
+        OptionErrorCase{"SecondsWithUnit", {"--seconds", "3s"}, "'3s'"},
+        OptionErrorCase{"NegativeSeed", {"--seed", "-4"}, "'-4'"},
+        OptionErrorCase{"FractionalSeed", {"--seed", "1.5"}, "'1.5'"},
+        OptionErrorCase{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
+        OptionErrorCase{"FpsTooLow", {"--fps", "2"}, "from 3 to 1000"},
+        OptionErrorCase{"FpsTooHigh", {"--fps", "1001"}, "'1001'"},
+        OptionErrorCase{"FpsNotANumber", {"--fps", "sixty"}, "'sixty'"},
+        OptionErrorCase{"EmptyPrefsPath", {"--prefs", ""}, "--prefs needs a path"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
+  std::ostringstream out, err;
+  EXPECT_EQ(runMain({"--fps", "0"}, out, err), kExitUsage);
+  EXPECT_EQ(out.str(), "");
+  EXPECT_NE(err.str().find("--fps"), std::string::npos);
+
+  std::ostringstream helpOut, helpErr;
+  EXPECT_EQ(runMain({"--help"}, helpOut, helpErr), kExitOk);
+  for (const char* option : {"--script", "--seconds", "--seed", "--fps", "--prefs", "--help"})
+    EXPECT_NE(helpOut.str().find(option), std::string::npos) << option;
+  for (const auto& [verb, spec] : actionTable())
+    EXPECT_NE(helpOut.str().find(spec.usage), std::string::npos) << verb;
+}
+
+TEST(RunnerMain, AScriptThatCannotBeReadOrParsedExitsTwoBeforeTheGameStarts) {
+  const auto dir = std::filesystem::temp_directory_path() / "rudeza-runner-main";
+  std::filesystem::create_directories(dir);
+  const std::string script = (dir / "bad.script").string();
+  std::ofstream(script) << "wait 1\r\n\r\ntap\r\n";
+  for (const std::string& path : {script, (dir / "missing.script").string(), dir.string()}) {
+    std::ostringstream out, err;
+    EXPECT_EQ(runMain({"--script", path, "--prefs", (dir / "p.db").string()}, out, err), kExitUsage)
+        << path;
+    EXPECT_EQ(out.str(), "") << path;
+    EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+  }
+  std::ostringstream out, err;
+  runMain({"--script", script, "--prefs", (dir / "p.db").string()}, out, err);
+  EXPECT_NE(err.str().find(script + ":3: a name is missing"), std::string::npos) << err.str();
+  std::filesystem::remove_all(dir);
+}
+
+class DefaultPrefsPath : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : {"XDG_DATA_HOME", "HOME"})
+      if (const char* v = std::getenv(name)) saved_.emplace_back(name, v);
+  }
+  void TearDown() override {
+    unsetenv("XDG_DATA_HOME");
+    unsetenv("HOME");
+    for (const auto& [name, value] : saved_) setenv(name.c_str(), value.c_str(), 1);
+  }
+  void set(const char* xdg, const char* home) {
+    xdg ? setenv("XDG_DATA_HOME", xdg, 1) : unsetenv("XDG_DATA_HOME");
+    home ? setenv("HOME", home, 1) : unsetenv("HOME");
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>> saved_;
+};
+
+TEST_F(DefaultPrefsPath, FollowsTheXdgDataFolderThenHome) {
+  set("/data", "/home/p");
+  EXPECT_EQ(defaultPrefsPath(), "/data/rudeza/prefs.db");
+  set("relative/data", "/home/p");
+  EXPECT_EQ(defaultPrefsPath(), "/home/p/.local/share/rudeza/prefs.db");
+  set(nullptr, "/home/p");
+  EXPECT_EQ(defaultPrefsPath(), "/home/p/.local/share/rudeza/prefs.db");
+  set(nullptr, nullptr);
+  EXPECT_EQ(defaultPrefsPath(), "");
+}
+
+// Script parsing ---------------------------------------------------------------
+
+TEST(ScriptParse, SkipsCommentsAndBlankLinesAndKeepsSourceLineNumbers) {
+  ParsedScript s = parseScript("# boot\n\n  wait 2  \r\n\t# later\ntap Play Button\nwait 0\n");
+  ASSERT_FALSE(s.error) << s.error->message;
+  ASSERT_EQ(s.lines.size(), 3u);
+  EXPECT_EQ(s.lines[0].number, 3);
+  EXPECT_EQ(s.lines[0].text, "wait 2");
+  EXPECT_EQ(s.lines[1].number, 5);
+  EXPECT_EQ(s.lines[1].text, "tap Play Button");
+  EXPECT_EQ(s.lines[2].number, 6);
+}
+
+struct ParseErrorCase {
+  const char* name;
+  const char* source;
+  int line;
+  const char* mentions;
+};
+
+void PrintTo(const ParseErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptParseErrors : public ::testing::TestWithParam<ParseErrorCase> {};
+
+TEST_P(ScriptParseErrors, NameTheFirstLineThatCannotBeRead) {
+  ParsedScript s = parseScript(GetParam().source);
+  ASSERT_TRUE(s.error);
+  EXPECT_EQ(s.error->line, GetParam().line);
+  EXPECT_NE(s.error->message.find(GetParam().mentions), std::string::npos) << s.error->message;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParseErrors,
+    ::testing::Values(
+        ParseErrorCase{"UnknownVerb", "wait 1\n# x\n\nfly Home\ntap\n", 4, "unknown action 'fly'"},
+        ParseErrorCase{"VerbsAreCaseSensitive", "Wait 1\n", 1, "'Wait'"},
+        ParseErrorCase{"WaitWithoutSeconds", "wait\n", 1, "usage: wait SECONDS"},
+        ParseErrorCase{"NegativeWait", "wait 1\nwait -1\n", 2, "'-1'"},
+        ParseErrorCase{"TwoNumbers", "wait 1 2\n", 1, "'1 2'"},
+        ParseErrorCase{"WordForSeconds", "wait soon", 1, "'soon'"},
+        ParseErrorCase{"TapWithoutName", "tap Go\ntap   \n", 2, "usage: tap OBJECT_NAME"},
+        ParseErrorCase{"PressWithoutName", "press\n", 1, "a name is missing"},
+        ParseErrorCase{"ReleaseWithoutName", "release", 1, "a name is missing"},
+        ParseErrorCase{"ExpectSceneWithoutName", "tap Go\nexpect-scene\n", 2, "expect-scene NAME"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Playing --------------------------------------------------------------------------
+
+TEST(RunnerPlay, TracesEveryHappeningOnTheRunnersClock) {
+  PlayConfig config;
+  config.prefs = PrefsStore::memory();
+  config.prefs->setInt("Bucks", 100);
+  const Played run =
+      playScript("expect-scene Start\n# go on\ntap Go\nwait 0.5\nexpect-scene Next\n", config);
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out,
+            "0.000 scene Start 0\n"
+            "0.000 script 1 expect-scene Start\n"
+            "0.000 script 3 tap Go\n"
+            "0.000 event go from=start try=1\n"
+            "0.000 coins 250 +150\n"
+            "0.000 coins 200 -50\n"
+            "0.000 text Label \"Hi \\\"you\\\"\\nthere\"\n"
+            "0.000 log warning going\n"
+            "0.000 script 4 wait 0.5\n"
+            "0.017 scene Next 1\n"
+            "0.500 script 5 expect-scene Next\n");
+}
+
+TEST(RunnerPlay, TheSameScriptAndSeedGiveTheSameTrace) {
+  const char* script = "tap Go\nwait 1\n";
+  EXPECT_EQ(playScript(script).out, playScript(script).out);
+}
+
+TEST(RunnerPlay, HoldButtonsGetPressAndRelease) {
+  const Played run = playScript("press Pedal\nwait 0.1\nrelease Pedal\n");
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_NE(run.out.find("0.000 log info pedal down\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("0.100 log info pedal up\n"), std::string::npos) << run.out;
+}
+
+struct LineErrorCase {
+  const char* name;
+  const char* script;
+  int code;
+  const char* message;
+};
+
+void PrintTo(const LineErrorCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunnerLineFailures : public ::testing::TestWithParam<LineErrorCase> {};
+
+TEST_P(RunnerLineFailures, StopTheRunAndNameTheLine) {
+  PlayConfig config;
+  config.scriptName = "test.script";
+  const Played run = playScript(GetParam().script, config);
+  EXPECT_EQ(run.code, GetParam().code);
+  EXPECT_EQ(run.err, std::string("rudeza: test.script:") + GetParam().message + "\n");
+  // Nothing after the failing line runs: the next line's trace never shows.
+  EXPECT_EQ(run.out.find("after"), std::string::npos) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerLineFailures,
+    ::testing::Values(
+        LineErrorCase{"MissingObject", "wait 0.1\ntap Play\ntap after\n", kExitUsage,
+                      "2: tap Play: no active object named 'Play'"},
+        LineErrorCase{"InactiveObject", "tap Hidden\ntap after\n", kExitUsage,
+                      "1: tap Hidden: no active object named 'Hidden'"},
+        LineErrorCase{"NoButton", "tap Label\ntap after\n", kExitUsage,
+                      "1: tap Label: 'Label' has no button"},
+        LineErrorCase{"NotInteractable", "\ntap Locked\ntap after\n", kExitUsage,
+                      "2: tap Locked: 'Locked' cannot be tapped (not interactable or disabled)"},
+        LineErrorCase{"PressWithoutHandler", "press Go\ntap after\n", kExitUsage,
+                      "1: press Go: 'Go' has nothing that can be held"},
+        LineErrorCase{"ReleaseMissing", "release Brake\ntap after\n", kExitUsage,
+                      "1: release Brake: no active object named 'Brake'"},
+        LineErrorCase{"SceneNotYetLoaded", "tap Go\nexpect-scene Next\ntap after\n", kExitFailed,
+                      "2: expect-scene Next: the scene is 'Start', not 'Next'"},
+        LineErrorCase{"WrongScene", "wait 1\nexpect-scene Garage\ntap after\n", kExitFailed,
+                      "2: expect-scene Garage: the scene is 'Start', not 'Garage'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct LengthCase {
+  const char* name;
+  const char* script;
+  int fps;
+  std::optional<double> seconds;
+  int frames;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunnerLength : public ::testing::TestWithParam<LengthCase> {};
+
+TEST_P(RunnerLength, StepsFramesOfTheChosenLengthForTheChosenTime) {
+  PlayConfig config;
+  config.fps = GetParam().fps;
+  config.seconds = GetParam().seconds;
+  const Played run = playScript(GetParam().script, config);
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_EQ(g_frames, GetParam().frames) << run.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunnerLength,
+    ::testing::Values(LengthCase{"ScriptPlusTail", "wait 1\nwait 0.5\n", 60, std::nullopt, 150},
+                      LengthCase{"EmptyScriptIsTheTail", "# nothing\n", 60, std::nullopt, 60},
+                      LengthCase{"SlowerSteps", "wait 1\n", 10, std::nullopt, 20},
+                      LengthCase{"SecondsCutTheScript", "wait 5\n", 60, 0.5, 30},
+                      LengthCase{"SecondsOutlastTheScript", "wait 0.5\n", 60, 2.0, 120},
+                      LengthCase{"ZeroSeconds", "wait 1\n", 60, 0.0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerPlay, ALineStartsWhenTheOneBeforeEnds) {
+  const Played run = playScript("wait 0.25\nwait 0\nwait 0.5\n");
+  EXPECT_NE(run.out.find("0.000 script 1 wait 0.25\n"
+                         "0.250 script 2 wait 0\n"
+                         "0.250 script 3 wait 0.5\n"),
+            std::string::npos)
+      << run.out;
+}
+
+}  // namespace
