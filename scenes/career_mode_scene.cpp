@@ -1,10 +1,10 @@
-#include "platform/object.h"
+#include "scenes/open_world.h"
 #include "scenes/scene_builders.h"
 
 namespace scenes {
 
 void buildCareerModeScene() {
-  platform::Object::create("CareerMode");
+  buildOpenWorld();
 }
 
 }  // namespace scenes

@@ -1,10 +1,10 @@
-#include "platform/object.h"
+#include "scenes/open_world.h"
 #include "scenes/scene_builders.h"
 
 namespace scenes {
 
 void buildGamePlayScene() {
-  platform::Object::create("GamePlay");
+  buildOpenWorld();
 }
 
 }  // namespace scenes
