@@ -72,7 +72,8 @@ void ResetRaycastCheck::update() {
 }
 
 void RaycastChecking::ResetCarPosition() {
-  const Vec3 directions[] = {-Vec3::right(), Vec3::right(), -Vec3::forward(), Vec3::forward()};
+  // Spelt out: negating a zero component would print as "-0.0" in the log.
+  const Vec3 directions[] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, -1}, {0, 0, 1}};
   const Vec3 from = transform().position();
   for (Vec3 direction : directions) {
     if (!Physics::overlapSphere(from + direction * resetDistance, kFreeProbeRadius, obstacleLayer)
