@@ -1,4 +1,6 @@
 #include "scenes/open_world.h"
+#include "scenes/car_body.h"
+#include "scenes/gameplay_refills.h"
 
 #include <string>
 #include <vector>
@@ -116,6 +118,7 @@ Template drivableCar(int id) {
     body.corvinPosLeft = point(car, "ExitLeft", kExitLeft);
     body.corvinPosRight = point(car, "ExitRight", kExitRight);
     body.corvinPos = point(car, "ExitBehind", kExitBehind);
+    addCarBody(car, body, id);
     return car;
   }};
 }
@@ -352,6 +355,7 @@ void buildOpenWorld() {
   lm.BlackScreen = child(canvas, "BlackScreen", false);
   lm.Cutscene = Object::create("Cutscene");
   lm.Cutscene->setActive(false);
+  addRefillsAndWasted(lm, mode);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

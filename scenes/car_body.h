@@ -1,0 +1,19 @@
+#pragma once
+
+namespace platform {
+class Object;
+}
+namespace Zorvat::RudezaGame {
+class PlayerCar;
+}
+
+namespace scenes {
+
+// Door-side checkers, brake lights, ramp point, reset points and the reset
+// probe chain of drivable car `id`.
+void addCarBody(platform::Object& car, Zorvat::RudezaGame::PlayerCar& body, int id);
+
+// What the reset probes see as blocking: the world, its barriers and traffic.
+int resetProbeLayers();
+
+}  // namespace scenes

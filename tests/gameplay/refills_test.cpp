@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "gameplay/damage_fuel_ad.h"
+#include "platform/prefs.h"
+#include "scenes/gameplay_refills.h"
+#include "tests/gameplay/car_body_fixture.h"
+
+namespace gameplay_tests {
+namespace {
+
+class Refills : public CarBody {
+ protected:
+  DamageFuelAd& fuelPanel() { return *lm().AdPopupFuel->getComponent<DamageFuelAd>(); }
+  DamageFuelAd& damagePanel() { return *lm().AdPopupDamage->getComponent<DamageFuelAd>(); }
+  static bool press(const Ref<Object>& o) { return o->getComponent<Button>()->click(); }
+
+  // The last drop of fuel burns: the fuel popup opens with the game stopped.
+  void emptyTank() {
+    lm().FuelBar->setFillAmount(0.0001f);
+    body().velocity = {6, 0, 0};
+    h().runFrames(1);
+    body().velocity = {};
+    ASSERT_TRUE(shown(lm().AdPopupFuel));
+    ASSERT_EQ(Time::timeScale(), 0);
+  }
+  void wreck() {
+    lm().DamageBar->setFillAmount(0.1f);
+    hit(scenes::kBarrierLayer, 10);
+    ASSERT_TRUE(shown(lm().AdPopupDamage));
+  }
+  void reward() {
+    ASSERT_NE(ads(), nullptr);
+    ASSERT_FALSE(ads()->rewards.empty());
+    auto action = ads()->rewards.back();
+    action();
+  }
+  int bucks() { return Prefs::getInt("Bucks"); }
+
+  // The engine runs and the tank is full: the game goes on.
+  void expectDrivingOnWithFuel() {
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_FALSE(lm().PopupOn);
+    EXPECT_FALSE(shown(lm().AdPannel));
+    EXPECT_FALSE(shown(lm().AdPopupFuel));
+    EXPECT_EQ(lm().FuelBar->fillAmount(), 1);
+    EXPECT_EQ(lm().drivenDummyCar->FeulAmount, 1);
+    EXPECT_FALSE(lm().onetimefuelwarning);
+    EXPECT_TRUE(lm().CarEngine->engineRunning);
+    EXPECT_FLOAT_EQ(body().drag, 0.01f);
+  }
+};
+
+TEST_F(Refills, TheFuelPanelOffersBothRefillsAndTheRestartTwoSecondsLaterInRealTime) {
+  drive();
+  const int mrecs = adCount("mrec");
+  emptyTank();
+  DamageFuelAd& panel = fuelPanel();
+  EXPECT_TRUE(shown(panel.RewardButton));
+  EXPECT_TRUE(shown(panel.CashButton));
+  EXPECT_FALSE(shown(panel.Continue));
+  EXPECT_FALSE(shown(panel.RestartButton));
+  EXPECT_EQ(adCount("mrec"), mrecs + 1);
+  EXPECT_TRUE(lm().rewardBool) << "a rewarded refill from here fills the tank";
+  h().runFor(1.9);
+  EXPECT_FALSE(shown(panel.RestartButton));
+  h().runFor(0.2);
+  EXPECT_TRUE(shown(panel.RestartButton));
+}
+
+TEST_F(Refills, ARewardedRefillRunsTheFillAnimationAndContinueResumesDriving) {
+  drive();
+  emptyTank();
+  DamageFuelAd& panel = fuelPanel();
+  ASSERT_TRUE(press(panel.RewardButton));
+  EXPECT_EQ(adCount("rewarded"), 1);
+  EXPECT_TRUE(shown(panel.RewardButton)) << "nothing happens before the reward";
+
+  const int interstitials = adCount("interstitial");
+  reward();
+  EXPECT_FALSE(shown(panel.RewardButton));
+  EXPECT_FALSE(shown(panel.CashButton));
+  EXPECT_FALSE(shown(panel.RestartButton));
+  EXPECT_TRUE(shown(panel.DelayText));
+  EXPECT_TRUE(lm().FuelFillPng->getComponent<Animator>()->enabled());
+  h().runFor(1.4);
+  EXPECT_FALSE(shown(lm().ContinueFuel));
+  h().runFor(0.2);
+  EXPECT_TRUE(shown(lm().ContinueFuel)) << "the animation ends, in real time";
+  h().runFor(0.5);
+  EXPECT_FALSE(shown(panel.DelayText));
+  EXPECT_EQ(adCount("interstitial"), interstitials) << "the reward path asks for no interstitial";
+  EXPECT_EQ(Time::timeScale(), 0) << "the game waits for continue";
+
+  const int banners = adCount("banner");
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  expectDrivingOnWithFuel();
+  EXPECT_EQ(adCount("banner"), banners + 1);
+  EXPECT_FALSE(shown(lm().ContinueFuel));
+  EXPECT_EQ(lm().FuelFillPng->fillAmount(), 0);
+  EXPECT_FALSE(lm().FuelFillPng->getComponent<Animator>()->enabled());
+  EXPECT_FALSE(lm().lowFuelAnim->enabled());
+  EXPECT_FALSE(lm().onetimeFuelAnimPlay);
+}
+
+TEST_F(Refills, WithoutAnAdManagerTheRewardedRefillHappensAtOnce) {
+  Boot boot;
+  boot.ads = false;
+  drive(boot);
+  emptyTank();
+  ASSERT_TRUE(press(fuelPanel().RewardButton));
+  EXPECT_TRUE(shown(fuelPanel().DelayText));
+  h().runFor(1.6);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  expectDrivingOnWithFuel();
+}
+
+TEST_F(Refills, WithoutNetworkTheRewardedRefillOnlyWarns) {
+  drive();
+  emptyTank();
+  Device::setInternetReachability(NetworkReachability::NotReachable);
+  DamageFuelAd& panel = fuelPanel();
+  ASSERT_TRUE(press(panel.RewardButton));
+  EXPECT_EQ(adCount("rewarded"), 0);
+  ASSERT_TRUE(panel.WarningText->object().activeInHierarchy());
+  EXPECT_EQ(panel.WarningText->text(), "No Internet Connection Available!");
+  EXPECT_TRUE(shown(panel.RewardButton));
+  EXPECT_FALSE(shown(panel.DelayText));
+}
+
+struct CashCase {
+  const char* name;
+  int balance;  // against the panel's price
+  bool refills;
+};
+
+class CashRefill : public Refills, public ::testing::WithParamInterface<CashCase> {};
+
+TEST_P(CashRefill, ChargesThePriceOnceOrWarns) {
+  const CashCase& c = GetParam();
+  drive();
+  wreck();
+  DamageFuelAd& panel = damagePanel();
+  const int start = panel.Price + c.balance;
+  Prefs::setInt("Bucks", start);
+  const int interstitials = adCount("interstitial");
+  ASSERT_TRUE(press(panel.CashButton));
+  if (!c.refills) {
+    EXPECT_EQ(bucks(), start);
+    ASSERT_TRUE(panel.WarningText->object().activeInHierarchy());
+    EXPECT_EQ(panel.WarningText->text(), "Not Enough Cash Available!");
+    EXPECT_TRUE(shown(panel.CashButton));
+    return;
+  }
+  EXPECT_EQ(bucks(), c.balance);
+  EXPECT_FALSE(panel.WarningText->object().activeInHierarchy());
+  EXPECT_FALSE(press(panel.CashButton)) << "the cash button is gone";
+  h().runFor(1.9);
+  EXPECT_EQ(adCount("interstitial"), interstitials);
+  h().runFor(0.2);
+  EXPECT_EQ(adCount("interstitial"), interstitials + 1) << "the cash path asks for one";
+  ASSERT_TRUE(press(lm().ContinueDamage));
+  EXPECT_EQ(bucks(), c.balance) << "charged exactly once";
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(lm().PopupOn);
+  EXPECT_EQ(damage(), 1);
+  EXPECT_EQ(lm().drivenDummyCar->DamageAmount, 1);
+  EXPECT_TRUE(lm().CarEngine->engineRunning);
+  EXPECT_FALSE(lm().onetimeDamageAnimPlay);
+  EXPECT_FALSE(lm().lowDamageAnim->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, CashRefill,
+                         ::testing::Values(CashCase{"ExactlyThePrice", 0, true},
+                                           CashCase{"MoreThanThePrice", 40, true},
+                                           CashCase{"OneShort", -1, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The level manager's own rewarded refill ------------------------------------------------------
+
+TEST_F(Refills, SuccessAfterAnEmptyTankFillsItAndLetsTheGameGoOn) {
+  drive();
+  emptyTank();
+  lm().ShowAD();
+  lm().ShowAD();  // pending: no second request
+  EXPECT_EQ(adCount("rewarded"), 1);
+  reward();
+  expectDrivingOnWithFuel();
+  EXPECT_FALSE(lm().onetimeRewardAd);
+  lm().ShowAD();
+  EXPECT_EQ(adCount("rewarded"), 2);
+}
+
+TEST_F(Refills, SuccessAfterAWreckRepairsTheCarWhateverTheHudAskedBefore) {
+  drive();
+  lm().OpenAdpopup(true);  // full tank: nothing opens, but fuel is recorded
+  EXPECT_TRUE(lm().rewardBool);
+  EXPECT_FALSE(shown(lm().AdPannel));
+  wreck();
+  EXPECT_FALSE(lm().rewardBool);
+  lm().ShowAD();
+  reward();
+  EXPECT_EQ(damage(), 1);
+  EXPECT_EQ(lm().drivenDummyCar->DamageAmount, 1);
+  EXPECT_FALSE(shown(lm().AdPopupDamage));
+  EXPECT_FALSE(shown(lm().AdPannel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(lm().PopupOn);
+  EXPECT_TRUE(lm().CarEngine->engineRunning);
+}
+
+TEST_F(Refills, RewardsThatArriveAfterTheSceneHasGoneDoNothing) {
+  drive();
+  emptyTank();
+  ASSERT_TRUE(press(fuelPanel().RewardButton));
+  lm().ShowAD();
+  ASSERT_EQ(ads()->rewards.size(), 2u);
+  h().app().loadSceneNow("Elsewhere");
+  h().runFrames(1);
+  for (auto& action : ads()->rewards) action();
+  h().runFor(3);
+  EXPECT_EQ(Time::timeScale(), 0) << "no refill ran to restore it";
+}
+
+TEST_F(Refills, AfterARefillTheNextEmptyTankOpensThePopupAgain) {
+  drive();
+  emptyTank();
+  Prefs::setInt("Bucks", 1000);
+  ASSERT_TRUE(press(fuelPanel().CashButton));
+  h().runFor(2.1);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  ASSERT_FALSE(shown(lm().AdPopupFuel));
+  emptyTank();
+  EXPECT_TRUE(lm().PopupOn);
+  EXPECT_TRUE(shown(fuelPanel().RewardButton)) << "the panel opens fresh";
+  EXPECT_FALSE(shown(lm().ContinueFuel));
+}
+
+struct HudCase {
+  const char* name;
+  bool fuel;
+  float fill;
+  bool opens;
+};
+
+class HudRefill : public Refills, public ::testing::WithParamInterface<HudCase> {};
+
+TEST_P(HudRefill, OpensOnlyForAGaugeBelowFullAndKeepsTheGameRunning) {
+  const HudCase& c = GetParam();
+  drive();
+  (c.fuel ? lm().FuelBar : lm().DamageBar)->setFillAmount(c.fill);
+  ASSERT_TRUE(tap(c.fuel ? "FuelRefillBtn" : "DamageRefillBtn"));
+  EXPECT_EQ(lm().rewardBool, c.fuel);
+  EXPECT_EQ(shown(lm().AdPannel), c.opens);
+  EXPECT_EQ(shown(c.fuel ? lm().AdPopupFuel : lm().AdPopupDamage), c.opens);
+  EXPECT_FALSE(shown(c.fuel ? lm().AdPopupDamage : lm().AdPopupFuel));
+  EXPECT_FALSE(lm().PopupOn);
+  EXPECT_EQ(Time::timeScale(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Gauges, HudRefill,
+                         ::testing::Values(HudCase{"FuelFull", true, 1, false},
+                                           HudCase{"FuelLow", true, 0.4f, true},
+                                           HudCase{"DamageFull", false, 1, false},
+                                           HudCase{"DamageSome", false, 0.99f, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Refills, NoAdReadyShowsItsPanelInPlaceOfTheRefillPanels) {
+  drive();
+  emptyTank();
+  lm().Failed();
+  EXPECT_FALSE(shown(lm().AdPopupFuel));
+  EXPECT_FALSE(shown(lm().AdPopupDamage));
+  EXPECT_TRUE(shown(lm().AdNotready));
+}
+
+TEST_F(Refills, DecliningAsksForAnInterstitialOnlyWithAnAdManager) {
+  drive();
+  const int before = adCount("interstitial");
+  lm().NoPress();
+  EXPECT_EQ(adCount("interstitial"), before + 1);
+}
+
+}  // namespace
+}  // namespace gameplay_tests
