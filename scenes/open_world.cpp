@@ -1,4 +1,5 @@
 #include "scenes/open_world.h"
+#include "scenes/gameplay_missions.h"
 #include "scenes/car_body.h"
 #include "scenes/gameplay_refills.h"
 
@@ -355,6 +356,7 @@ void buildOpenWorld() {
   lm.BlackScreen = child(canvas, "BlackScreen", false);
   lm.Cutscene = Object::create("Cutscene");
   lm.Cutscene->setActive(false);
+  addMissions(lm, canvas, route);
   addRefillsAndWasted(lm, mode);
 
   mode.interstitialBool = kEntryAdLabel;

@@ -1,0 +1,240 @@
+#include "scenes/gameplay_missions.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gameplay/level_manager.h"
+#include "missions/car_slot.h"
+#include "missions/checkpoint.h"
+#include "missions/count_up_number.h"
+#include "missions/jump_missions.h"
+#include "missions/mission_system.h"
+#include "missions/path_drawer.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+
+using namespace platform;
+using Zorvat::RudezaGame::LevelManager;
+
+namespace scenes {
+
+namespace {
+
+constexpr float kCountDuration = 1;  // seconds of game time per reward count
+
+// Checkpoint sets: a start pose and checkpoints every kCheckpointSpacing
+// metres ahead of it, on open ground away from the traffic loop.
+struct CheckpointSet {
+  Vec3 start;
+  float heading;  // degrees about the vertical
+  int count;
+};
+const CheckpointSet kCheckpointSets[] = {
+    {{70, 0, -20}, 0, 5}, {{-160, 0, -20}, 0, 6}, {{-100, 0, -80}, 90, 7}};
+constexpr float kCheckpointSpacing = 35;
+constexpr Vec3 kCheckpointGate{14, 5, 3};  // wide across the road, deep enough for a fast car
+
+// Home slots in a row behind the start, and the far places where a car to
+// fetch is put, one per slot.
+const Vec3 kHomeSlotPositions[kHomeSlots] = {
+    {-12, 0, -20}, {-6, 0, -20}, {0, 0, -20}, {6, 0, -20}, {12, 0, -20}};
+constexpr Vec3 kHomeSlotBox{4, 3, 6};
+const Vec3 kCarDestinationPositions[kHomeSlots] = {
+    {100, 0, 100}, {-150, 0, 150}, {100, 0, -100}, {-150, 0, -120}, {0, 0, 180}};
+
+// The stunt run: a start point facing a ramp trigger, then a gap in the
+// ground colliders; over the gap the ground probe finds nothing.
+constexpr Vec3 kJumpStart{150, 0, -160};
+constexpr Vec3 kRamp{150, 0, -125};
+constexpr Vec3 kRampTrigger{20, 3, 2};
+constexpr float kGapX0 = 140, kGapX1 = 160;   // across the run
+constexpr float kGapZ0 = -110, kGapZ1 = -95;  // along it
+const Vec3 kStuntProps[] = {{144, 0, -118}, {156, 0, -118}};
+
+// The ground the probes see: its top a little below the plane that holds
+// bodies up, so that nothing resting on the plane touches it.
+constexpr float kWorldHalf = 300;
+constexpr float kGroundTop = -0.05f;
+constexpr float kGroundDepth = 1;
+
+Object& child(Object& parent, const std::string& name, bool active = true) {
+  Object& o = Object::create(name, &parent);
+  o.setActive(active);
+  return o;
+}
+
+Text& text(Object& parent, const std::string& name, const std::string& content = "",
+           bool traced = true) {
+  Object& o = child(parent, name);
+  auto& t = o.addComponent<Text>();
+  t.traced = traced;
+  if (!content.empty()) t.setText(content);
+  return t;
+}
+
+Button& button(Object& parent, const std::string& name, const std::string& label,
+               std::function<void()> onClick = {}, bool active = true) {
+  Object& o = child(parent, name, active);
+  o.addComponent<Image>().sprite = name;
+  auto& b = o.addComponent<Button>();
+  if (onClick) b.addListener(std::move(onClick));
+  text(o, "Label", label);
+  return b;
+}
+
+Object& trigger(Object& parent, const std::string& name, Vec3 size) {
+  Object& o = child(parent, name);
+  auto& box = o.addComponent<BoxCollider>();
+  box.isTrigger = true;
+  box.size = size;
+  box.center = {0, size.y * 0.5f, 0};
+  return o;
+}
+
+Object& place(const std::string& name, Vec3 position, float heading = 0, Object* parent = nullptr) {
+  Object& o = Object::create(name, parent);
+  o.transform().setPositionAndRotation(position, Quat::euler(0, heading, 0));
+  return o;
+}
+
+void groundBox(Object& root, const std::string& name, float x0, float x1, float z0, float z1) {
+  Object& o = Object::create(name, &root);
+  o.transform().setPosition({(x0 + x1) * 0.5f, kGroundTop - kGroundDepth * 0.5f, (z0 + z1) * 0.5f});
+  o.addComponent<BoxCollider>().size = {x1 - x0, kGroundDepth, z1 - z0};
+}
+
+void buildGround() {
+  Object& root = Object::create("Ground");
+  const float h = kWorldHalf;
+  groundBox(root, "GroundWest", -h, kGapX0, -h, h);
+  groundBox(root, "GroundEast", kGapX1, h, -h, h);
+  groundBox(root, "GroundSouth", kGapX0, kGapX1, -h, kGapZ0);
+  groundBox(root, "GroundNorth", kGapX0, kGapX1, kGapZ1, h);
+}
+
+void buildPanels(MissionSystem& missions, Object& canvas) {
+  Ref<MissionSystem> director(&missions);
+
+  Object& call = child(canvas, "missionPopupPanel", false);
+  missions.missionPopupPanel = call;
+  text(call, "Caller", "Incoming Call");
+  missions.missionDescriptionText = text(call, "missionDescriptionText");
+  missions.acceptButton = button(call, "acceptButton", "Accept");
+  missions.rejectButton = button(call, "rejectButton", "Decline");
+
+  Object& running = child(canvas, "missionActivePanel", false);
+  missions.missionActivePanel = running;
+  missions.objectiveText = text(running, "objectiveText");
+  missions.timerText = text(running, "timerText");
+  Object& progress = child(running, "ProgressBar");
+  missions.ProgressText = text(progress, "ProgressText");
+
+  Object& result = child(canvas, "missionResultPanel", false);
+  missions.missionResultPanel = result;
+  missions.resultText = text(result, "resultText");
+  // The figure moves every frame of its count; the payout shows in the wallet.
+  missions.MissionRewardText = text(result, "MissionRewardText", "0", false);
+  auto& ring = child(result, "MissionRewardTwoXTimerFill").addComponent<Image>();
+  ring.sprite = "TimerRing";
+  missions.MissionRewardTwoXTimerFill = ring;
+  // No thanks rides on the 2x button, so it comes and goes with it.
+  Button& twoX = button(
+      result, "MissionTwoXButton", "2x Reward",
+      [director] {
+        if (director) director->MissionTwoXButtonPress();
+      },
+      false);
+  missions.MissionTwoXButton = twoX.object();
+  Button& noThanks = button(twoX.object(), "MissionNothanksButton", "No Thanks", [director] {
+    if (director) director->MissionNothanksPress();
+  });
+  missions.MissionNothanksButton = noThanks.object();
+  // The continue control is the close button; the director wires it itself.
+  Object& carryOn = child(result, "MissionContinueButton", false);
+  missions.MissionContinueButton = carryOn;
+  missions.okButton = button(carryOn, "okButton", "Continue");
+  Object& taken = child(result, "MissionRewardTakenText", false);
+  taken.addComponent<Text>().setText("Reward Collected");
+  missions.MissionRewardTakenText = taken;
+}
+
+void buildCheckpointSets(MissionSystem& missions) {
+  Object& root = Object::create("CheckpointSets");
+  for (size_t s = 0; s < std::size(kCheckpointSets); ++s) {
+    const CheckpointSet& set = kCheckpointSets[s];
+    const std::string n = std::to_string(s);
+    const Quat heading = Quat::euler(0, set.heading, 0);
+    Object& parent = place("Checkpoints" + n, set.start, set.heading, &root);
+    parent.setActive(false);
+    for (int i = 0; i < set.count; ++i) {
+      const Vec3 at = set.start + heading * Vec3{0, 0, kCheckpointSpacing * float(i + 1)};
+      Object& checkpoint =
+          place("Checkpoint" + n + "_" + std::to_string(i), at, set.heading, &parent);
+      checkpoint.setActive(false);
+      trigger(checkpoint, "Gate", kCheckpointGate).addComponent<Checkpoint>();
+    }
+    missions.Checkpoints.emplace_back(&parent);
+    Object& route = place("CheckpointMission" + n, set.start, set.heading, &root);
+    route.setActive(false);
+    missions.CheckpointMissions.emplace_back(&route);
+    missions.startLocations.emplace_back(
+        &place("StartLocation" + n, set.start, set.heading, &root));
+  }
+}
+
+void buildHomeSlots(MissionSystem& missions) {
+  Object& root = Object::create("Home");
+  for (int i = 0; i < kHomeSlots; ++i) {
+    const std::string n = std::to_string(i);
+    Object& slotObject = place("CarSlot" + n, kHomeSlotPositions[i], 0, &root);
+    auto& box = slotObject.addComponent<BoxCollider>();
+    box.isTrigger = true;
+    box.size = kHomeSlotBox;
+    box.center = {0, kHomeSlotBox.y * 0.5f, 0};
+    auto& slot = slotObject.addComponent<CarSlot>();
+    slot.id = i;
+    slotObject.setActive(false);  // shown when it is the delivery slot
+    missions.CarSlots.emplace_back(&slot);
+
+    Object& destination = place("CarDestination" + n, kCarDestinationPositions[i], 0, &root);
+    child(destination, "Marker");
+    destination.setActive(false);
+    missions.CarDestinations.emplace_back(&destination);
+  }
+}
+
+void buildStuntRun(LevelManager& level, JumpMissions& jumps) {
+  Object& root = Object::create("StuntRun");
+  level.CarJumpSpawnPos = place("CarJumpSpawnPos", kJumpStart, 0, &root);
+  Object& ramp = place("Ramp", kRamp, 0, &root);
+  trigger(ramp, "RampTrigger", kRampTrigger).setTag("Jump");
+  for (size_t i = 0; i < std::size(kStuntProps); ++i)
+    jumps.Stunts.emplace_back(&place("StuntProp" + std::to_string(i), kStuntProps[i], 0, &root));
+}
+
+}  // namespace
+
+void addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
+  buildGround();
+
+  Object& director = Object::create("MissionSystem");
+  auto& missions = director.addComponent<MissionSystem>();
+  missions.popupShowTimer = kMissionCallInterval;
+  missions.path = route;
+  director.addComponent<CountUpNumberMission>().countDuration = kCountDuration;
+  buildPanels(missions, canvas);
+  buildCheckpointSets(missions);
+  buildHomeSlots(missions);
+
+  Object& tracker = Object::create("JumpMissions");
+  auto& jumps = tracker.addComponent<JumpMissions>();
+  Object* hud = level.VehicleUIComponents.get();
+  Object& jumpTexts = child(hud ? *hud : canvas, "JumpTexts");
+  // Both change every frame of a jump.
+  jumps.TextJumpHeight = text(jumpTexts, "TextJumpHeight", "", false);
+  jumps.TextJumpDistance = text(jumpTexts, "TextJumpDistance", "", false);
+  buildStuntRun(level, jumps);
+}
+
+}  // namespace scenes

@@ -1,0 +1,350 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "tests/missions/mission_fixture.h"
+
+namespace mission_tests {
+namespace {
+
+// Each kind against its clock ----------------------------------------------------------
+
+struct KindCase {
+  Kind kind;
+  float duration;
+  const char* success;
+  // Meets the goal: called once per frame until the mission is won.
+  std::function<void(Missions&)> progress;
+};
+
+// The controller reads its speed from the body each step.
+void holdSpeed(Missions& t, float kmh) {
+  t.body().velocity = t.car().transform().forward() * (kmh / 3.6f);
+}
+
+const KindCase kKinds[] = {
+    {Kind::SpeedCheck, 40, "Kelvor_SpeedMissionSuccess", [](Missions& t) { holdSpeed(t, 205); }},
+    {Kind::StuntJump, 60, "Kelvor_JumpMissionSuccess", [](Missions& t) { t.ms().Jumped = true; }},
+    {Kind::CarsCollection, 120, "Kelvor_CarCollectionMissionSuccess",
+     [](Missions& t) { t.ms().CarCollected = true; }},
+    {Kind::CarsBlast, 120, "Kelvor_CarDestuructionMissionSuccess",
+     [](Missions& t) { t.ms().CarBlasted = true; }},
+    {Kind::Checkpoints, 120, "Kelvor_CheckpointMissionSuccess",
+     [](Missions& t) { t.ms().CheckpointPassed = true; }},
+};
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+  *os << c.success;
+}
+
+class EachKind : public Missions, public ::testing::WithParamInterface<KindCase> {
+ protected:
+  void SetUp() override {
+    Missions::SetUp();
+    open();
+    drive();
+    start(GetParam().kind);
+  }
+};
+
+TEST_P(EachKind, FailsWhenItsClockRunsOut) {
+  const int mrecs = adCount("mrec");
+  runGame(GetParam().duration - 0.1);
+  EXPECT_FALSE(resultOpen());
+  runGame(0.12);
+  ASSERT_TRUE(resultOpen());
+  EXPECT_EQ(text(ms().resultText), "Mission Failed!");
+  EXPECT_EQ(text(ms().MissionRewardText), "0");
+  EXPECT_TRUE(shown(ms().MissionContinueButton));
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+  EXPECT_FALSE(shown(ms().missionActivePanel));
+  EXPECT_FALSE(ms().MissionSuccess);
+  EXPECT_FALSE(ms().DestroyMission);
+  EXPECT_TRUE(lm().PopupOn);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+  EXPECT_FLOAT_EQ(body().drag, 200);
+  EXPECT_EQ(events("Kelvor_MissionFailed"), 1);
+  EXPECT_EQ(adCount("mrec"), mrecs + 1);
+  // Nothing follows a failure: no count, no win.
+  h().runFor(30);
+  EXPECT_EQ(text(ms().MissionRewardText), "0");
+  EXPECT_EQ(events(GetParam().success), 0);
+}
+
+TEST_P(EachKind, WinsWhenItsGoalIsMetAndShowsTheResultAfterTwoSecondsOfRealTime) {
+  const int mrecs = adCount("mrec");
+  const int needed = GetParam().kind == Kind::SpeedCheck || GetParam().kind == Kind::CarsCollection
+                         ? 1
+                         : ms().currentMission->objectiveCount;
+  for (int frame = 0; frame < 50 && !lm().PopupOn; ++frame) {
+    GetParam().progress(*this);
+    h().runFrames(1);
+  }
+  ASSERT_TRUE(lm().PopupOn);
+  if (GetParam().kind != Kind::SpeedCheck && GetParam().kind != Kind::CarsCollection) {
+    EXPECT_EQ(ms().currentObjectiveCount, needed);
+  }
+  EXPECT_EQ(events(GetParam().success), 1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+  EXPECT_TRUE(shown(lm().MoneyAnim));
+  EXPECT_TRUE(sound().MissionSuccess->isPlaying());
+  EXPECT_FLOAT_EQ(body().drag, 5);
+  EXPECT_FALSE(lm().CarEngine->engineRunning);
+  EXPECT_FALSE(ms().DestroyMission);
+
+  h().runFor(2.15);
+  EXPECT_FALSE(resultOpen());
+  h().runFor(0.1);
+  ASSERT_TRUE(resultOpen());
+  EXPECT_EQ(text(ms().resultText), "Mission Completed!");
+  EXPECT_TRUE(ms().MissionSuccess);
+  EXPECT_FALSE(shown(ms().missionActivePanel));
+  EXPECT_GE(ms().MissionRewardAmount, 700);
+  EXPECT_LE(ms().MissionRewardAmount, 1000);
+  EXPECT_EQ(adCount("mrec"), mrecs + 1);
+  EXPECT_EQ(events("Kelvor_MissionFailed"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EachKind, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.success + 7); });
+
+TEST_F(Missions, AFlagRaisedTwiceBeforeTheNextFrameCountsOnce) {
+  open();
+  drive();
+  start(Kind::StuntJump);
+  ms().Jumped = true;
+  ms().Jumped = true;
+  h().runFrames(2);
+  EXPECT_EQ(ms().currentObjectiveCount, 1);
+  EXPECT_EQ(text(ms().ProgressText), "Jump Count: 1");
+}
+
+TEST_F(Missions, ReverseSpeedNeverMeetsASpeedTarget) {
+  open();
+  drive();
+  start(Kind::SpeedCheck);
+  for (int frame = 0; frame < 10; ++frame) {
+    holdSpeed(*this, -250);
+    h().runFrames(1);
+  }
+  EXPECT_LT(car().speed, 0);
+  EXPECT_FALSE(lm().PopupOn);
+}
+
+TEST_F(Missions, AStuntLandedInAnotherMissionCountsInTheNextStuntMission) {
+  open();
+  drive();
+  start(Kind::SpeedCheck);
+  ms().Jumped = true;
+  ms().missionTimer = 0.001f;
+  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
+  ASSERT_TRUE(tap("okButton"));
+  EXPECT_TRUE(ms().Jumped);
+  start(Kind::StuntJump);
+  h().runFrames(1);
+  EXPECT_EQ(ms().currentObjectiveCount, 1);
+}
+
+struct TimerCase {
+  float left;
+  const char* shown;
+};
+
+class TimerText : public Missions, public ::testing::WithParamInterface<TimerCase> {};
+
+TEST_P(TimerText, ShowsWholeMinutesAndSeconds) {
+  open();
+  drive();
+  start(Kind::CarsBlast);
+  lm().PopupOn = true;  // holds the clock
+  ms().missionTimer = GetParam().left;
+  ms().UpdateMissionUI();
+  EXPECT_EQ(text(ms().timerText), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, TimerText,
+                         ::testing::Values(TimerCase{95.5f, "01:35"}, TimerCase{5, "00:05"},
+                                           TimerCase{0.4f, "00:00"}, TimerCase{120, "02:00"},
+                                           TimerCase{59.99f, "00:59"}));
+
+// One outcome per mission ----------------------------------------------------------------
+
+TEST_F(Missions, AGoalMetInTheFrameTheClockRunsOutStaysAFailure) {
+  open();
+  drive();
+  start(Kind::CarsCollection);
+  ms().missionTimer = 0.001f;
+  ms().CarCollected = true;
+  h().runFrames(1);
+  ASSERT_TRUE(resultOpen());
+  EXPECT_EQ(text(ms().resultText), "Mission Failed!");
+  ASSERT_TRUE(tap("okButton"));
+  const int before = wallet();
+  h().runFor(5);
+  EXPECT_FALSE(resultOpen());
+  EXPECT_EQ(events("Kelvor_CarCollectionMissionSuccess"), 0);
+  EXPECT_EQ(wallet(), before);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+}
+
+// Reward, 2x and close ------------------------------------------------------------------
+
+class Reward : public Missions {
+ protected:
+  void win(Boot boot = {}) {
+    open(boot);
+    drive();
+    start(Kind::CarsBlast);
+    ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
+    ms().CarBlasted = true;
+    waitForResult();
+  }
+};
+
+TEST_F(Reward, CountsUpOverTwentySecondsOfRealTimeThenOffersTwoX) {
+  win();
+  const double opened = h().app().time.unscaledTime;
+  const int amount = ms().MissionRewardAmount;
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+  h().runFor(10);
+  const int halfway = std::stoi(text(ms().MissionRewardText));
+  EXPECT_GT(halfway, amount / 2);  // eases out
+  EXPECT_LT(halfway, amount);
+  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionTwoXButton); }, 15));
+  EXPECT_NEAR(h().app().time.unscaledTime - opened, 20, 0.1);
+  EXPECT_EQ(text(ms().MissionRewardText), std::to_string(amount));
+  EXPECT_TRUE(shown(ms().MissionNothanksButton));
+  EXPECT_FALSE(shown(ms().MissionContinueButton));
+}
+
+TEST_F(Reward, WithoutAnAdManagerTwoXDoublesAtOnceAndTheClosePaysTheDoubleOnce) {
+  Boot boot;
+  boot.ads = false;
+  win(boot);
+  waitForTwoX();
+  const int amount = ms().MissionRewardAmount;
+  const int before = wallet();
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  EXPECT_EQ(ms().MissionRewardAmount, 2 * amount);
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+  EXPECT_FALSE(shown(ms().MissionRewardTwoXTimerFill->object()));
+  h().runFrames(2);
+  EXPECT_LT(std::stoi(text(ms().MissionRewardText)), amount);  // counts again from 0
+  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 25));
+  EXPECT_EQ(text(ms().MissionRewardText), std::to_string(2 * amount));
+  EXPECT_TRUE(shown(ms().MissionRewardTakenText));
+
+  ASSERT_TRUE(tap("okButton"));
+  EXPECT_EQ(wallet(), before + 2 * amount);
+  EXPECT_FALSE(tap("okButton"));  // gone with its panel
+  h().runFrames(5);
+  EXPECT_EQ(wallet(), before + 2 * amount);
+}
+
+TEST_F(Reward, TheCloseRestoresTheGameAndLogsTheFailedEventAfterAWinToo) {
+  win();
+  waitForTwoX();
+  const int amount = ms().MissionRewardAmount;
+  const int before = wallet();
+  const int interstitials = adCount("interstitial");
+  const int banners = adCount("banner");
+  ASSERT_TRUE(tap("MissionNothanksButton"));
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+  EXPECT_TRUE(shown(ms().MissionContinueButton));
+  EXPECT_EQ(adCount("interstitial"), interstitials + 1);
+  ASSERT_TRUE(tap("okButton"));
+
+  EXPECT_EQ(wallet(), before + amount);
+  EXPECT_EQ(Zorvat::RudezaGame::Economy::instance->GetCoins(), wallet());
+  EXPECT_FLOAT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(lm().PopupOn);
+  EXPECT_FALSE(ms().isMissionActive);
+  EXPECT_FALSE(resultOpen());
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_EQ(ms().popupTimer, 0);
+  EXPECT_FLOAT_EQ(body().drag, 0.01f);
+  EXPECT_TRUE(lm().CarEngine->engineRunning);
+  EXPECT_TRUE(shown(lm().GetOutBtn));
+  EXPECT_TRUE(shown(lm().RampButton));
+  EXPECT_FALSE(shown(ms().MissionContinueButton));
+  EXPECT_EQ(events("Kelvor_MissionFailed"), 1);
+  EXPECT_EQ(adCount("banner"), banners + 1);
+}
+
+TEST_F(Reward, AFailedMissionPaysNothingAndLogsTheFailedEventTwice) {
+  open();
+  drive();
+  start(Kind::SpeedCheck);
+  const int before = wallet();
+  ms().missionTimer = 0.001f;
+  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
+  ASSERT_TRUE(tap("okButton"));
+  EXPECT_EQ(wallet(), before);
+  EXPECT_EQ(events("Kelvor_MissionFailed"), 2);
+}
+
+TEST_F(Reward, WithAnAdManagerOnlyTheRewardDoubles) {
+  win();
+  waitForTwoX();
+  const int amount = ms().MissionRewardAmount;
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  ASSERT_EQ(adCount("rewarded"), 1);
+  h().runFrames(5);
+  EXPECT_EQ(ms().MissionRewardAmount, amount);
+  EXPECT_TRUE(shown(ms().MissionTwoXButton));  // no ad, no change
+  ads()->rewards[0]();
+  EXPECT_EQ(ms().MissionRewardAmount, 2 * amount);
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+}
+
+TEST_F(Reward, ASecondRewardForTheSamePanelDoesNothing) {
+  win();
+  waitForTwoX();
+  const int amount = ms().MissionRewardAmount;
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  ASSERT_EQ(ads()->rewards.size(), 2u);
+  ads()->rewards[0]();
+  ads()->rewards[1]();
+  EXPECT_EQ(ms().MissionRewardAmount, 2 * amount);
+}
+
+TEST_F(Reward, ARewardArrivingAfterThePanelClosedDoesNothing) {
+  win();
+  waitForTwoX();
+  const int amount = ms().MissionRewardAmount;
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  ASSERT_TRUE(tap("MissionNothanksButton"));
+  ASSERT_TRUE(tap("okButton"));
+  const int paid = wallet();
+  ads()->rewards[0]();
+  h().runFor(30);
+  EXPECT_EQ(ms().MissionRewardAmount, amount);
+  EXPECT_EQ(wallet(), paid);
+  EXPECT_FALSE(CountUpNumberMission::Instance->TwoXPressed);
+
+  // The next win draws its own reward and offers 2x again.
+  start(Kind::StuntJump);
+  ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
+  ms().Jumped = true;
+  waitForResult();
+  waitForTwoX();
+  EXPECT_GE(ms().MissionRewardAmount, 700);
+  EXPECT_LE(ms().MissionRewardAmount, 1000);
+}
+
+TEST_F(Reward, ARewardArrivingAfterTheSceneWentDoesNothing) {
+  win();
+  waitForTwoX();
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  reload();
+  ads()->rewards[0]();
+  h().runFrames(2);
+  EXPECT_FALSE(resultOpen());
+  EXPECT_EQ(ms().MissionRewardAmount, 0);
+}
+
+}  // namespace
+}  // namespace mission_tests
