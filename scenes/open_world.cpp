@@ -1,7 +1,4 @@
 #include "scenes/open_world.h"
-#include "scenes/gameplay_missions.h"
-#include "scenes/car_body.h"
-#include "scenes/gameplay_refills.h"
 
 #include <string>
 #include <vector>
@@ -20,6 +17,9 @@
 #include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "scenes/car_body.h"
+#include "scenes/gameplay_missions.h"
+#include "scenes/gameplay_refills.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::CamData;
@@ -65,7 +65,8 @@ struct Parked {
   Vec3 position;
   float heading;
 };
-const Parked kWorldCars[] = {{4, {-20, 0, 8}, 0}, {5, {24, 0, 70}, 180}, {8, {-30, 0, 60}, 90}};
+// Car 5 stands across the east road from the start.
+const Parked kWorldCars[] = {{4, {-20, 0, 8}, 0}, {5, {56, 0, 100}, 180}, {8, {-30, 0, 60}, 90}};
 
 // The traffic loop: a rectangle of road around the start, driven anticlockwise.
 const std::vector<Vec3> kTrafficLoop = {{40, 0, -40},   {40, 0, 40},    {40, 0, 120},

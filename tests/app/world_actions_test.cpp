@@ -1,0 +1,147 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "app/script.h"
+#include "gameplay/touch_input_button.h"
+#include "platform/app.h"
+#include "platform/character.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "tests/support/harness.h"
+
+using namespace platform;
+using namespace runner;
+
+namespace {
+
+// A lot with a walker, a car on the on-screen controls, a post and a gauge;
+// "Empty" has none of them.
+const SceneRegistry& lot() {
+  static const SceneRegistry r = [] {
+    SceneRegistry s;
+    s.add("Lot", 0, [] {
+      buildWalkingCharacter("Walker");
+      Object& car = buildArcadeCar("Car");
+      car.transform().setPosition({0, 0, -20});
+      VehicleRegistry::registerPlayerVehicle(*car.getComponent<VehicleController>());
+      Object& controls = Object::create("Controls");
+      auto& touch = controls.addComponent<TouchControls>();
+      auto hold = [&](const char* name, Ref<Component>& slot) {
+        Object& o = Object::create(name, &controls);
+        slot = static_cast<Component*>(&o.addComponent<TouchInputButton>());
+      };
+      hold("Throttle", touch.throttle);
+      hold("Brake", touch.brake);
+      hold("Left", touch.steerLeft);
+      hold("Right", touch.steerRight);
+      Object::create("Post").transform().setPosition({40, 0, 40});
+      Object::create("FarAway").transform().setPosition({0, 0, 5000});
+      Object::create("FuelBar").addComponent<Image>().setFillAmount(0.25f);
+    });
+    s.add("Empty", 1, [] { Object::create("Post"); });
+    return s;
+  }();
+  return r;
+}
+
+class WorldActions : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h_ = std::make_unique<testing_support::Harness>(&lot());
+    h_->app().loadSceneNow("Lot");
+    h_->runFrames(1);
+  }
+
+  // Plays one line to its end (or `limit` seconds of simulated time).
+  Progress play(const std::string& line, double limit = 200) {
+    ParsedScript parsed = parseScript(line);
+    if (parsed.error) return Progress::error(parsed.error->message);
+    ScriptPlayer player(std::move(parsed.lines), [](const ScriptLine&) {});
+    const double end = h_->app().time.unscaledTime + limit;
+    while (true) {
+      Progress p = player.poll(h_->app());
+      if (p.kind != Progress::Kind::Running) return p;
+      if (h_->app().time.unscaledTime >= end) return Progress::unmet("test limit");
+      h_->runFrames(1);
+    }
+  }
+  std::string parseError(const std::string& line) {
+    ParsedScript parsed = parseScript(line);
+    return parsed.error ? parsed.error->message : "";
+  }
+
+  static Object& named(const char* name) { return *findObjectIncludingInactive(name); }
+  static float flat(Vec3 a, Vec3 b) { return distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
+
+  std::unique_ptr<testing_support::Harness> h_;
+};
+
+TEST_F(WorldActions, WalkToStopsTheWalkerWithinAFewMetres) {
+  EXPECT_EQ(play("walk-to Post").kind, Progress::Kind::Done);
+  const float left =
+      flat(named("Walker").transform().position(), named("Post").transform().position());
+  EXPECT_LE(left, 2.5f);
+  EXPECT_GT(left, 2);  // it stops on arrival rather than walking on to the post
+  const Vec3 at = named("Walker").transform().position();
+  h_->runFor(1);
+  EXPECT_LT(distance(named("Walker").transform().position(), at), 0.01f);
+}
+
+TEST_F(WorldActions, DriveToSteersThereWithTheButtonsAndStops) {
+  EXPECT_EQ(play("drive-to Post").kind, Progress::Kind::Done);
+  auto& car = *named("Car").getComponent<VehicleController>();
+  EXPECT_LT(flat(car.transform().position(), named("Post").transform().position()), 8);
+  EXPECT_LT(std::fabs(car.speed), 1.2f);
+  for (const char* button : {"Throttle", "Brake", "Left", "Right"})
+    EXPECT_FALSE(named(button).getComponent<TouchInputButton>()->isPressing) << button;
+}
+
+TEST_F(WorldActions, ATargetOutOfReachFailsTheRunAfterTheTimeLimit) {
+  const double start = h_->app().time.unscaledTime;
+  const Progress walked = play("walk-to FarAway");
+  EXPECT_EQ(walked.kind, Progress::Kind::Unmet);
+  EXPECT_NEAR(h_->app().time.unscaledTime - start, 60, 0.1);
+  const Progress driven = play("drive-to FarAway");
+  EXPECT_EQ(driven.kind, Progress::Kind::Unmet);
+  EXPECT_NE(driven.message.find("FarAway"), std::string::npos);
+  EXPECT_FALSE(named("Throttle").getComponent<TouchInputButton>()->isPressing);
+}
+
+TEST_F(WorldActions, WithNobodyToMoveOrNothingToReachTheLineIsAnError) {
+  EXPECT_EQ(play("walk-to Nowhere").kind, Progress::Kind::Error);
+  EXPECT_EQ(play("drive-to Nowhere").kind, Progress::Kind::Error);
+  h_->app().loadSceneNow("Empty");
+  EXPECT_EQ(play("walk-to Post").kind, Progress::Kind::Error);
+  const Progress p = play("drive-to Post");
+  EXPECT_EQ(p.kind, Progress::Kind::Error);
+  EXPECT_NE(p.message.find("no car"), std::string::npos);
+}
+
+TEST_F(WorldActions, MemorySetsWhatTheDeviceReports) {
+  EXPECT_EQ(play("memory 2201").kind, Progress::Kind::Done);
+  EXPECT_EQ(Device::systemMemorySize(), 2201);
+  for (const char* bad : {"memory", "memory 0", "memory -5", "memory 2GB", "memory 1.5"})
+    EXPECT_NE(parseError(bad), "") << bad;
+}
+
+TEST_F(WorldActions, LoadSceneWaitsForTheSceneAndRefusesAnUnknownOne) {
+  EXPECT_EQ(play("load-scene Empty").kind, Progress::Kind::Done);
+  EXPECT_EQ(SceneManager::activeSceneName(), "Empty");
+  const Progress p = play("load-scene Nowhere");
+  EXPECT_EQ(p.kind, Progress::Kind::Error);
+  EXPECT_NE(p.message.find("Nowhere"), std::string::npos);
+}
+
+TEST_F(WorldActions, FillLogsTheGaugeOfTheNamedImage) {
+  EXPECT_EQ(play("fill FuelBar").kind, Progress::Kind::Done);
+  EXPECT_TRUE(Log::contains(Log::Level::Info, "FuelBar fill 0.250"));
+  EXPECT_EQ(play("fill Post").kind, Progress::Kind::Error);
+}
+
+}  // namespace
