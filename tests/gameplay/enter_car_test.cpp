@@ -354,6 +354,25 @@ INSTANTIATE_TEST_SUITE_P(
         EntryAdCase{"UnlockedThisRun", false, false, false, false, true, N, Nd, 1, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A locked car that an offer lets the player into is not owned: its entry
+// ad follows the remote switch.
+class LockedEntryAd : public OpenWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LockedEntryAd, FollowsTheRemoteSwitch) {
+  const bool switchOn = GetParam();
+  open();
+  remote().CarEnterAdSwitch = switchOn;
+  auto& offers = Object::create("IngameInapps").addComponent<IngameInapps>();
+  IngameInapps::Instance = offers;
+  offers.OfferCarEnter = true;
+  getInto(worldCar(8));
+  ASSERT_TRUE(lm().activeCar);
+  EXPECT_EQ(adCount("rewarded"), switchOn ? 1 : 0);
+  EXPECT_EQ(adCount("interstitial"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Switch, LockedEntryAd, ::testing::Bool());
+
 TEST_F(OpenWorld, WithoutAnAdManagerNoEntryAdPlays) {
   Boot boot;
   boot.ads = false;
