@@ -25,8 +25,15 @@ using platform::Object;
 // Lets a little slack absorb the float steps of the frame clock.
 constexpr double kTimeSlack = 1e-6;
 
+// Built up in place: gcc 12 sees a false overlap in "'" + name + "'" once
+// this is inlined into the longer messages.
 std::string quoted(std::string_view name) {
-  return "'" + std::string(name) + "'";
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += '\'';
+  out += name;
+  out += '\'';
+  return out;
 }
 
 class Wait : public Action {
@@ -263,6 +270,31 @@ class DriveTo : public Action {
   std::map<std::string, bool> held_;
 };
 
+// Reseeds the game's random numbers, as --seed does at the start, so that a
+// draw later in the script does not hang on everything drawn before it.
+class Seed : public Action {
+ public:
+  explicit Seed(std::uint64_t seed) : seed_(seed) {}
+  Progress poll(App&) override {
+    platform::Random::setSeed(seed_);
+    return Progress::done();
+  }
+
+ private:
+  std::uint64_t seed_;
+};
+
+std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error) {
+  std::uint64_t seed = 0;
+  const char* end = argument.data() + argument.size();
+  auto [ptr, ec] = std::from_chars(argument.data(), end, seed);
+  if (argument.empty() || ec != std::errc() || ptr != end) {
+    error = "seed needs a whole number from 0 to 2^64-1, not " + quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<Seed>(seed);
+}
+
 std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error) {
   int mb = 0;
   const char* end = argument.data() + argument.size();
@@ -322,6 +354,7 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"drive-to OBJECT_NAME",
         "drive the player's car there with Throttle, Brake, Left and Right, and stop",
         onName<DriveTo>()}},
+      {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
       {"fill",
        {"fill OBJECT_NAME", "log the fill of the image on the active object of that name",
         onName<Fill>()}},

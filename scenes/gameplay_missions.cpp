@@ -34,6 +34,8 @@ const CheckpointSet kCheckpointSets[] = {
     {{70, 0, -20}, 0, 5}, {{-160, 0, -20}, 0, 6}, {{-100, 0, -80}, 90, 7}};
 constexpr float kCheckpointSpacing = 35;
 constexpr Vec3 kCheckpointGate{14, 5, 3};  // wide across the road, deep enough for a fast car
+// A road marker stands a little past each checkpoint and stays when it is passed.
+constexpr float kMarkerPast = 8;
 
 // Home slots in a row behind the start, and the far places where a car to
 // fetch is put, one per slot.
@@ -73,13 +75,12 @@ Text& text(Object& parent, const std::string& name, const std::string& content =
   return t;
 }
 
-Button& button(Object& parent, const std::string& name, const std::string& label,
-               std::function<void()> onClick = {}, bool active = true) {
+Button& button(Object& parent, const std::string& name, std::function<void()> onClick = {},
+               bool active = true) {
   Object& o = child(parent, name, active);
   o.addComponent<Image>().sprite = name;
   auto& b = o.addComponent<Button>();
   if (onClick) b.addListener(std::move(onClick));
-  text(o, "Label", label);
   return b;
 }
 
@@ -118,10 +119,9 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
 
   Object& call = child(canvas, "missionPopupPanel", false);
   missions.missionPopupPanel = call;
-  text(call, "Caller", "Incoming Call");
   missions.missionDescriptionText = text(call, "missionDescriptionText");
-  missions.acceptButton = button(call, "acceptButton", "Accept");
-  missions.rejectButton = button(call, "rejectButton", "Decline");
+  missions.acceptButton = button(call, "acceptButton");
+  missions.rejectButton = button(call, "rejectButton");
 
   Object& running = child(canvas, "missionActivePanel", false);
   missions.missionActivePanel = running;
@@ -140,20 +140,20 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   missions.MissionRewardTwoXTimerFill = ring;
   // No thanks rides on the 2x button, so it comes and goes with it.
   Button& twoX = button(
-      result, "MissionTwoXButton", "2x Reward",
+      result, "MissionTwoXButton",
       [director] {
         if (director) director->MissionTwoXButtonPress();
       },
       false);
   missions.MissionTwoXButton = twoX.object();
-  Button& noThanks = button(twoX.object(), "MissionNothanksButton", "No Thanks", [director] {
+  Button& noThanks = button(twoX.object(), "MissionNothanksButton", [director] {
     if (director) director->MissionNothanksPress();
   });
   missions.MissionNothanksButton = noThanks.object();
   // The continue control is the close button; the director wires it itself.
   Object& carryOn = child(result, "MissionContinueButton", false);
   missions.MissionContinueButton = carryOn;
-  missions.okButton = button(carryOn, "okButton", "Continue");
+  missions.okButton = button(carryOn, "okButton");
   Object& taken = child(result, "MissionRewardTakenText", false);
   taken.addComponent<Text>().setText("Reward Collected");
   missions.MissionRewardTakenText = taken;
@@ -173,6 +173,8 @@ void buildCheckpointSets(MissionSystem& missions) {
           place("Checkpoint" + n + "_" + std::to_string(i), at, set.heading, &parent);
       checkpoint.setActive(false);
       trigger(checkpoint, "Gate", kCheckpointGate).addComponent<Checkpoint>();
+      place("CheckpointRoute" + n + "_" + std::to_string(i), at + heading * Vec3{0, 0, kMarkerPast},
+            set.heading, &root);
     }
     missions.Checkpoints.emplace_back(&parent);
     Object& route = place("CheckpointMission" + n, set.start, set.heading, &root);
