@@ -24,7 +24,7 @@ namespace {
 
 // The lake lies west of the start, inside the traffic loop and off its road.
 constexpr Vec3 kWaterCentre{-70, 0, 10};
-constexpr Vec3 kWaterSize{20, 1, 20};
+constexpr Vec3 kWaterSize{10, 1, 10};
 constexpr Vec3 kJumpCentre{-60, 0, 90};
 constexpr Vec3 kJumpSize{6, 2, 2};
 struct Obstacle {
@@ -34,7 +34,7 @@ struct Obstacle {
   Vec3 size;
 };
 // South of the start, where the player can drive into them.
-constexpr Obstacle kObstacles[] = {{"Barrier", kBarrierLayer, {0, 0, -20}, {8, 1.5f, 2}},
+constexpr Obstacle kObstacles[] = {{"Barrier", kBarrierLayer, {0, 0, -20}, {8, 1.5f, 6}},
                                    {"Bollard", kTrafficLayer, {-14, 0, -14}, {1, 1.5f, 1}}};
 // The intro cutscene starts a moment after the scene, once the world stands.
 constexpr float kCutsceneCue = 0.5f;  // s of game time
