@@ -150,9 +150,15 @@ void MissionSystem::awake() {
 
 void MissionSystem::start() {
   BuildCatalogue();
-  if (acceptButton) acceptButton->addListener([this] { AcceptMission(); });
-  if (rejectButton) rejectButton->addListener([this] { RejectMission(); });
-  if (okButton) okButton->addListener([this] { CloseResultPanel(); });
+  if (acceptButton)
+    acceptButton->addListener([self = Ref<MissionSystem>(this)] {
+      if (self) self->AcceptMission();
+    });
+  if (rejectButton)
+    rejectButton->addListener([self = Ref<MissionSystem>(this)] {
+      if (self) self->RejectMission();
+    });
+  WireClose();
   setShown(missionPopupPanel, false);
   setShown(missionActivePanel, false);
   setShown(missionResultPanel, false);
@@ -350,6 +356,13 @@ void MissionSystem::AcceptMission() {
     GameManager::Instance->ShowInterstetial();
 }
 
+void MissionSystem::WireClose() {
+  if (okButton)
+    okButton->addListener([self = Ref<MissionSystem>(this)] {
+      if (self) self->CloseResultPanel();
+    });
+}
+
 void MissionSystem::ResumeSounds() {
   AudioListener::setPause(false);
   if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get()) {
@@ -514,10 +527,8 @@ Routine MissionSystem::_winDelay() {
   OpenResult();
   if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
   if (LevelManager* l = level()) l->DisableInputs();
-  if (okButton) {
-    okButton->removeAllListeners();
-    okButton->addListener([this] { CloseResultPanel(); });
-  }
+  if (okButton) okButton->removeAllListeners();
+  WireClose();
   if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
 }
 
@@ -572,10 +583,8 @@ void MissionSystem::MissionFailed() {
 
   DestroyMission = false;
   MissionSuccess = false;
-  if (okButton) {
-    okButton->removeAllListeners();
-    okButton->addListener([this] { CloseResultPanel(); });
-  }
+  if (okButton) okButton->removeAllListeners();
+  WireClose();
   logEvent("Kelvor_MissionFailed");
   if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
 }

@@ -133,6 +133,7 @@ class MissionSystem : public platform::Component {
   void Win(const char* event);
   void OpenResult();
   void ResumeSounds();
+  void WireClose();
 
   bool starting_ = false;  // accepted, not yet active: no call may ring
   Outcome outcome_ = Outcome::None;

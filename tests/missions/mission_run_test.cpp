@@ -348,3 +348,98 @@ TEST_F(Reward, ARewardArrivingAfterTheSceneWentDoesNothing) {
 
 }  // namespace
 }  // namespace mission_tests
+
+namespace mission_tests {
+namespace {
+
+TEST_F(Reward, APanelThatOpensNeverInheritsADoubledCount) {
+  open();
+  drive();
+  start(Kind::CarsBlast);
+  ms().MissionRewardAmount = 5;
+  CountUpNumberMission::Instance->TwoXPressed = true;  // as a stale 2x would leave it
+  ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
+  ms().CarBlasted = true;
+  waitForResult();
+  waitForTwoX();
+  EXPECT_GE(ms().MissionRewardAmount, 700);
+  EXPECT_LE(ms().MissionRewardAmount, 1000);
+  EXPECT_FALSE(shown(ms().MissionContinueButton));
+}
+
+// The three count-ups: each draws into its own amount and figure and offers
+// its own buttons.
+struct CountUpCase {
+  const char* name;
+  std::function<RewardCountUp&(Object&)> add;
+  std::function<int&(Missions&)> amount;
+  std::function<void(Missions&, Text&, Object& twoX, Object& taken, Object& carryOn)> wire;
+};
+
+void PrintTo(const CountUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class CountUps : public Missions, public ::testing::WithParamInterface<CountUpCase> {};
+
+TEST_P(CountUps, DrawThenCountToTheStoredAmountAfterTwoX) {
+  open();
+  const CountUpCase& c = GetParam();
+  Object& panel = Object::create("Panel");
+  Text& figure = Object::create("Figure", &panel).addComponent<Text>();
+  Object& twoX = Object::create("TwoX", &panel);
+  Object& taken = Object::create("Taken", &panel);
+  Object& carryOn = Object::create("Continue", &panel);
+  for (Object* o : {&twoX, &taken, &carryOn}) o->setActive(false);
+  c.wire(*this, figure, twoX, taken, carryOn);
+  RewardCountUp& counter = c.add(panel);
+  counter.countDuration = 0.5f;
+  h().runFrames(1);
+
+  counter.ShowRandomNumber();
+  const int drawn = c.amount(*this);
+  EXPECT_GE(drawn, 700);
+  EXPECT_LE(drawn, 1000);
+  h().runFor(0.55);
+  EXPECT_EQ(figure.text(), std::to_string(drawn));
+  EXPECT_TRUE(twoX.activeSelf());
+  EXPECT_FALSE(taken.activeSelf());
+
+  twoX.setActive(false);
+  counter.TwoXPressed = true;
+  c.amount(*this) *= 2;
+  counter.ShowRandomNumber();
+  EXPECT_EQ(c.amount(*this), 2 * drawn);
+  h().runFor(0.55);
+  EXPECT_EQ(figure.text(), std::to_string(2 * drawn));
+  EXPECT_TRUE(taken.activeSelf());
+  EXPECT_TRUE(carryOn.activeSelf());
+  EXPECT_FALSE(twoX.activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Members, CountUps,
+    ::testing::Values(
+        CountUpCase{"SpeedCamera",
+                    [](Object& o) -> RewardCountUp& { return o.addComponent<CountUpNumber>(); },
+                    [](Missions& t) -> int& { return t.lm().SpeedRewardAmount; },
+                    [](Missions& t, Text& figure, Object& twoX, Object& taken, Object& carryOn) {
+                      t.lm().SpeedRewardText = figure;
+                      t.lm().SpeedTwoXButton = twoX;
+                      t.lm().SpeedRewardTakenText = taken;
+                      t.lm().SpeedContinueButton = carryOn;
+                    }},
+        CountUpCase{
+            "Parking",
+            [](Object& o) -> RewardCountUp& { return o.addComponent<CountUpNumberParking>(); },
+            [](Missions& t) -> int& { return t.ms().ParkingRewardAmount; },
+            [](Missions& t, Text& figure, Object& twoX, Object& taken, Object& carryOn) {
+              t.ms().ParkingRewardText = figure;
+              t.ms().ParkingTwoXButton = twoX;
+              t.ms().ParkingRewardTakenText = taken;
+              t.ms().ParkingContinueButton = carryOn;
+            }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace mission_tests
