@@ -1,7 +1,5 @@
 // The level manager's refill popups, car reset, wasted sequence and intro
 // cutscene.
-#include <cstddef>
-
 #include "gameplay/dummy_car.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mode_handler.h"
