@@ -37,13 +37,13 @@ constexpr Vec3 kCheckpointGate{14, 5, 3};  // wide across the road, deep enough 
 // A road marker stands a little past each checkpoint and stays when it is passed.
 constexpr float kMarkerPast = 8;
 
-// Home slots in a row behind the start, and the far places where a car to
-// fetch is put, one per slot.
+// Home slots in a row south-east of the start, clear of its barrier, and the
+// far places where a car to fetch is put, one per slot.
 const Vec3 kHomeSlotPositions[kHomeSlots] = {
-    {-12, 0, -20}, {-6, 0, -20}, {0, 0, -20}, {6, 0, -20}, {12, 0, -20}};
+    {10, 0, -30}, {16, 0, -30}, {22, 0, -30}, {28, 0, -30}, {34, 0, -30}};
 constexpr Vec3 kHomeSlotBox{4, 3, 6};
 const Vec3 kCarDestinationPositions[kHomeSlots] = {
-    {100, 0, 100}, {-150, 0, 150}, {100, 0, -100}, {-150, 0, -120}, {0, 0, 180}};
+    {100, 0, 100}, {-130, 0, 150}, {100, 0, -100}, {-150, 0, -120}, {0, 0, 180}};
 
 // The stunt run: a start point facing a ramp trigger, then a gap in the
 // ground colliders; over the gap the ground probe finds nothing.
