@@ -15,30 +15,21 @@ namespace {
 constexpr double kRestartDelay = 2;
 constexpr double kRefillDelay = 2;
 
-void show(const Ref<Object>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
-AdsManager* adsManager() {
-  GameManager* gm = GameManager::Instance.get();
-  return gm ? gm->Ads.get() : nullptr;
-}
-
 }  // namespace
 
 void DamageFuelAd::onEnable() {
   if (DamagePopup || FuelPopup) {
-    show(RewardButton, true);
-    show(CashButton, true);
+    setActive(RewardButton, true);
+    setActive(CashButton, true);
   }
-  show(Continue, false);
+  setActive(Continue, false);
   startRoutine(_ShowRestart());
-  if (adsManager()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
 }
 
 Routine DamageFuelAd::_ShowRestart() {
   co_await waitRealSeconds(kRestartDelay);
-  show(RestartButton, true);
+  setActive(RestartButton, true);
 }
 
 void DamageFuelAd::BuyWithReward() {
@@ -46,7 +37,7 @@ void DamageFuelAd::BuyWithReward() {
     Warn("No Internet Connection Available!");
     return;
   }
-  if (AdsManager* ads = adsManager()) {
+  if (AdsManager* ads = GameManager::AdsOrNull()) {
     // The reward may come after the scene has gone.
     ads->ShowRewardedWithMediation([self = Ref<DamageFuelAd>(this)] {
       if (self) self->RefillSuccess();
@@ -68,10 +59,10 @@ void DamageFuelAd::BuyWithCash() {
 }
 
 void DamageFuelAd::RefillSuccess() {
-  show(RewardButton, false);
-  show(CashButton, false);
-  show(RestartButton, false);
-  show(DelayText, true);
+  setActive(RewardButton, false);
+  setActive(CashButton, false);
+  setActive(RestartButton, false);
+  setActive(DelayText, true);
   if (WarningText) WarningText->object().setActive(false);
   showad = false;
   if (object().activeInHierarchy()) startRoutine(_RefillDelay());
@@ -82,7 +73,7 @@ void DamageFuelAd::RefillSuccess() {
 Routine DamageFuelAd::_RefillDelay() {
   co_await waitRealSeconds(kRefillDelay);
   if (showad && GameManager::Instance) GameManager::Instance->ShowInterstetial();
-  show(DelayText, false);
+  setActive(DelayText, false);
 }
 
 void DamageFuelAd::Warn(const char* text) {

@@ -28,10 +28,6 @@ bool owned(int id) {
   return Prefs::getInt("Car" + std::to_string(id)) == 1;
 }
 
-void setActive(const Ref<Object>& o, bool active) {
-  if (o) o->setActive(active);
-}
-
 // The image on the second child of the switch button carries its picture.
 Image* switchButtonImage(Object& button) {
   if (button.children().size() < 2) return nullptr;

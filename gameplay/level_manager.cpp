@@ -59,15 +59,6 @@ constexpr int kNosCharges = 2;
 constexpr int kMoneyAnimCoins = 50;
 constexpr int kRandomCars = 10;  // parked cars are drawn from ids 0..9
 
-void setActive(const Ref<Object>& o, bool active) {
-  if (o) o->setActive(active);
-}
-
-bool missionActive() {
-  const MissionSystem* m = MissionSystem::Instance.get();
-  return m && m->isMissionActive;
-}
-
 int carToSpawn() {
   const GameManager* gm = GameManager::Instance.get();
   return gm ? gm->carToSpawn : 0;
@@ -137,7 +128,8 @@ void LevelManager::update() {
 void LevelManager::DrainFuel() {
   VehicleController* car = activeCar.get();
   Image* fuel = FuelBar.get();
-  if (PopupOn || !car || missionActive() || !fuel || fuel->fillAmount() <= 0) return;
+  if (PopupOn || !car || MissionSystem::MissionRunning() || !fuel || fuel->fillAmount() <= 0)
+    return;
   const Rigidbody* body = car->rigidbody();
   if (!body || body->velocity.magnitude() <= kBurnSpeed) return;
 
@@ -185,7 +177,7 @@ void LevelManager::DisableInputs() {
 
 void LevelManager::NosOff() {
   TouchControls::nosInput = 0;
-  if (AllowRampButton && !missionActive()) {
+  if (AllowRampButton && !MissionSystem::MissionRunning()) {
     AllowRampButton = false;
     setActive(RampButton, true);
   }

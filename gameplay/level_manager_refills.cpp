@@ -29,22 +29,13 @@ constexpr double kWastedDelay = 2;   // real time
 constexpr double kCutsceneFade = 1;  // game time
 const char* const kCutsceneKey = "OneTimeCustscene";
 
-void show(const Ref<Object>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
-AdsManager* adsManager() {
-  GameManager* gm = GameManager::Instance.get();
-  return gm ? gm->Ads.get() : nullptr;
-}
-
 void clickSound() {
   if (auto* sounds = GamePlaySoundManager::instance.get())
     if (sounds->buttonClick) sounds->buttonClick->play();
 }
 
 void topBanners() {
-  if (adsManager()) GameManager::Instance->HideMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
 }
 
 void setCanvas(const Ref<Object>& holder, bool enabled) {
@@ -71,12 +62,12 @@ void LevelManager::OpenAdpopup(bool reward) {
   rewardBool = reward;
   const Ref<Image>& gauge = reward ? FuelBar : DamageBar;
   if (!gauge || gauge->fillAmount() >= 1) return;
-  show(AdPannel, true);
-  show(reward ? AdPopupFuel : AdPopupDamage, true);
+  setActive(AdPannel, true);
+  setActive(reward ? AdPopupFuel : AdPopupDamage, true);
 }
 
 void LevelManager::ShowAD() {
-  if (AdsManager* ads = adsManager(); ads && !onetimeRewardAd) {
+  if (AdsManager* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // The reward may come after the scene has gone.
     ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
@@ -90,18 +81,18 @@ void LevelManager::ShowAD() {
 // stopped behind a panel that is gone.
 void LevelManager::Success() {
   if (rewardBool) {
-    show(AdPannel, false);
-    show(AdPopupFuel, false);
+    setActive(AdPannel, false);
+    setActive(AdPopupFuel, false);
     if (FuelBar) FuelBar->setFillAmount(1);
     if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
     onetimefuelwarning = false;
-    show(FuelWarning, false);
+    setActive(FuelWarning, false);
   } else {
-    show(AdPannel, false);
-    show(AdPopupDamage, false);
+    setActive(AdPannel, false);
+    setActive(AdPopupDamage, false);
     if (DamageBar) DamageBar->setFillAmount(1);
     if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
-    show(DamageWarning, false);
+    setActive(DamageWarning, false);
   }
   RestartEngine();
   onetimeRewardAd = false;
@@ -111,7 +102,7 @@ void LevelManager::Success() {
 }
 
 void LevelManager::NoPress() {
-  if (adsManager()) GameManager::Instance->ShowInterstetial();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
 }
 
 void LevelManager::playsound() {
@@ -120,15 +111,15 @@ void LevelManager::playsound() {
 
 void LevelManager::FuelSuccess() {
   Time::setTimeScale(1);
-  show(AdPannel, false);
-  show(AdPopupFuel, false);
+  setActive(AdPannel, false);
+  setActive(AdPopupFuel, false);
   if (FuelBar) FuelBar->setFillAmount(1);
   if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
   onetimefuelwarning = false;
-  show(FuelWarning, false);
+  setActive(FuelWarning, false);
   RestartEngine();
   rewind(FuelFillPng);
-  show(ContinueFuel, false);
+  setActive(ContinueFuel, false);
   PopupOn = false;
   onetimeFuelAnimPlay = false;
   if (lowFuelAnim) lowFuelAnim->setEnabled(false);
@@ -137,14 +128,14 @@ void LevelManager::FuelSuccess() {
 
 void LevelManager::DamageSuccess() {
   Time::setTimeScale(1);
-  show(AdPannel, false);
-  show(AdPopupDamage, false);
+  setActive(AdPannel, false);
+  setActive(AdPopupDamage, false);
   if (DamageBar) DamageBar->setFillAmount(1);
   if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
-  show(DamageWarning, false);
+  setActive(DamageWarning, false);
   RestartEngine();
   rewind(DamageFillPng);
-  show(ContinueDamage, false);
+  setActive(ContinueDamage, false);
   PopupOn = false;
   onetimeDamageAnimPlay = false;
   if (lowDamageAnim) lowDamageAnim->setEnabled(false);
@@ -152,9 +143,9 @@ void LevelManager::DamageSuccess() {
 }
 
 void LevelManager::Failed() {
-  show(AdPopupFuel, false);
-  show(AdPopupDamage, false);
-  show(AdNotready, true);
+  setActive(AdPopupFuel, false);
+  setActive(AdPopupDamage, false);
+  setActive(AdNotready, true);
 }
 
 // The engine may not have registered yet in the first frame of a car.
@@ -192,11 +183,11 @@ Routine LevelManager::_ResetDelay() {
   const int before = ResetCounter++;
   if (before == kResetsPerInterstitial - 1) {
     ResetCounter = 0;
-    if (adsManager()) GameManager::Instance->ShowInterstetial();
+    if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
   }
   if (auto* jumps = JumpMissions::Instance.get()) jumps->CanJump = true;
   if (activeCar)
-    if (auto* car = activeCar->getComponent<PlayerCar>()) show(car->LeftResetChecker, true);
+    if (auto* car = activeCar->getComponent<PlayerCar>()) setActive(car->LeftResetChecker, true);
   co_await waitRealSeconds(kResetCoolDown);
   AllowReset = false;
   SetResetButtons(true);
@@ -223,7 +214,7 @@ Routine LevelManager::_Wasted() {
       body->isKinematic = true;
     }
   }
-  show(WastedPanel, true);
+  setActive(WastedPanel, true);
   co_await waitRealSeconds(kWastedDelay);
 
   topBanners();
@@ -250,16 +241,16 @@ void LevelManager::CutsceneStart() {
 }
 
 Routine LevelManager::_CutsceneStart() {
-  show(BlackScreen, true);
+  setActive(BlackScreen, true);
   if (WalkCamera) WalkCamera->object().setActive(false);
   setCanvas(corvinUi, false);
-  show(Cutscene, true);
+  setActive(Cutscene, true);
   co_await waitSeconds(kCutsceneFade);
-  show(BlackScreen, false);
+  setActive(BlackScreen, false);
 }
 
 void LevelManager::SkipCutscene() {
-  if (AdsManager* ads = adsManager()) {
+  if (AdsManager* ads = GameManager::AdsOrNull()) {
     ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
       if (self) self->CutsceneEnd();
     });
@@ -275,9 +266,9 @@ void LevelManager::CutsceneEnd() {
 Routine LevelManager::_CutsceneEnd() {
   if (WalkCamera) WalkCamera->object().setActive(true);
   setCanvas(corvinUi, true);
-  show(Cutscene, false);
+  setActive(Cutscene, false);
   co_await waitSeconds(kCutsceneFade);
-  show(BlackScreen, false);
+  setActive(BlackScreen, false);
 }
 
 }  // namespace Zorvat::RudezaGame

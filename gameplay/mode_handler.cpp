@@ -48,17 +48,8 @@ constexpr double kEngineOffDelay = 0.5;
 constexpr int kHighlights = 3;
 constexpr int kDefaultHighlight = 2;  // touch screen; the top graphics level
 
-void setActive(const Ref<Object>& o, bool active) {
-  if (o) o->setActive(active);
-}
-
 bool inCareer() {
   return SceneManager::activeSceneName() == "CareerMode";
-}
-
-bool missionActive() {
-  const MissionSystem* m = MissionSystem::Instance.get();
-  return m && m->isMissionActive;
 }
 
 // No mission offered yet counts as "not a car collection".
@@ -239,7 +230,7 @@ void ModeHandler::EnterCar() {
   if (lm->lowDamageAnim) copySprite(&lm->lowDamageAnim->object(), lm->LowDamagePngCar);
   if (!career) {
     copySprite(lm->GetOutBtn.get(), lm->GetOutCarPng);
-    if (!missionActive()) setActive(lm->GetOutBtn, true);
+    if (!MissionSystem::MissionRunning()) setActive(lm->GetOutBtn, true);
   }
   setActive(lm->CarRampPng, true);
   lm->MoneyParticle = lm->MoneyParticleCar;
@@ -264,7 +255,8 @@ void ModeHandler::EnterCar() {
     if (JumpMissions* jumps = JumpMissions::Instance.get()) jumps->carRigidbody = car->rigidbody();
     if (Path) Path->player = &car->object();
   }
-  if (missionActive() && collectingCars()) MissionSystem::Instance->CarCollectionParking();
+  if (MissionSystem::MissionRunning() && collectingCars())
+    MissionSystem::Instance->CarCollectionParking();
   if (lm->trafic) lm->trafic->transform().setPosition(Vec3::zero());
   lm->CarEnter = true;
   if (!career && Animal) Animal->object().setActive(false);

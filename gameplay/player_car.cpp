@@ -29,15 +29,6 @@ constexpr float kStoppedDrag = 2;
 constexpr int kThirdMaterialCar = 2;
 constexpr size_t kBrakeMaterial = 2;
 
-bool missionActive() {
-  auto* missions = MissionSystem::Instance.get();
-  return missions && missions->isMissionActive;
-}
-
-void show(const Ref<Object>& o, bool shown) {
-  if (o) o->setActive(shown);
-}
-
 }  // namespace
 
 void PlayerCar::onTriggerEnter(Collider& other) {
@@ -61,7 +52,7 @@ void PlayerCar::onCollisionEnter(const Collision& collision) {
   if ((layer != kDamagingLayerA && layer != kDamagingLayerB) || allowdamage) return;
   if (!(collision.relativeSpeed > kDamagingSpeed)) return;
   LevelManager* level = LevelManager::instance.get();
-  if (!level || level->PopupOn || missionActive()) return;
+  if (!level || level->PopupOn || MissionSystem::MissionRunning()) return;
   Image* bar = level->DamageBar.get();
   if (!bar || !(bar->fillAmount() > 0)) return;
 
@@ -82,8 +73,8 @@ void PlayerCar::onCollisionEnter(const Collision& collision) {
   Time::setTimeScale(kWreckTimeScale);
   level->PopupOn = true;
   level->rewardBool = false;  // a rewarded refill from this panel repairs
-  show(level->AdPannel, true);
-  show(level->AdPopupDamage, true);
+  setActive(level->AdPannel, true);
+  setActive(level->AdPopupDamage, true);
   if (level->DamageFillPng) level->DamageFillPng->setFillAmount(0);
 }
 

@@ -26,9 +26,6 @@ void setShown(const Ref<Object>& o, bool shown) {
   if (o) o->setActive(shown);
 }
 
-bool missionActive() {
-  return MissionSystem::Instance && MissionSystem::Instance->isMissionActive;
-}
 }  // namespace
 
 void JumpMissions::awake() {
@@ -77,9 +74,9 @@ void JumpMissions::EndJump() {
   LevelManager* level = LevelManager::instance.get();
   level->AllowReset = false;
   isJumping = false;
-  if (!missionActive() && SceneManager::activeSceneName() == "GamePlay")
+  if (!MissionSystem::MissionRunning() && SceneManager::activeSceneName() == "GamePlay")
     setShown(level->GetOutBtn, true);
-  if (level->AllowRampButton && !missionActive()) {
+  if (level->AllowRampButton && !MissionSystem::MissionRunning()) {
     level->AllowRampButton = false;
     setShown(level->RampButton, true);
   }
@@ -99,7 +96,7 @@ Routine JumpMissions::_TextOff() {
     setShown(level->MoneyParticle, true);
   }
   co_await waitSeconds(1);
-  if (missionActive()) MissionSystem::Instance->Jumped = true;
+  if (MissionSystem::MissionRunning()) MissionSystem::Instance->Jumped = true;
   if (TextJumpHeight) TextJumpHeight->setText("");
   if (TextJumpDistance) TextJumpDistance->setText("");
 }

@@ -45,6 +45,8 @@ class MissionSystem : public platform::Component {
   };
 
   static inline platform::Ref<MissionSystem> Instance;
+  // A mission is running (false without a mission system).
+  static bool MissionRunning() { return Instance && Instance->isMissionActive; }
 
   platform::Ref<platform::Object> missionPopupPanel;
   platform::Ref<platform::Text> missionDescriptionText;

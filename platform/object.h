@@ -270,6 +270,14 @@ T* Component::getComponentInChildren(bool includeInactive) const {
   return object_->getComponentInChildren<T>(includeInactive);
 }
 
+// Null-safe forms for references that may have gone with their scene.
+inline void setActive(const Ref<Object>& object, bool active) {
+  if (Object* o = object.get()) o->setActive(active);
+}
+inline bool shown(const Ref<Object>& object) {
+  return object && object->activeInHierarchy();
+}
+
 // Deferred to the end of the frame (after late update).
 void destroy(Object& object);
 inline void destroy(Object* object) {

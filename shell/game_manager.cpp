@@ -55,6 +55,11 @@ void GameManager::LogEvent(const std::string& Log) {
   Analytics::logEvent(Log);
 }
 
+AdsManager* GameManager::AdsOrNull() {
+  GameManager* gm = Instance.get();
+  return gm ? gm->Ads.get() : nullptr;
+}
+
 void GameManager::LoadScene(const std::string& NextSceneName) {
   nextSceneName = NextSceneName;
   SceneManager::loadScene(scene.LoadingScene);
@@ -103,7 +108,6 @@ void GameManager::BGSet() {
 bool GameManager::TimerHeld() const {
   auto* level = Zorvat::RudezaGame::LevelManager::instance.get();
   if (!level) return false;
-  auto shown = [](const Ref<Object>& o) { return o && o->activeInHierarchy(); };
   if (level->PopupOn) return true;
   return shown(level->Cutscene) && (onetimeShowInter || shown(level->GameObjectivePanel));
 }

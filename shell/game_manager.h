@@ -44,6 +44,8 @@ class GameManager : public platform::Component {
   void update() override;
 
   static void LogEvent(const std::string& Log);
+  // The attached ad manager, or null without a game manager or ad manager.
+  static AdsManager* AdsOrNull();
   // Always through the loading scene, which then opens NextSceneName.
   void LoadScene(const std::string& NextSceneName);
 
