@@ -60,6 +60,16 @@ constexpr float kWorldHalf = 300;
 constexpr float kGroundTop = -0.05f;
 constexpr float kGroundDepth = 1;
 
+// Shows `target` each time its own object is shown: the panel offers no
+// thanks with every 2x button, though the director only ever hides it.
+class ShownWith : public Component {
+ public:
+  Ref<Object> target;
+  void onEnable() override {
+    if (target) target->setActive(true);
+  }
+};
+
 Object& child(Object& parent, const std::string& name, bool active = true) {
   Object& o = Object::create(name, &parent);
   o.setActive(active);
@@ -150,6 +160,7 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
     if (director) director->MissionNothanksPress();
   });
   missions.MissionNothanksButton = noThanks.object();
+  twoX.object().addComponent<ShownWith>().target = noThanks.object();
   // The continue control is the close button; the director wires it itself.
   Object& carryOn = child(result, "MissionContinueButton", false);
   missions.MissionContinueButton = carryOn;

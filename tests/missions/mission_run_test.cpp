@@ -443,3 +443,35 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace mission_tests
+
+namespace mission_tests {
+namespace {
+
+// However the first panel was left, the next win offers both ways out again:
+// with no ad ready, no thanks is the only one.
+class NextPanel : public Reward, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(NextPanel, OffersNoThanksAgain) {
+  win();
+  waitForTwoX();
+  ASSERT_TRUE(tap(GetParam()));
+  if (std::string(GetParam()) == "MissionTwoXButton") ads()->rewards[0]();
+  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 25));
+  ASSERT_TRUE(tap("okButton"));
+
+  start(Kind::StuntJump);
+  ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
+  ms().Jumped = true;
+  waitForResult();
+  waitForTwoX();
+  EXPECT_TRUE(shown(ms().MissionNothanksButton));
+  ASSERT_TRUE(tap("MissionNothanksButton"));
+  EXPECT_TRUE(shown(ms().MissionContinueButton));
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstLeftBy, NextPanel,
+                         ::testing::Values("MissionTwoXButton", "MissionNothanksButton"),
+                         [](const auto& info) { return std::string(info.param); });
+
+}  // namespace
+}  // namespace mission_tests
