@@ -3,6 +3,7 @@
 #include "platform/prefs.h"
 #include "platform/run_state.h"
 #include "shell/game_manager.h"
+#include "shell/persistent_service.h"
 
 using namespace platform;
 
@@ -15,12 +16,7 @@ const OnNewRun kRun{[] { Economy::instance.reset(); }};
 }
 
 void Economy::awake() {
-  if (instance && instance.get() != this) {
-    destroy(object());
-    return;
-  }
-  instance = this;
-  keepAcrossLoads(object());
+  ClaimPersistentSlot(instance, *this);
 }
 
 int Economy::AddCoins(int amount) {

@@ -12,6 +12,7 @@
 #include "platform/ui.h"
 #include "services/ads_manager.h"
 #include "shell/loadingscreen.h"
+#include "shell/persistent_service.h"
 
 using namespace platform;
 
@@ -30,12 +31,7 @@ constexpr float kCountdownShown = 5;
 }  // namespace
 
 void GameManager::awake() {
-  if (Instance && Instance.get() != this) {
-    destroy(object());
-    return;
-  }
-  Instance = this;
-  keepAcrossLoads(object());
+  ClaimPersistentSlot(Instance, *this);
 }
 
 void GameManager::start() {

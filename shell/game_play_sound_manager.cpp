@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "platform/run_state.h"
+#include "shell/persistent_service.h"
 
 using namespace platform;
 
@@ -18,12 +19,7 @@ constexpr float kMusicCapped = 0.7f;
 }  // namespace
 
 void GamePlaySoundManager::awake() {
-  if (instance && instance.get() != this) {
-    destroy(object());
-    return;
-  }
-  instance = this;
-  keepAcrossLoads(object());
+  if (!ClaimPersistentSlot(instance, *this)) return;
 
   backgroundMusic = MainMenuBG;
   if (backgroundMusic) backgroundMusic->play();
