@@ -9,6 +9,13 @@
 
 using namespace platform;
 
+void ShowPercent(const Ref<Text>& text, const Ref<Image>& fill, float percent) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%.0f", percent);
+  if (text) text->setText(std::string(digits) + "%");
+  if (fill) fill->setFillAmount(percent / 100);
+}
+
 void LoadingPercent::start() {
   startRoutine(ShowPercentage());
 }
@@ -16,13 +23,9 @@ void LoadingPercent::start() {
 Routine LoadingPercent::ShowPercentage() {
   while (currentTime < duration) {
     currentTime += Time::deltaTime();
-    const float percent = std::clamp(currentTime / duration, 0.0f, 1.0f) * 100;
-    char digits[16];
-    std::snprintf(digits, sizeof digits, "%.0f", percent);
-    if (percentageText) percentageText->setText(std::string(digits) + "%");
-    if (progressBarImage) progressBarImage->setFillAmount(percent / 100);
+    ShowPercent(percentageText, progressBarImage,
+                std::clamp(currentTime / duration, 0.0f, 1.0f) * 100);
     co_await nextFrame();
   }
-  if (percentageText) percentageText->setText("100%");
-  if (progressBarImage) progressBarImage->setFillAmount(1);
+  ShowPercent(percentageText, progressBarImage, 100);
 }

@@ -9,6 +9,11 @@ class Text;
 class Image;
 }  // namespace platform
 
+// Writes `percent` with no decimals followed by "%" and fills to percent / 100;
+// either widget may be missing.
+void ShowPercent(const platform::Ref<platform::Text>& text,
+                 const platform::Ref<platform::Image>& fill, float percent);
+
 // A timed progress display that loads nothing.
 class LoadingPercent : public platform::Component {
  public:

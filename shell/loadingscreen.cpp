@@ -1,7 +1,6 @@
 #include "shell/loadingscreen.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/app.h"
 #include "platform/log.h"
@@ -9,6 +8,7 @@
 #include "platform/ui.h"
 #include "services/my_remote_config.h"
 #include "shell/game_manager.h"
+#include "shell/loading_percent.h"
 
 using namespace platform;
 
@@ -40,20 +40,13 @@ void loadingscreen::start() {
   startRoutine(Progress());
 }
 
-void loadingscreen::ShowProgress(float percent) {
-  char digits[16];
-  std::snprintf(digits, sizeof digits, "%.0f", percent);
-  if (loadingBar) loadingBar->setText(std::string(digits) + "%");
-  if (loadingFill) loadingFill->setFillAmount(percent / 100);
-}
-
 Routine loadingscreen::Progress() {
   onLaunchDealy = 0;
   const bool launch = SceneManager::activeSceneBuildIndex() == kLaunchLoadingIndex;
   if (!launch && HasAds(GameManager::Instance.get())) GameManager::Instance->ShowMediumBanner();
   while (onLaunchDealy < delay) {
     onLaunchDealy += Time::deltaTime();
-    ShowProgress(std::clamp(onLaunchDealy / delay, 0.0f, 1.0f) * 100);
+    ShowPercent(loadingBar, loadingFill, std::clamp(onLaunchDealy / delay, 0.0f, 1.0f) * 100);
     if (launch && !OnetimeShowAppOpen && onLaunchDealy >= kAppOpenAfter) {
       OnetimeShowAppOpen = true;
       if (GameManager::Instance) GameManager::Instance->ShowAppOpen();
@@ -68,8 +61,7 @@ Routine loadingscreen::Progress() {
   if (!launch && HasAds(gm)) gm->HideMediumBanner();
   MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
   SceneManager::loadScene(remote && remote->SceneSwitch ? gm->scene.GamePlay : gm->nextSceneName);
-  if (loadingBar) loadingBar->setText("100%");
-  if (loadingFill) loadingFill->setFillAmount(1);
+  ShowPercent(loadingBar, loadingFill, 100);
 }
 
 }  // namespace Quillbrook

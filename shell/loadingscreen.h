@@ -34,7 +34,6 @@ class loadingscreen : public platform::Component {
 
  private:
   platform::Routine Progress();
-  void ShowProgress(float percent);
 };
 
 }  // namespace Quillbrook
