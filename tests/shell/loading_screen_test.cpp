@@ -88,29 +88,37 @@ class LoadingScreenTest : public ::testing::Test {
   std::unique_ptr<Harness> h;
 };
 
+// The ask comes in the first step that reaches 12 s, also when that step is
+// the bar's last; a bar that fills well before 12 s never asks. Frames of
+// 0.017 s step over 12 s (11.985, then 12.002) rather than landing on it.
 TEST_F(LoadingScreenTest, LaunchScreenAsksForTheAppOpenAdOnceAtTwelveSeconds) {
-  boot();
-  h->app().loadSceneNow("LaunchLoading");
-  const double entered = now();
-  double askedAt = -1;
-  ASSERT_TRUE(h->runUntil(
-      [&] {
-        if (askedAt < 0 && ads->count("app-open") == 1) askedAt = now();
-        return SceneManager::activeSceneName() == "MainMenu";
-      },
-      25));
-  EXPECT_EQ(ads->calls, std::vector<std::string>{"app-open"});
-  EXPECT_GE(askedAt - entered, 12 - 1e-3);
-  EXPECT_LT(askedAt - entered, 12 + 1.0 / 60 + 1e-3);
-}
-
-TEST_F(LoadingScreenTest, ShortLaunchScreenNeverAsksForTheAppOpenAd) {
-  launchDelay = 10;
-  boot();
-  h->app().loadSceneNow("LaunchLoading");
-  ASSERT_TRUE(runUntilScene("MainMenu", 15));
-  h->runFor(5);
-  EXPECT_TRUE(ads->calls.empty());
+  struct Case {
+    float delay;
+    bool asks;
+  };
+  constexpr float kFrame = 0.017f;
+  for (const Case c : {Case{20, true}, Case{12, true}, Case{11.99f, true}, Case{10, false}}) {
+    SCOPED_TRACE(c.delay);
+    launchDelay = c.delay;
+    boot();
+    h->app().loadSceneNow("LaunchLoading");
+    const double entered = now();
+    double askedAt = -1;
+    ASSERT_TRUE(h->runUntil(
+        [&] {
+          if (askedAt < 0 && ads->count("app-open") == 1) askedAt = now();
+          return SceneManager::activeSceneName() == "MainMenu";
+        },
+        c.delay + 1, kFrame));
+    h->runFor(5);
+    EXPECT_EQ(ads->calls,
+              c.asks ? std::vector<std::string>{"app-open"} : std::vector<std::string>{});
+    if (c.asks) {
+      EXPECT_GE(askedAt - entered, 12 - 1e-3);
+      EXPECT_LT(askedAt - entered, 12 + kFrame);
+    }
+    h.reset();
+  }
 }
 
 TEST_F(LoadingScreenTest, LoadingShowsAnInterstitialOnlyAfterBuildIndexThreeOrFour) {
