@@ -13,6 +13,7 @@
 #include "missions/path_drawer.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "shell/coins.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::LevelManager;
@@ -237,6 +238,10 @@ void addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
   missions.path = route;
   director.addComponent<CountUpNumberMission>().countDuration = kCountDuration;
   buildPanels(missions, canvas);
+  // The wallet on screen: a paid reward shows there the frame after the close.
+  Object& coins = child(canvas, "Coins");
+  coins.addComponent<Text>();
+  coins.addComponent<Zorvat::RudezaGame::Coins>();
   buildCheckpointSets(missions);
   buildHomeSlots(missions);
 

@@ -271,6 +271,11 @@ TEST_F(Reward, TheCloseRestoresTheGameAndLogsTheFailedEventAfterAWinToo) {
   EXPECT_FALSE(shown(ms().MissionContinueButton));
   EXPECT_EQ(events("Kelvor_MissionFailed"), 1);
   EXPECT_EQ(adCount("banner"), banners + 1);
+  // The wallet on screen catches up in the next frame.
+  Text& coins = *named("Coins").getComponent<Text>();
+  EXPECT_EQ(coins.text(), std::to_string(before));
+  h().runFrames(1);
+  EXPECT_EQ(coins.text(), std::to_string(before + amount));
 }
 
 TEST_F(Reward, AFailedMissionPaysNothingAndLogsTheFailedEventTwice) {
