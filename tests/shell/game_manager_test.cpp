@@ -281,4 +281,30 @@ TEST_F(GameManagerTest, CountdownHoldsOverPopupsAndTheBusyCutscene) {
   }
 }
 
+TEST_F(GameManagerTest, APopupOverTheShownCountdownHidesAndFreezesIt) {
+  Ref<LevelManager> level;
+  inGamePlay = [&level] {
+    level = Object::create("LevelManager").addComponent<LevelManager>();
+    LevelManager::instance = level;
+  };
+  boot();
+  h->app().loadSceneNow("GamePlay");
+  ASSERT_TRUE(h->runUntil([&] { return adTextShown(); }, 40, kOddFrame));
+  h->runFor(2, kOddFrame);
+  level->PopupOn = true;
+  h->runFrames(1, kOddFrame);
+  const float held = gm().RemainingTime;
+  EXPECT_FALSE(adTextShown());
+  h->runFor(10, kOddFrame);
+  EXPECT_EQ(gm().RemainingTime, held);
+  EXPECT_FALSE(adTextShown());
+  EXPECT_EQ(interstitials(), 0);
+
+  level->PopupOn = false;
+  h->runFrames(1, kOddFrame);
+  EXPECT_TRUE(adTextShown());
+  EXPECT_EQ(adText().text(), "Showing Ad in " + std::to_string(static_cast<int>(held)));
+  ASSERT_TRUE(h->runUntil([&] { return interstitials() == 1; }, held + 0.1, kOddFrame));
+}
+
 }  // namespace
