@@ -53,10 +53,6 @@ Routine RewardCountUp::CountUp(int target) {
   }
 }
 
-void CountUpNumber::awake() {
-  if (!Instance) Instance = this;
-}
-
 RewardCountUp::Targets CountUpNumber::targets() const {
   LevelManager* level = LevelManager::instance.get();
   if (!level) return {};
@@ -65,20 +61,12 @@ RewardCountUp::Targets CountUpNumber::targets() const {
           level->SpeedTwoXButton.get()};
 }
 
-void CountUpNumberMission::awake() {
-  if (!Instance) Instance = this;
-}
-
 RewardCountUp::Targets CountUpNumberMission::targets() const {
   MissionSystem* missions = MissionSystem::Instance.get();
   if (!missions) return {};
   return {&missions->MissionRewardAmount, missions->MissionRewardText.get(),
           missions->MissionRewardTakenText.get(), missions->MissionContinueButton.get(),
           missions->MissionTwoXButton.get()};
-}
-
-void CountUpNumberParking::awake() {
-  if (!Instance) Instance = this;
 }
 
 RewardCountUp::Targets CountUpNumberParking::targets() const {

@@ -34,32 +34,31 @@ class RewardCountUp : public platform::Component {
   virtual Targets targets() const = 0;
 };
 
-// The speed-camera reward panel.
-class CountUpNumber : public RewardCountUp {
+// A member of the family: its own static slot, claimed by the first one that
+// wakes up.
+template <class Self>
+class RewardCountUpMember : public RewardCountUp {
  public:
-  static inline platform::Ref<CountUpNumber> Instance;
-  void awake() override;
+  static inline platform::Ref<Self> Instance;
+  void awake() override {
+    if (!Instance) Instance = static_cast<Self*>(this);
+  }
+};
 
+// The speed-camera reward panel.
+class CountUpNumber : public RewardCountUpMember<CountUpNumber> {
  protected:
   Targets targets() const override;
 };
 
 // The mission result panel.
-class CountUpNumberMission : public RewardCountUp {
- public:
-  static inline platform::Ref<CountUpNumberMission> Instance;
-  void awake() override;
-
+class CountUpNumberMission : public RewardCountUpMember<CountUpNumberMission> {
  protected:
   Targets targets() const override;
 };
 
 // The parking reward popup.
-class CountUpNumberParking : public RewardCountUp {
- public:
-  static inline platform::Ref<CountUpNumberParking> Instance;
-  void awake() override;
-
+class CountUpNumberParking : public RewardCountUpMember<CountUpNumberParking> {
  protected:
   Targets targets() const override;
 };
