@@ -115,7 +115,11 @@ void App::activate(Object& o) {
     Component* c = o.components_[i].get();
     if (!o.activeInHierarchy_) break;  // a hook switched it off again
     if (!c->awoken_) {
-      if (batchDepth_ == 0) wake(c);
+      // Inside a load or instantiate it wakes with the rest of the batch.
+      if (batchDepth_ == 0)
+        wake(c);
+      else
+        wakeQueue_.push_back(c);
       continue;
     }
     if (c->enabled_) c->onEnable();
@@ -230,6 +234,7 @@ RoutineId App::startRoutine(Component* owner, Routine routine) {
   h.promise().record = rec.get();
   RoutineRecord& r = *rec;
   routines_.push_back(std::move(rec));
+  owner->hadRoutine_ = true;
   RoutineId id{r.id};
   r.running = true;
   h.resume();
@@ -248,6 +253,7 @@ void App::finishResume(RoutineRecord& r) {
 }
 
 void App::stopRoutines(Component* owner) {
+  if (!owner->hadRoutine_) return;  // keeps deactivating and unloading linear
   for (auto& r : routines_) {
     if (r->owner != owner || r->done) continue;
     r->stopped = true;
@@ -305,8 +311,9 @@ void App::teardown(Object& o) {
   for (auto& c : o.components_) {
     c->refreshLive();
     stopRoutines(c.get());
-    for (auto& i : invokes_)
-      if (i.owner == c.get()) i.cancelled = true;
+    if (c->hadInvoke_)
+      for (auto& i : invokes_)
+        if (i.owner == c.get()) i.cancelled = true;
   }
   if (o.activeInHierarchy_)
     for (auto& c : o.components_)
@@ -368,22 +375,26 @@ bool App::loadScene(const SceneDef& def) {
   return true;
 }
 
-bool App::loadSceneNow(const std::string& name) {
+const SceneDef* App::findScene(const std::string& name) const {
   const SceneDef* def = config_.scenes ? config_.scenes->find(name) : nullptr;
-  if (!def) {
-    Log::error("unknown scene '" + name + "'");
-    return false;
-  }
-  return loadScene(*def);
+  if (!def) Log::error("unknown scene '" + name + "'");
+  return def;
+}
+
+const SceneDef* App::findScene(int buildIndex) const {
+  const SceneDef* def = config_.scenes ? config_.scenes->find(buildIndex) : nullptr;
+  if (!def) Log::error("unknown scene build index " + std::to_string(buildIndex));
+  return def;
+}
+
+bool App::loadSceneNow(const std::string& name) {
+  const SceneDef* def = findScene(name);
+  return def && loadScene(*def);
 }
 
 bool App::loadSceneNow(int buildIndex) {
-  const SceneDef* def = config_.scenes ? config_.scenes->find(buildIndex) : nullptr;
-  if (!def) {
-    Log::error("unknown scene build index " + std::to_string(buildIndex));
-    return false;
-  }
-  return loadScene(*def);
+  const SceneDef* def = findScene(buildIndex);
+  return def && loadScene(*def);
 }
 
 void App::requestLoad(const SceneDef* def, bool async) {
@@ -414,35 +425,23 @@ void App::resume() {
 
 bool SceneManager::loadScene(const std::string& name) {
   App& app = App::current();
-  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(name) : nullptr;
-  if (!def) {
-    Log::error("unknown scene '" + name + "'");
-    return false;
-  }
-  app.requestLoad(def, false);
-  return true;
+  const SceneDef* def = app.findScene(name);
+  if (def) app.requestLoad(def, false);
+  return def != nullptr;
 }
 
 bool SceneManager::loadScene(int buildIndex) {
   App& app = App::current();
-  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(buildIndex) : nullptr;
-  if (!def) {
-    Log::error("unknown scene build index " + std::to_string(buildIndex));
-    return false;
-  }
-  app.requestLoad(def, false);
-  return true;
+  const SceneDef* def = app.findScene(buildIndex);
+  if (def) app.requestLoad(def, false);
+  return def != nullptr;
 }
 
 bool SceneManager::loadSceneAsync(int buildIndex) {
   App& app = App::current();
-  const SceneDef* def = app.config_.scenes ? app.config_.scenes->find(buildIndex) : nullptr;
-  if (!def) {
-    Log::error("unknown scene build index " + std::to_string(buildIndex));
-    return false;
-  }
-  app.requestLoad(def, true);
-  return true;
+  const SceneDef* def = app.findScene(buildIndex);
+  if (def) app.requestLoad(def, true);
+  return def != nullptr;
 }
 
 // Random -----------------------------------------------------------------------

@@ -145,6 +145,9 @@ class App {
   void unloadScene();
   bool loadScene(const SceneDef& def);
   void requestLoad(const SceneDef* def, bool async);
+  // Null (and logged) for a scene the registry does not have.
+  const SceneDef* findScene(const std::string& name) const;
+  const SceneDef* findScene(int buildIndex) const;
   RoutineId startRoutine(Component* owner, Routine r);
   void stopRoutines(Component* owner);
   void finishResume(RoutineRecord& r);

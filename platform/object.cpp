@@ -112,6 +112,7 @@ void Component::stopAllRoutines() {
 
 void Component::invoke(std::string name, double delaySeconds, std::function<void()> action) {
   App& app = App::current();
+  hadInvoke_ = true;
   app.invokes_.push_back({this, std::move(name), app.time.time + delaySeconds, app.time.frameCount,
                           std::move(action)});
 }

@@ -124,6 +124,8 @@ class Component : public Lifetime {
   bool awoken_ = false;
   bool started_ = false;
   bool inStartQueue_ = false;
+  bool hadRoutine_ = false;  // lets most components skip the routine and invoke lists
+  bool hadInvoke_ = false;
   bool live_ = false;            // awoken, started, enabled, active and not destroyed
   std::uint64_t liveSince_ = 0;  // the pass in which it last became live
   void refreshLive();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/physics.h"
 #include "platform/run_state.h"
 #include "tests/support/harness.h"
 
@@ -30,10 +31,26 @@ struct Probe : Component {
   void onDestroy() override { g_calls.push_back(id + ".onDestroy"); }
 };
 
-Probe& probe(const std::string& id, Object* parent = nullptr) {
-  auto& p = Object::create(id, parent).addComponent<Probe>();
+// Adds the contact hooks, which put it on no per-frame list.
+struct ContactProbe : Probe {
+  void onTriggerEnter(Collider& c) override {
+    g_calls.push_back(id + ".enter " + c.object().name());
+  }
+  void onTriggerStay(Collider& c) override { g_calls.push_back(id + ".stay " + c.object().name()); }
+};
+
+template <class P = Probe>
+P& probe(const std::string& id, Object* parent = nullptr) {
+  auto& p = Object::create(id, parent).addComponent<P>();
   p.id = id;
   return p;
+}
+
+Routine ticker(std::string id) {
+  for (;;) {
+    g_calls.push_back(id + ".tick");
+    co_await nextFrame();
+  }
 }
 
 struct Case {
@@ -42,6 +59,10 @@ struct Case {
   int frames;
   Calls expected;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class FrameOrder : public ::testing::TestWithParam<Case> {};
 
@@ -99,6 +120,22 @@ INSTANTIATE_TEST_SUITE_P(
              2,
              {"a.awake", "a.onEnable", "--", "a.start", "a.update", "x.awake", "x.onEnable",
               "a.late", "--", "x.start", "x.update", "a.update", "x.late", "a.late", "--"}},
+        Case{"ActivatedWhileATemplateBuildsWakesWithIt",
+             [] {
+               probe("x").object().setActive(false);
+               probe("a").onUpdate = [](Probe& self) {
+                 instantiate({[]() -> Object& {
+                   Object& n = probe("n").object();
+                   findObjectIncludingInactive("x")->setActive(true);
+                   return n;
+                 }});
+                 self.onUpdate = nullptr;
+               };
+             },
+             2,
+             {"a.awake",  "a.onEnable", "--",     "a.start", "a.update", "n.awake", "n.onEnable",
+              "x.awake",  "x.onEnable", "a.late", "--",      "n.start",  "x.start", "x.update",
+              "a.update", "n.update",   "x.late", "a.late",  "n.late",   "--"}},
         Case{"ReactivatedDuringUpdateSkipsThatUpdateButGetsLateUpdate",
              [] {
                probe("a").onUpdate = [](Probe& self) {
@@ -126,6 +163,35 @@ INSTANTIATE_TEST_SUITE_P(
             2,
             {"a.awake", "a.onEnable", "z.awake", "z.onEnable", "--", "a.start", "z.start",
              "a.update", "a.late", "z.onDisable", "z.onDestroy", "--", "a.update", "a.late", "--"}},
+        Case{"DeactivateStopsRunningRoutinesForGood",
+             [] {
+               probe("a").onUpdate = [](Probe&) {
+                 Object* r = findObjectIncludingInactive("r");
+                 if (Time::frameCount() == 1) r->getComponent<Probe>()->startRoutine(ticker("r"));
+                 if (Time::frameCount() == 3) r->setActive(false);
+                 if (Time::frameCount() == 4) r->setActive(true);
+               };
+               probe("r");
+             },
+             5,
+             {"a.awake",    "a.onEnable", "r.awake",     "r.onEnable", "--",       "a.start",
+              "r.start",    "a.update",   "r.tick",      "r.update",   "a.late",   "r.late",
+              "--",         "a.update",   "r.update",    "r.tick",     "a.late",   "r.late",
+              "--",         "a.update",   "r.onDisable", "a.late",     "--",       "a.update",
+              "r.onEnable", "a.late",     "r.late",      "--",         "a.update", "r.update",
+              "a.late",     "r.late",     "--"}},
+        Case{"DisabledComponentStillReceivesContacts",
+             [] {
+               auto& gate = probe<ContactProbe>("gate");
+               gate.setEnabled(false);
+               gate.object().addComponent<BoxCollider>().isTrigger = true;
+               Object& car = Object::create("car");
+               car.addComponent<Rigidbody>().useGravity = false;
+               car.addComponent<BoxCollider>();
+             },
+             3,
+             // Frames of 1/60 s: the first fixed step falls in the second frame.
+             {"gate.awake", "--", "--", "gate.enter car", "--", "gate.stay car", "--"}},
         Case{"ChildrenFollowTheirParent",
              [] {
                auto& p = probe("p");
