@@ -167,6 +167,7 @@ bool intersectRay(const Geometry& g, Vec3 origin, Vec3 dir, float& distance, Vec
 // contacts of the last step.
 class PhysicsWorld : public AppService {
  public:
+  // Serials rise with registration, so the list stays in serial order.
   void add(Collider& c) {
     c.serial_ = nextSerial_++;
     colliders_.emplace_back(&c);
@@ -328,20 +329,30 @@ void PhysicsWorld::collect() {
   }
 }
 
+// Only pairs with a body count, so each body is tried against every other
+// collider: the cost grows with the bodies, not with the square of the scene.
 void PhysicsWorld::findContacts() {
   found_.clear();
   const std::uint32_t n = static_cast<std::uint32_t>(entries_.size());
   for (std::uint32_t i = 0; i < n; ++i) {
     const Entry& a = entries_[i];
-    for (std::uint32_t j = i + 1; j < n; ++j) {
+    if (!a.body) continue;
+    for (std::uint32_t j = 0; j < n; ++j) {
       const Entry& b = entries_[j];
-      if ((!a.body && !b.body) || a.body == b.body) continue;
+      if (a.body == b.body || (b.body && j < i)) continue;  // each pair of bodies once
       if (!boundsOverlap(a.bounds, b.bounds, kContactOffset)) continue;
       if (!overlap(a.geo, b.geo, kContactOffset)) continue;
-      found_.push_back(
-          {a.serial, b.serial, a.generation, b.generation, a.c->isTrigger || b.c->isTrigger, i, j});
+      const std::uint32_t lo = std::min(i, j), hi = std::max(i, j);
+      const Entry& first = entries_[lo];
+      const Entry& second = entries_[hi];
+      found_.push_back({first.serial, second.serial, first.generation, second.generation,
+                        a.c->isTrigger || b.c->isTrigger, lo, hi});
     }
   }
+  // Entries are in serial order, so sorting by entry pair sorts by serial pair.
+  std::sort(found_.begin(), found_.end(), [](const Contact& x, const Contact& y) {
+    return std::pair(x.ia, x.ib) < std::pair(y.ia, y.ib);
+  });
 }
 
 const PhysicsWorld::Entry* PhysicsWorld::find(std::uint64_t serial) const {

@@ -90,9 +90,10 @@ class TweenService : public AppService {
   void afterRoutines(float dt, float unscaledDt) override {
     // Completion actions may start tweens: those wait for the next step.
     const size_t n = records.size();
+    // Records are only dropped below, so each stays alive while it runs.
     for (size_t i = 0; i < n; ++i) {
-      std::shared_ptr<TweenRecord> r = records[i];
-      if (!r->ended) advance(*r, r->unscaled ? unscaledDt : dt);
+      TweenRecord& r = *records[i];
+      if (!r.ended) advance(r, r.unscaled ? unscaledDt : dt);
     }
     std::erase_if(records, [](const std::shared_ptr<TweenRecord>& r) { return r->ended; });
   }

@@ -121,8 +121,10 @@ VehicleNos* VehicleController::nos() const {
 }
 
 bool VehicleController::isGrounded() const {
-  for (auto* c : object().getComponents<Collider>())
-    if (!c->isTrigger && c->isActiveAndEnabled()) return c->bounds().min.y <= kGroundTolerance;
+  for (const auto& owned : object().components())  // every fixed step: no list is built
+    if (auto* c = dynamic_cast<const Collider*>(owned.get());
+        c && !c->isTrigger && c->isActiveAndEnabled())
+      return c->bounds().min.y <= kGroundTolerance;
   return transform().position().y <= kGroundTolerance;
 }
 
