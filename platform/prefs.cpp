@@ -174,11 +174,17 @@ std::shared_ptr<PrefsStore> PrefsStore::openSqlite(const std::string& path) {
   if (store->readAll()) return store;
 
   store->closeDb();
-  std::string aside = path + ".damaged";
-  for (int n = 1; std::filesystem::exists(aside); ++n)
-    aside = path + ".damaged." + std::to_string(n);
   std::error_code ec;
+  std::string aside = path + ".damaged";
+  for (int n = 1; std::filesystem::exists(aside, ec); ++n)
+    aside = path + ".damaged." + std::to_string(n);
   std::filesystem::rename(path, aside, ec);
+  if (ec) {
+    // Left where it is, it must not be written over: play goes on from memory.
+    Log::error("preferences store '" + path + "' is damaged and cannot be moved aside (" +
+               ec.message() + "); starting from defaults, changes are kept in memory only");
+    return std::make_shared<SqlitePrefs>(path);
+  }
   for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
   Log::error("preferences store '" + path + "' is damaged; kept aside as '" + aside +
              "', starting from defaults");
