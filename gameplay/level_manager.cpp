@@ -51,7 +51,6 @@ const Tier& tierFor(int memoryMb) {
 constexpr float kFuelPerFrame = 0.0002f;
 constexpr float kLowFuel = 0.1f;
 constexpr float kBurnSpeed = 5;  // m/s; slower driving burns nothing
-constexpr float kStoppedDrag = 2;
 constexpr float kNosEnded = 0.08f;
 constexpr float kNosFov = 80;
 constexpr float kDriveFov = 55;
@@ -143,8 +142,7 @@ void LevelManager::DrainFuel() {
   if (drivenDummyCar) drivenDummyCar->FeulAmount = fuel->fillAmount();
   if (fuel->fillAmount() <= 0 && !onetimefuelwarning) {
     onetimefuelwarning = true;
-    if (Rigidbody* rb = car->rigidbody()) rb->drag = kStoppedDrag;
-    if (CarEngine) CarEngine->engineRunning = false;
+    StopEngine();
     PopupOn = true;
     rewardBool = true;  // a rewarded refill from this panel fills the tank
     setActive(AdPannel, true);

@@ -179,12 +179,15 @@ class LevelManager : public platform::Component {
   void SkipCutscene();
   void CutsceneEnd();
 
+  // The driven car's engine and drag, as the popups and the engine buttons
+  // leave them; nothing on foot.
+  void RestartEngine();
+  void StopEngine();
+
  private:
   void DrainFuel();
   void WatchNos();
   void ShowSpeed();
-  void RestartEngine();
-  void StopEngine();
   void SetResetButtons(bool interactable);
   platform::Routine _Wasted();
   platform::Routine _CutsceneStart();

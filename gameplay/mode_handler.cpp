@@ -42,8 +42,6 @@ const OnNewRun kRun{[] {
 
 constexpr float kLowFuel = 0.1f;
 constexpr float kLowDamage = 0.2f;
-constexpr float kStoppedDrag = 2;
-constexpr float kDrivingDrag = 0.01f;
 constexpr double kEngineOffDelay = 0.5;
 constexpr int kHighlights = 3;
 constexpr int kDefaultHighlight = 2;  // touch screen; the top graphics level
@@ -80,11 +78,20 @@ MobileController schemeFor(int controlId) {
   }
 }
 
-void clearSides(PlayerCar* car) {
-  if (!car) return;
-  car->leftRaycastchecker = false;
-  car->rightRaycastchecker = false;
-  car->corvinPos.reset();
+// Destroys the driven car and says where it stood; false on foot.
+bool takeOutDrivenCar(LevelManager& lm, Vec3& position, Quat& rotation) {
+  VehicleController* car = lm.activeCar.get();
+  if (!car) return false;
+  position = car->transform().position();
+  rotation = car->transform().rotation();
+  if (auto* body = car->getComponent<PlayerCar>()) {
+    body->leftRaycastchecker = false;
+    body->rightRaycastchecker = false;
+    body->corvinPos.reset();
+  }
+  destroy(car->object());
+  lm.activeCar.reset();
+  return true;
 }
 
 void showParked(DummyCar* car) {
@@ -301,31 +308,21 @@ void ModeHandler::setupSwitchCar() {
   if (!lm) return;
   Vec3 position;
   Quat rotation;
-  if (VehicleController* car = lm->activeCar.get()) {
-    position = car->transform().position();
-    rotation = car->transform().rotation();
-    clearSides(car->getComponent<PlayerCar>());
-    destroy(car->object());
-    lm->activeCar.reset();
-  }
+  const bool taken = takeOutDrivenCar(*lm, position, rotation);
   IngameInapps* offers = IngameInapps::Instance.get();
   if (offers && offers->OfferSwitchCar) {
     offers->OfferSwitchCar = false;
     return;
   }
-  if (DummyCar* old = lm->drivenDummyCar.get()) {
-    old->transform().setPositionAndRotation(position, rotation);
-    showParked(old);
-  }
+  DummyCar* old = lm->drivenDummyCar.get();
+  if (old && taken) old->transform().setPositionAndRotation(position, rotation);
+  showParked(old);
 }
 
 Routine ModeHandler::_Engineoff() {
   co_await waitSeconds(kEngineOffDelay);
   LevelManager* lm = LevelManager::instance.get();
-  if (!lm || !lm->CarEngine) co_return;
-  if (lm->activeCar)
-    if (Rigidbody* rb = lm->activeCar->rigidbody()) rb->drag = kStoppedDrag;
-  lm->CarEngine->engineRunning = false;
+  if (lm && lm->CarEngine) lm->StopEngine();
 }
 
 void ModeHandler::engineOff() {
@@ -334,10 +331,7 @@ void ModeHandler::engineOff() {
 
 void ModeHandler::engineOn() {
   LevelManager* lm = LevelManager::instance.get();
-  if (!lm || !lm->CarEngine) return;
-  if (lm->activeCar)
-    if (Rigidbody* rb = lm->activeCar->rigidbody()) rb->drag = kDrivingDrag;
-  lm->CarEngine->engineRunning = true;
+  if (lm && lm->CarEngine) lm->RestartEngine();
 }
 
 void ModeHandler::ExitCar() {
@@ -385,14 +379,10 @@ void ModeHandler::setup() {
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) return;
   DummyCar* parked = lm->drivenDummyCar.get();
-  if (VehicleController* car = lm->activeCar.get()) {
-    const Vec3 position = car->transform().position();
-    const Quat rotation = car->transform().rotation();
-    clearSides(car->getComponent<PlayerCar>());
-    destroy(car->object());
-    lm->activeCar.reset();
-    if (parked) parked->transform().setPositionAndRotation(position, rotation);
-  }
+  Vec3 position;
+  Quat rotation;
+  if (takeOutDrivenCar(*lm, position, rotation) && parked)
+    parked->transform().setPositionAndRotation(position, rotation);
   showParked(parked);
   if (Spawner) Spawner->mainCamera = lm->WalkCamera;
   const MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
