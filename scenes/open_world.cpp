@@ -234,7 +234,7 @@ void buildOpenWorld() {
   mode.Spawner = spawner;
 
   // The car camera rig, off until a car is entered.
-  Object& rig = Object::create("CarCamera");
+  Object& rig = Object::create("_carCamera");
   rig.setTag("MainCamera");
   auto& vehicleCam = rig.addComponent<VehicleCamera>();
   auto& driveCam = rig.addComponent<Camera>();

@@ -101,7 +101,7 @@ TEST_F(OpenWorld, GettingInPutsADrivableCarInTheParkedCarsPlace) {
   EXPECT_FALSE(shown("GetinBtn"));
   EXPECT_TRUE(shown(lm().VehicleUIComponents));
   EXPECT_TRUE(shown(lm().carController));
-  EXPECT_TRUE(shown("CarCamera"));
+  EXPECT_TRUE(shown("_carCamera"));
   EXPECT_TRUE(shown("GetOutBtn"));
   EXPECT_EQ(named("GetOutBtn").getComponent<Image>()->sprite, lm().GetOutCarPng->sprite);
   EXPECT_EQ(lm().lowDamageAnim->getComponent<Image>()->sprite, lm().LowDamagePngCar->sprite);
@@ -233,20 +233,64 @@ TEST_F(OpenWorld, InCareerModeTheWalkingCharacterAndItsButtonsAreLeftAlone) {
 
 // The mends ---------------------------------------------------------------------------
 
-TEST_F(OpenWorld, ACarMissingFromTheTablesIsLoggedAndThePlayerStaysOnFoot) {
+enum class Table { Cars, DummyCars, CarCams };
+
+// Cuts the table short just before `id`.
+void dropEntry(LevelManager& lm, ModeHandler& mode, Table table, int id) {
+  const auto n = static_cast<size_t>(id);
+  switch (table) {
+    case Table::Cars: lm.cars.resize(n); break;
+    case Table::DummyCars: lm.dummyCars.resize(n); break;
+    case Table::CarCams: mode.CarCams.resize(n); break;
+  }
+}
+
+class MissingTableEntry : public OpenWorld, public ::testing::WithParamInterface<Table> {};
+
+TEST_P(MissingTableEntry, IsLoggedAndThePlayerStaysOnFoot) {
   open();
-  DummyCar& parked = garageCar();
-  mode().CarCams.resize(parked.id);  // no camera record for it
+  DummyCar& parked = worldCar(5);
+  dropEntry(lm(), mode(), GetParam(), parked.id);
   walkTo(parked);
   tap("GetinBtn");
   h().runFrames(1);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "car " + std::to_string(parked.id)));
+  EXPECT_TRUE(Log::contains(Log::Level::Error, "car 5"));
   EXPECT_FALSE(lm().activeCar);
   EXPECT_FALSE(mode().UserInCar);
   EXPECT_TRUE(shown(lm().Corvin));
   EXPECT_TRUE(parked.object().activeSelf());
   EXPECT_EQ(lm().dummyCar.get(), &parked);
 }
+
+TEST_P(MissingTableEntry, WhileDrivingLeavesThePlayerInTheOldCar) {
+  open();
+  DummyCar& first = garageCar();
+  getInto(first);
+  DummyCar& other = worldCar(5);
+  body().isKinematic = true;
+  car().transform().setPosition(other.transform().position() + Vec3{0, 0, 3});
+  settle();
+  ASSERT_TRUE(shown("SwitchCarBtn"));
+  dropEntry(lm(), mode(), GetParam(), other.id);
+  Ref<Object> driven = &car().object();
+  tap("SwitchCarBtn");
+  h().runFrames(1);
+  EXPECT_TRUE(driven);
+  EXPECT_EQ(lm().activeCar.get(), driven->getComponent<VehicleController>());
+  EXPECT_EQ(lm().drivenDummyCar.get(), &first);
+  EXPECT_FALSE(first.object().activeSelf());
+  EXPECT_TRUE(other.object().activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Tables, MissingTableEntry,
+                         ::testing::Values(Table::Cars, Table::DummyCars, Table::CarCams),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case Table::Cars: return std::string("cars");
+                             case Table::DummyCars: return std::string("dummyCars");
+                             default: return std::string("CarCams");
+                           }
+                         });
 
 struct ChoiceCase {
   const char* name;

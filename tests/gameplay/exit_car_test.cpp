@@ -118,7 +118,7 @@ TEST_F(GettingOut, ThePlayerIsBackOnFootWithTheWalkingCameraAndControls) {
   EXPECT_TRUE(shown(lm().Dog));
   EXPECT_FALSE(shown(lm().VehicleUIComponents));
   EXPECT_FALSE(shown(lm().carController));
-  EXPECT_FALSE(shown("CarCamera"));
+  EXPECT_FALSE(shown("_carCamera"));
   EXPECT_FALSE(shown("GetOutBtn"));
   EXPECT_EQ(lm().WastedPanel.get(), lm().WastedPanelPlayer.get());
   EXPECT_EQ(lm().WastedCamera.get(), lm().WastedCameraPlayer.get());
