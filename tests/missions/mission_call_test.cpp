@@ -120,15 +120,6 @@ TEST_F(Missions, NoSecondCallRingsBehindTheBlackScreen) {
 
 // The draw -----------------------------------------------------------------------
 
-// Fails the running mission at once and closes its panel, so the next call
-// can come.
-void failAndClose(Missions& t, testing_support::Harness& h) {
-  t.ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h.runUntil([&] { return Missions::shown(t.ms().MissionContinueButton); }, 2));
-  ASSERT_TRUE(Missions::named("okButton").getComponent<Button>()->click());
-  h.runFrames(1);
-}
-
 TEST_F(Missions, ACallNeverOffersTheKindLastAcceptedAndADeclineDoesNotCount) {
   open();
   drive();
@@ -152,7 +143,7 @@ TEST_F(Missions, ACallNeverOffersTheKindLastAcceptedAndADeclineDoesNotCount) {
     ASSERT_TRUE(tap("acceptButton"));
     EXPECT_EQ(ms().lastMissionType, drawn);
     ASSERT_TRUE(h().runUntil([this] { return ms().isMissionActive; }, 3));
-    failAndClose(*this, h());
+    failAndClose();
   }
   EXPECT_EQ(seen.size(), 5u);
 }

@@ -183,6 +183,16 @@ class Missions : public ::testing::Test {
   // Game seconds under the current time scale (which must stay put).
   void runGame(double seconds) { h_->runFor(seconds / Time::timeScale()); }
   bool resultOpen() { return shown(ms().missionResultPanel); }
+  // Runs the running mission's clock out and waits for the failure panel.
+  void runOut() {
+    ms().missionTimer = 0.001f;
+    ASSERT_TRUE(h_->runUntil([this] { return shown(ms().MissionContinueButton); }, 2))
+        << "no failure panel";
+  }
+  void failAndClose() {
+    runOut();
+    ASSERT_TRUE(tap("okButton"));
+  }
   void waitForResult() {
     ASSERT_TRUE(h_->runUntil([this] { return resultOpen(); }, 10)) << "no result panel";
   }

@@ -138,9 +138,7 @@ TEST_F(Missions, AStuntLandedInAnotherMissionCountsInTheNextStuntMission) {
   drive();
   start(Kind::SpeedCheck);
   ms().Jumped = true;
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
-  ASSERT_TRUE(tap("okButton"));
+  failAndClose();
   EXPECT_TRUE(ms().Jumped);
   start(Kind::StuntJump);
   h().runFrames(1);
@@ -199,6 +197,13 @@ class Reward : public Missions {
     start(Kind::CarsBlast);
     ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
     ms().CarBlasted = true;
+    waitForResult();
+  }
+  // A later win in the same scene: a stunt mission one jump short of its goal.
+  void winAgain() {
+    start(Kind::StuntJump);
+    ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
+    ms().Jumped = true;
     waitForResult();
   }
 };
@@ -283,9 +288,7 @@ TEST_F(Reward, AFailedMissionPaysNothingAndLogsTheFailedEventTwice) {
   drive();
   start(Kind::SpeedCheck);
   const int before = wallet();
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
-  ASSERT_TRUE(tap("okButton"));
+  failAndClose();
   EXPECT_EQ(wallet(), before);
   EXPECT_EQ(events("Kelvor_MissionFailed"), 2);
 }
@@ -331,10 +334,7 @@ TEST_F(Reward, ARewardArrivingAfterThePanelClosedDoesNothing) {
   EXPECT_FALSE(CountUpNumberMission::Instance->TwoXPressed);
 
   // The next win draws its own reward and offers 2x again.
-  start(Kind::StuntJump);
-  ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
-  ms().Jumped = true;
-  waitForResult();
+  winAgain();
   waitForTwoX();
   EXPECT_GE(ms().MissionRewardAmount, 700);
   EXPECT_LE(ms().MissionRewardAmount, 1000);
@@ -464,10 +464,7 @@ TEST_P(NextPanel, OffersNoThanksAgain) {
   ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 25));
   ASSERT_TRUE(tap("okButton"));
 
-  start(Kind::StuntJump);
-  ms().currentObjectiveCount = ms().currentMission->objectiveCount - 1;
-  ms().Jumped = true;
-  waitForResult();
+  winAgain();
   waitForTwoX();
   EXPECT_TRUE(shown(ms().MissionNothanksButton));
   ASSERT_TRUE(tap("MissionNothanksButton"));

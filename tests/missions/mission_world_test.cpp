@@ -87,17 +87,14 @@ TEST_F(Checkpoints, TheWalkingCharacterPassesWithoutCounting) {
 
 TEST_F(Checkpoints, AFailureHidesTheSetAndASecondRunFindsItsTriggersLive) {
   passThrough(0);
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
+  runOut();
   EXPECT_FALSE(shown(ms().currentMission->CheckpointParent));
   EXPECT_TRUE(ms().CurrentCheckpoints.empty());
   ASSERT_TRUE(tap("okButton"));
 
   // The same set again, once another kind has run between.
   start(Kind::SpeedCheck);
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
-  ASSERT_TRUE(tap("okButton"));
+  failAndClose();
   teleport({0, 0, 0});  // away from the first gate
   h().runFrames(2);
   start(Kind::Checkpoints);
@@ -250,8 +247,7 @@ TEST_F(Collection, AFailedCollectionTakesAwayTheCarItPutOut) {
   accept(1);
   const Vec3 at = destination();
   ASSERT_NE(parkedNear(h(), at), nullptr);
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
+  runOut();
   h().runFrames(1);
   EXPECT_EQ(parkedNear(h(), at), nullptr);
   EXPECT_FALSE(shown(ms().path->object()));
@@ -264,8 +260,7 @@ TEST_F(Collection, AFailureWhileDrivingTheFetchedCarLeavesItToThePlayer) {
   takeTheCar();
   DummyCar* fetched = lm().drivenDummyCar.get();
   ASSERT_NE(fetched, nullptr);
-  ms().missionTimer = 0.001f;
-  ASSERT_TRUE(h().runUntil([this] { return shown(ms().MissionContinueButton); }, 2));
+  runOut();
   h().runFrames(1);
   ASSERT_TRUE(lm().drivenDummyCar);
   EXPECT_FALSE(lm().drivenDummyCar->collectionCar);
