@@ -9,7 +9,6 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "platform/vehicle.h"
 
 using namespace platform;
 
@@ -24,7 +23,6 @@ constexpr float kDamagePerHit = 0.15f;
 constexpr float kGracePeriod = 2;  // game time
 constexpr float kLowDamage = 0.2f;
 constexpr float kWreckTimeScale = 0.05f;
-constexpr float kStoppedDrag = 2;
 // The car whose light renderer carries its brake light as the third material.
 constexpr int kThirdMaterialCar = 2;
 constexpr size_t kBrakeMaterial = 2;
@@ -66,10 +64,8 @@ void PlayerCar::onCollisionEnter(const Collision& collision) {
   if (level->drivenDummyCar) level->drivenDummyCar->DamageAmount = fill;
   if (fill > 0) return;
 
-  // Wrecked: the damage panel, in slow motion. The engine registers itself
-  // only in the car's first frame, so it may not be there yet.
-  if (level->CarEngine) level->CarEngine->engineRunning = false;
-  if (auto* body = getComponent<Rigidbody>()) body->drag = kStoppedDrag;
+  // Wrecked: the damage panel, in slow motion.
+  level->StopEngine();
   Time::setTimeScale(kWreckTimeScale);
   level->PopupOn = true;
   level->rewardBool = false;  // a rewarded refill from this panel repairs

@@ -24,7 +24,8 @@ constexpr float kCheckerHeight = 0.7f;
 constexpr Vec3 kRampPoint{0, 0, 9};
 
 // Reset points and the probes that look toward them, in the chain's order:
-// left, right, behind, ahead. A probe looks a little past its point.
+// left, right, behind, ahead, then the two rear corners. A probe looks a
+// little past its point.
 struct ResetSide {
   const char* name;
   Vec3 direction;
@@ -34,6 +35,10 @@ constexpr ResetSide kResetSides[] = {{"Left", {-1, 0, 0}, 4},
                                      {"Right", {1, 0, 0}, 4},
                                      {"Back", {0, 0, -1}, 6},
                                      {"Front", {0, 0, 1}, 6}};
+// A car boxed in on all four sides may still back out past a corner; these
+// probes move the car's own object to their own point.
+constexpr ResetSide kResetCorners[] = {{"BackLeft", {-0.6f, 0, -0.8f}, 5},
+                                       {"BackRight", {0.6f, 0, -0.8f}, 5}};
 constexpr float kProbeMargin = 1;
 constexpr float kProbeHeight = 0.7f;
 
@@ -64,6 +69,21 @@ void brakeLights(Object& car, PlayerCar& body, int id) {
   if (id == kThirdMaterialCar) renderer.materials.resize(3);
 }
 
+Object& resetPoint(Object& car, const ResetSide& side) {
+  Object& point = Object::create(std::string("ResetPos") + side.name, &car);
+  point.transform().setLocalPosition(side.direction * side.reach);
+  return point;
+}
+
+// Off until the chain reaches it.
+Object& resetProbe(Object& car, const ResetSide& side) {
+  Object& probe = Object::create(std::string("ResetProbe") + side.name, &car);
+  probe.transform().setLocalPosition({0, kProbeHeight, 0});
+  probe.transform().setLocalRotation(Quat::lookRotation(side.direction));
+  probe.setActive(false);
+  return probe;
+}
+
 }  // namespace
 
 int resetProbeLayers() {
@@ -78,28 +98,37 @@ void addCarBody(Object& car, PlayerCar& body, int id) {
   ramp.transform().setLocalPosition(kRampPoint);
   body.RampSpawnPos = ramp;
 
-  LeftRaycast* previous = nullptr;
-  for (int i = 0; i < static_cast<int>(std::size(kResetSides)); ++i) {
-    const ResetSide& side = kResetSides[i];
-    Object& point = Object::create(std::string("ResetPos") + side.name, &car);
-    point.transform().setLocalPosition(side.direction * side.reach);
-    body.ResetPositions.emplace_back(&point);
-
-    Object& probe = Object::create(std::string("ResetProbe") + side.name, &car);
-    probe.transform().setLocalPosition({0, kProbeHeight, 0});
-    probe.transform().setLocalRotation(Quat::lookRotation(side.direction));
+  // The reset switches the first probe on; each hands over to the next.
+  Ref<Object>* link = &body.LeftResetChecker;
+  for (const ResetSide& side : kResetSides) {
+    Object& point = resetPoint(car, side);
+    Object& probe = resetProbe(car, side);
     auto& ray = probe.addComponent<LeftRaycast>();
     ray.distance = side.reach + kProbeMargin;
     ray.layers = resetProbeLayers();
-    ray.ResetNumber = i;
+    ray.ResetNumber = static_cast<int>(body.ResetPositions.size());
     ray.Player = &body;
-    probe.setActive(false);  // the reset switches the first one on
-    if (previous)
-      previous->Next = probe;
-    else
-      body.LeftResetChecker = probe;
-    previous = &ray;
+    body.ResetPositions.emplace_back(&point);
+    *link = probe;
+    link = &ray.Next;
   }
+  for (const ResetSide& corner : kResetCorners) {
+    Object& point = resetPoint(car, corner);
+    Object& probe = resetProbe(car, corner);
+    auto& ray = probe.addComponent<ResetRaycastCheck>();
+    ray.distance = corner.reach + kProbeMargin;
+    ray.layers = resetProbeLayers();
+    ray.Player = car;
+    ray.ResetPos = point;
+    *link = probe;
+    link = &ray.Next;
+  }
+
+  // The direction reset: public for a scene binding; the reset button runs
+  // the probe chain.
+  Object& sides = Object::create("RaycastChecking", &car);
+  sides.transform().setLocalPosition({0, kProbeHeight, 0});
+  sides.addComponent<RaycastChecking>().obstacleLayer = resetProbeLayers();
 }
 
 }  // namespace scenes

@@ -9,8 +9,8 @@ class PlayerCar;
 
 namespace scenes {
 
-// Door-side checkers, brake lights, ramp point, reset points and the reset
-// probe chain of drivable car `id`.
+// Door-side checkers, brake lights, ramp point, reset points, the reset
+// probe chain and the direction reset of drivable car `id`.
 void addCarBody(platform::Object& car, Zorvat::RudezaGame::PlayerCar& body, int id);
 
 // What the reset probes see as blocking: the world, its barriers and traffic.

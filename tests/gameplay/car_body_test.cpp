@@ -5,6 +5,7 @@
 
 #include "gameplay/player_car.h"
 #include "gameplay/reset_raycast.h"
+#include "missions/jump_missions.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "scenes/gameplay_refills.h"
@@ -117,11 +118,31 @@ TEST_F(CarBody, NoDamageWhileAMissionRunsOrAPopupIsOpen) {
 
 // Water and stunt-jump triggers -------------------------------------------------------
 
-TEST_F(CarBody, AStuntJumpTriggerMarksTheJump) {
+TEST_F(CarBody, AStuntJumpTriggerHandsTheCarToTheStuntTrackerOnceUntilTheLanding) {
   drive();
+  ASSERT_TRUE(JumpMissions::Instance);
+  JumpMissions& jumps = *JumpMissions::Instance;
+  jumps.onetimeStuntOn = true;
+  const Vec3 start = car().transform().position();
   car().transform().setPosition(named("JumpTrigger").transform().position());
   physicsStep();
   EXPECT_TRUE(lm().OnetimeJump);
+  EXPECT_EQ(jumps.carRigidbody.get(), &body());
+  EXPECT_FALSE(jumps.onetimeStuntOn);
+
+  jumps.carRigidbody.reset();
+  car().transform().setPosition(start);
+  physicsStep();
+  car().transform().setPosition(named("JumpTrigger").transform().position());
+  physicsStep();
+  EXPECT_FALSE(jumps.carRigidbody) << "met again before the landing: nothing";
+
+  lm().OnetimeJump = false;  // landed
+  car().transform().setPosition(start);
+  physicsStep();
+  car().transform().setPosition(named("JumpTrigger").transform().position());
+  physicsStep();
+  EXPECT_EQ(jumps.carRigidbody.get(), &body()) << "the next jump counts again";
 }
 
 // Brake lights ----------------------------------------------------------------------------
@@ -246,6 +267,8 @@ class CarReset : public CarBody {
     return car().object().findChild("ResetPos" + side)->transform().position();
   }
   void blockSide(Vec3 local) { box("Block", kBarrier, besideCar(local)); }
+  // In the way of the four side probes, clear of the corner ones.
+  static constexpr Vec3 kSides[] = {{-3, 0.7f, 0}, {3, 0.7f, 0}, {0, 0.7f, -5}, {0, 0.7f, 5}};
 };
 
 TEST_F(CarReset, ProbesLookOneAFrameAndTheFirstClearOneMovesTheCar) {
@@ -271,14 +294,34 @@ TEST_F(CarReset, ProbesLookOneAFrameAndTheFirstClearOneMovesTheCar) {
   EXPECT_LT(distance(car().transform().position(), target), 1e-4f);
 }
 
-TEST_F(CarReset, WithEverySideBlockedTheCarStays) {
+TEST_F(CarReset, WithTheFourSidesBlockedARearCornerProbeMovesTheCarInALinearTween) {
   drive();
-  for (Vec3 side : {Vec3{-3, 0.7f, 0}, Vec3{3, 0.7f, 0}, Vec3{0, 0.7f, -5}, Vec3{0, 0.7f, 5}})
-    blockSide(side);
+  for (Vec3 side : kSides) blockSide(side);
+  const Vec3 start = car().transform().position();
+  const Vec3 target = resetPoint("BackLeft");
+  ASSERT_TRUE(tap("CarResetBtn"));
+  h().runFrames(4);
+  EXPECT_TRUE(probe("BackLeft").activeSelf()) << "after the four side probes, one a frame";
+  EXPECT_EQ(car().transform().position(), start);
+  h().runFrames(1);  // it looks and starts the move in the same frame
+  EXPECT_FALSE(probe("BackLeft").activeSelf());
+  EXPECT_FALSE(probe("BackRight").activeSelf());
+  EXPECT_FALSE(playerCar().ResetPos) << "a corner probe keeps its own point";
+  h().runFor(0.15 - 1.0 / 60);
+  EXPECT_NEAR(distance(car().transform().position(), start), distance(target, start) / 2, 0.3f)
+      << "linear: half way at half time";
+  h().runFor(0.2);
+  EXPECT_LT(distance(car().transform().position(), target), 1e-4f);
+}
+
+TEST_F(CarReset, WithEverySideAndCornerBlockedTheCarStays) {
+  drive();
+  for (Vec3 side : kSides) blockSide(side);
+  for (Vec3 corner : {Vec3{-1.8f, 0.7f, -2.4f}, Vec3{1.8f, 0.7f, -2.4f}}) blockSide(corner);
   const Vec3 start = car().transform().position();
   ASSERT_TRUE(tap("CarResetBtn"));
-  h().runFrames(6);
-  for (const char* side : {"Left", "Right", "Back", "Front"})
+  h().runFrames(8);
+  for (const char* side : {"Left", "Right", "Back", "Front", "BackLeft", "BackRight"})
     EXPECT_FALSE(probe(side).activeSelf()) << side;
   EXPECT_EQ(car().transform().position(), start);
 }
@@ -340,10 +383,9 @@ class DirectionReset : public CarBody, public ::testing::WithParamInterface<Dire
 TEST_P(DirectionReset, MovesTheCarFiveMetresToTheFirstFreeWorldSide) {
   const DirectionCase& c = GetParam();
   drive();
-  auto& reset = car().object().addComponent<RaycastChecking>();
-  reset.obstacleLayer = 1 << kBarrier;
+  auto& reset = *car().object().findChild("RaycastChecking")->getComponent<RaycastChecking>();
   const Vec3 start = car().transform().position();
-  for (Vec3 d : c.blocked) box("Block", kBarrier, start + d * 5);
+  for (Vec3 d : c.blocked) box("Block", kBarrier, reset.transform().position() + d * 5);
   Log::clear();
   reset.ResetCarPosition();
   EXPECT_LT(distance(car().transform().position(), start + c.moved), 1e-4f);
