@@ -54,6 +54,39 @@ void rewind(const Ref<Image>& picture) {
   if (auto* animator = picture->getComponent<Animator>()) animator->setEnabled(false);
 }
 
+// Closes the fuel or the damage panel with its gauge, and the parked record
+// of the driven car, full again.
+void fillUp(LevelManager& lm, bool fuel) {
+  setActive(lm.AdPannel, false);
+  if (fuel) {
+    setActive(lm.AdPopupFuel, false);
+    if (lm.FuelBar) lm.FuelBar->setFillAmount(1);
+    if (lm.drivenDummyCar) lm.drivenDummyCar->FeulAmount = 1;
+    lm.onetimefuelwarning = false;
+    setActive(lm.FuelWarning, false);
+  } else {
+    setActive(lm.AdPopupDamage, false);
+    if (lm.DamageBar) lm.DamageBar->setFillAmount(1);
+    if (lm.drivenDummyCar) lm.drivenDummyCar->DamageAmount = 1;
+    setActive(lm.DamageWarning, false);
+  }
+}
+
+// The continue button of a refilled panel: the game goes on, and the panel
+// and the low-gauge blinking are ready for the next time.
+void continueDriving(LevelManager& lm, bool fuel) {
+  Time::setTimeScale(1);
+  fillUp(lm, fuel);
+  lm.RestartEngine();
+  rewind(fuel ? lm.FuelFillPng : lm.DamageFillPng);
+  setActive(fuel ? lm.ContinueFuel : lm.ContinueDamage, false);
+  lm.PopupOn = false;
+  (fuel ? lm.onetimeFuelAnimPlay : lm.onetimeDamageAnimPlay) = false;
+  if (const Ref<Animator>& blinking = fuel ? lm.lowFuelAnim : lm.lowDamageAnim)
+    blinking->setEnabled(false);
+  topBanners();
+}
+
 }  // namespace
 
 // Refill popups ---------------------------------------------------------------
@@ -80,20 +113,7 @@ void LevelManager::ShowAD() {
 // Closes the panel like its continue buttons do, so the game never stays
 // stopped behind a panel that is gone.
 void LevelManager::Success() {
-  if (rewardBool) {
-    setActive(AdPannel, false);
-    setActive(AdPopupFuel, false);
-    if (FuelBar) FuelBar->setFillAmount(1);
-    if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
-    onetimefuelwarning = false;
-    setActive(FuelWarning, false);
-  } else {
-    setActive(AdPannel, false);
-    setActive(AdPopupDamage, false);
-    if (DamageBar) DamageBar->setFillAmount(1);
-    if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
-    setActive(DamageWarning, false);
-  }
+  fillUp(*this, rewardBool);
   RestartEngine();
   onetimeRewardAd = false;
   Time::setTimeScale(1);
@@ -110,36 +130,11 @@ void LevelManager::playsound() {
 }
 
 void LevelManager::FuelSuccess() {
-  Time::setTimeScale(1);
-  setActive(AdPannel, false);
-  setActive(AdPopupFuel, false);
-  if (FuelBar) FuelBar->setFillAmount(1);
-  if (drivenDummyCar) drivenDummyCar->FeulAmount = 1;
-  onetimefuelwarning = false;
-  setActive(FuelWarning, false);
-  RestartEngine();
-  rewind(FuelFillPng);
-  setActive(ContinueFuel, false);
-  PopupOn = false;
-  onetimeFuelAnimPlay = false;
-  if (lowFuelAnim) lowFuelAnim->setEnabled(false);
-  topBanners();
+  continueDriving(*this, true);
 }
 
 void LevelManager::DamageSuccess() {
-  Time::setTimeScale(1);
-  setActive(AdPannel, false);
-  setActive(AdPopupDamage, false);
-  if (DamageBar) DamageBar->setFillAmount(1);
-  if (drivenDummyCar) drivenDummyCar->DamageAmount = 1;
-  setActive(DamageWarning, false);
-  RestartEngine();
-  rewind(DamageFillPng);
-  setActive(ContinueDamage, false);
-  PopupOn = false;
-  onetimeDamageAnimPlay = false;
-  if (lowDamageAnim) lowDamageAnim->setEnabled(false);
-  topBanners();
+  continueDriving(*this, false);
 }
 
 void LevelManager::Failed() {

@@ -275,7 +275,7 @@ TEST_F(Refills, NoAdReadyShowsItsPanelInPlaceOfTheRefillPanels) {
   EXPECT_TRUE(shown(lm().AdNotready));
 }
 
-TEST_F(Refills, DecliningAsksForAnInterstitialOnlyWithAnAdManager) {
+TEST_F(Refills, DecliningAsksForAnInterstitial) {
   drive();
   const int before = adCount("interstitial");
   lm().NoPress();
