@@ -292,3 +292,36 @@ TEST_F(Missions, TheCallEndsARunningNosBoost) {
 
 }  // namespace
 }  // namespace mission_tests
+
+namespace mission_tests {
+namespace {
+
+// Career mode keeps its own get-in and get-out buttons through a mission; the
+// switch-car and ramp buttons go in every scene, and the ramp comes back.
+TEST_F(Missions, InCareerModeAMissionLeavesTheGetInAndGetOutButtonsAlone) {
+  open();
+  reload("CareerMode");
+  DummyCar* parked = nullptr;
+  for (const auto& o : h().app().objects())
+    if (auto* car = o->getComponent<DummyCar>(); car && o->activeInHierarchy()) parked = car;
+  ASSERT_NE(parked, nullptr);
+  lm().Corvin->transform().setPosition(parked->transform().position() + Vec3{2, 0, 0});
+  h().runFrames(2);
+  ASSERT_TRUE(tap("GetinBtn"));
+  h().runFrames(1);
+  ASSERT_TRUE(lm().activeCar);
+  const bool getIn = shown("GetinBtn");
+  const bool getOut = shown("GetOutBtn");
+
+  start(Kind::SpeedCheck);
+  EXPECT_EQ(shown("GetinBtn"), getIn);
+  EXPECT_EQ(shown("GetOutBtn"), getOut);
+  EXPECT_FALSE(shown(lm().SwitchCarBtn));
+  EXPECT_FALSE(shown(lm().RampButton));
+  failAndClose();
+  EXPECT_EQ(shown("GetOutBtn"), getOut);
+  EXPECT_TRUE(shown(lm().RampButton));
+}
+
+}  // namespace
+}  // namespace mission_tests
