@@ -344,6 +344,24 @@ TEST(Lifecycle, StartsWaitForEnabledAndActive) {
   EXPECT_EQ(g_calls, (Calls{"p.awake", "p.onEnable", "p.start", "p.update", "p.late"}));
 }
 
+TEST(Lifecycle, GoingToTheBackgroundReachesAwakeComponentsOfActiveObjects) {
+  struct Focus : Component {
+    std::vector<bool> seen;
+    void onApplicationPause(bool paused) override { seen.push_back(paused); }
+  };
+  testing_support::Harness h;
+  auto& shown = Object::create("shown").addComponent<Focus>();
+  auto& off = Object::create("off").addComponent<Focus>();
+  off.setEnabled(false);
+  auto& hidden = Object::create("hidden").addComponent<Focus>();
+  hidden.object().setActive(false);
+  h.app().pause();
+  h.app().resume();
+  EXPECT_EQ(shown.seen, (std::vector<bool>{true, false}));
+  EXPECT_EQ(off.seen, (std::vector<bool>{true, false}));
+  EXPECT_TRUE(hidden.seen.empty());
+}
+
 // References and scenes --------------------------------------------------------------
 
 struct Keeper : Component {
