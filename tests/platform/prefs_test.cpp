@@ -34,6 +34,8 @@ TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
     s->setString("Name", "Ada");
     s->setInt("Gone", 1);
     s->deleteKey("Gone");
+    // Durable when the call returns: another connection sees it while this one is open.
+    EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 150);
   }
   auto s = PrefsStore::openSqlite(path());
   EXPECT_EQ(s->getInt("Bucks"), 150);
