@@ -252,17 +252,20 @@ void App::finishResume(RoutineRecord& r) {
   }
 }
 
+// A running routine is destroyed once it suspends (finishResume).
+void App::stopRoutine(RoutineRecord& r) {
+  r.stopped = true;
+  if (!r.running && r.handle) {
+    r.handle.destroy();
+    r.handle = {};
+    r.done = true;
+  }
+}
+
 void App::stopRoutines(Component* owner) {
   if (!owner->hadRoutine_) return;  // keeps deactivating and unloading linear
-  for (auto& r : routines_) {
-    if (r->owner != owner || r->done) continue;
-    r->stopped = true;
-    if (!r->running && r->handle) {
-      r->handle.destroy();
-      r->handle = {};
-      r->done = true;
-    }
-  }
+  for (auto& r : routines_)
+    if (r->owner == owner && !r->done) stopRoutine(*r);
 }
 
 void App::runRoutines() {
@@ -404,20 +407,19 @@ void App::requestLoad(const SceneDef* def, bool async) {
 }
 
 void App::pause() {
-  for (size_t i = 0; i < objects_.size(); ++i) {
-    Object& o = *objects_[i];
-    if (!o.activeInHierarchy_ || o.destroying_) continue;
-    for (size_t k = 0; k < o.components_.size(); ++k)
-      if (o.components_[k]->awoken_) o.components_[k]->onApplicationPause(true);
-  }
+  sendPause(true);
 }
 
 void App::resume() {
+  sendPause(false);
+}
+
+void App::sendPause(bool paused) {
   for (size_t i = 0; i < objects_.size(); ++i) {
     Object& o = *objects_[i];
     if (!o.activeInHierarchy_ || o.destroying_) continue;
     for (size_t k = 0; k < o.components_.size(); ++k)
-      if (o.components_[k]->awoken_) o.components_[k]->onApplicationPause(false);
+      if (o.components_[k]->awoken_) o.components_[k]->onApplicationPause(paused);
   }
 }
 

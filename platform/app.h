@@ -132,6 +132,7 @@ class App {
   void registerComponent(Component* c, unsigned hooks);
   void beginBatch() { ++batchDepth_; }
   void endBatch();
+  void sendPause(bool paused);
   void wake(Component* c);
   void activate(Object& o);    // became active in hierarchy
   void deactivate(Object& o);  // became inactive in hierarchy
@@ -149,6 +150,7 @@ class App {
   const SceneDef* findScene(const std::string& name) const;
   const SceneDef* findScene(int buildIndex) const;
   RoutineId startRoutine(Component* owner, Routine r);
+  void stopRoutine(RoutineRecord& r);
   void stopRoutines(Component* owner);
   void finishResume(RoutineRecord& r);
   void compactRoutines();

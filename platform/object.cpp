@@ -96,14 +96,9 @@ RoutineId Component::startRoutine(Routine routine) {
 }
 
 void Component::stopRoutine(RoutineId id) {
-  for (auto& r : App::current().routines_)
-    if (r->id == id.value && r->owner == this) {
-      r->stopped = true;
-      if (!r->running && r->handle) {
-        r->handle.destroy();
-        r->handle = {};
-      }
-    }
+  App& app = App::current();
+  for (auto& r : app.routines_)
+    if (r->id == id.value && r->owner == this && !r->done) app.stopRoutine(*r);
 }
 
 void Component::stopAllRoutines() {
