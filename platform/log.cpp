@@ -35,11 +35,15 @@ bool Log::contains(Level level, std::string_view fragment) {
 }
 
 void Log::clear() {
-  state().lines.clear();
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.lines.clear();
 }
 
 void Log::setSink(std::function<void(const Line&)> sink) {
-  state().sink = std::move(sink);
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sink = std::move(sink);
 }
 
 const char* Log::levelName(Level level) {
