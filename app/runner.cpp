@@ -51,8 +51,12 @@ std::string escapeText(std::string_view text) {
   return out;
 }
 
+// Appended rather than concatenated: gcc 12 sees a false overlap in the
+// concatenation once it is inlined (-Wrestrict in release builds).
 std::string signedChange(long long change) {
-  return (change >= 0 ? "+" : "") + std::to_string(change);
+  std::string out = change >= 0 ? "+" : "";
+  out += std::to_string(change);
+  return out;
 }
 
 }  // namespace
