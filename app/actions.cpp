@@ -152,6 +152,22 @@ class Fill : public OnObject {
   }
 };
 
+class Where : public OnObject {
+ public:
+  using OnObject::OnObject;
+
+ protected:
+  Progress act(Object& object) override {
+    platform::Vec3 p = object.transform().position();
+    float yaw = object.transform().eulerAngles().y;
+    char at[96];
+    std::snprintf(at, sizeof at, " at %.2f %.2f %.2f facing %.1f", static_cast<double>(p.x),
+                  static_cast<double>(p.y), static_cast<double>(p.z), static_cast<double>(yaw));
+    platform::Log::info(name_ + at);
+    return Progress::done();
+  }
+};
+
 float flatDistance(platform::Vec3 a, platform::Vec3 b) {
   a.y = b.y = 0;
   return platform::distance(a, b);
@@ -358,6 +374,9 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
       {"fill",
        {"fill OBJECT_NAME", "log the fill of the image on the active object of that name",
         onName<Fill>()}},
+      {"where",
+       {"where OBJECT_NAME", "log the position and heading of the active object of that name",
+        onName<Where>()}},
   };
   return table;
 }

@@ -24,8 +24,10 @@ tap GetinBtn
 wait 1
 drive-to Barrier
 fill DamageBar
+where PlayerCar0
 tap CarResetBtn
 wait 1
+where PlayerCar0
 drive-to ParkedCar5
 fill FuelBar
 tap GetOutBtn

@@ -7,35 +7,14 @@
 
 #include "app/default_script.h"
 #include "app/runner.h"
-#include "app/script.h"
-#include "platform/prefs.h"
-#include "scenes/registry.h"
+#include "tests/support/run_script.h"
 
 namespace {
 
 using namespace runner;
 
-struct Played {
-  int code = 0;
-  std::string out, err;
-};
-
-Played play(std::string_view source) {
-  ParsedScript parsed = parseScript(source);
-  EXPECT_FALSE(parsed.error) << parsed.error->message;
-  std::ostringstream out, err;
-  Played run;
-  {
-    Trace trace(out);
-    PlayConfig config;
-    config.scenes = &scenes::registry();
-    config.prefs = platform::PrefsStore::memory();
-    run.code = runner::play(config, std::move(parsed.lines), trace, err);
-  }
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using Played = testing_support::PlayedRun;
+constexpr auto play = testing_support::playGameScript;
 
 std::string exampleScript(const char* name) {
   const auto path = std::filesystem::path(__FILE__).parent_path() / "../../scripts" / name;
@@ -57,7 +36,17 @@ TEST(OpenWorldRuns, TheDefaultRunShowsACollisionCostingDamageAndACarReset) {
   const size_t hit = after(run.out, "drive-to Barrier");
   const size_t damage = after(run.out, "log info DamageBar fill 0.850", hit);
   EXPECT_NE(damage, std::string::npos) << run.out;
-  EXPECT_NE(after(run.out, "tap CarResetBtn", damage), std::string::npos) << run.out;
+  const size_t reset = after(run.out, "tap CarResetBtn", damage);
+  EXPECT_NE(reset, std::string::npos) << run.out;
+  // The reset sets the car down somewhere else: the two positions differ.
+  const std::string at = "log info PlayerCar0 at ";
+  const size_t before = run.out.rfind(at, reset), moved = after(run.out, at, reset);
+  ASSERT_NE(before, std::string::npos) << run.out;
+  ASSERT_NE(moved, std::string::npos) << run.out;
+  auto position = [&](size_t from) {
+    return run.out.substr(from + at.size(), run.out.find(" facing", from) - from - at.size());
+  };
+  EXPECT_NE(position(before), position(moved)) << run.out;
 }
 
 TEST(OpenWorldRuns, DrivingIntoTheWaterReloadsTheOpenWorldThroughTheLoadingScreen) {

@@ -144,4 +144,10 @@ TEST_F(WorldActions, FillLogsTheGaugeOfTheNamedImage) {
   EXPECT_EQ(play("fill Post").kind, Progress::Kind::Error);
 }
 
+TEST_F(WorldActions, WhereLogsThePositionAndHeadingOfTheNamedObject) {
+  EXPECT_EQ(play("where Post").kind, Progress::Kind::Done);
+  EXPECT_TRUE(Log::contains(Log::Level::Info, "Post at 40.00 0.00 40.00 facing 0.0"));
+  EXPECT_EQ(play("where Nobody").kind, Progress::Kind::Error);
+}
+
 }  // namespace

@@ -1,41 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/default_script.h"
 #include "app/runner.h"
 #include "app/script.h"
-#include "platform/prefs.h"
-#include "scenes/registry.h"
+#include "tests/support/run_script.h"
 
 namespace {
 
 using namespace runner;
 
-struct Played {
-  int code = 0;
-  std::string out, err;
-};
-
-Played play(std::string_view source) {
-  ParsedScript parsed = parseScript(source);
-  EXPECT_FALSE(parsed.error) << parsed.error->message;
-  std::ostringstream out, err;
-  Played run;
-  {
-    Trace trace(out);
-    PlayConfig config;
-    config.scenes = &scenes::registry();
-    config.prefs = platform::PrefsStore::memory();
-    run.code = runner::play(config, std::move(parsed.lines), trace, err);
-  }
-  run.out = out.str();
-  run.err = err.str();
-  return run;
-}
+using Played = testing_support::PlayedRun;
+constexpr auto play = testing_support::playGameScript;
 
 // The default run rides the road of one mission: the call, a checkpoint
 // mission driven through, the reward doubled and paid.

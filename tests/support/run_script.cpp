@@ -1,0 +1,31 @@
+#include "tests/support/run_script.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/runner.h"
+#include "app/script.h"
+#include "platform/prefs.h"
+#include "scenes/registry.h"
+
+namespace testing_support {
+
+PlayedRun playGameScript(std::string_view source) {
+  runner::ParsedScript parsed = runner::parseScript(source);
+  EXPECT_FALSE(parsed.error) << parsed.error->message;
+  std::ostringstream out, err;
+  PlayedRun run;
+  {
+    runner::Trace trace(out);
+    runner::PlayConfig config;
+    config.scenes = &scenes::registry();
+    config.prefs = platform::PrefsStore::memory();
+    run.code = runner::play(config, std::move(parsed.lines), trace, err);
+  }
+  run.out = out.str();
+  run.err = err.str();
+  return run;
+}
+
+}  // namespace testing_support
