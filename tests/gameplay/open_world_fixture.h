@@ -25,6 +25,7 @@
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "tests/shell/recording_ads.h"
+#include "tests/support/game_services.h"
 #include "tests/support/harness.h"
 
 namespace gameplay_tests {
@@ -51,16 +52,9 @@ class OpenWorld : public ::testing::Test {
 
   void SetUp() override {
     scenes_.add("Boot", 0, [this] {
-      Object& o = Object::create("GameManager");
-      auto& gm = o.addComponent<GameManager>();
-      gm.CanShowTimerAd = false;
-      gm.carToSpawn = boot_.carToSpawn;
-      if (boot_.ads) {
-        auto& fake = o.addComponent<testing_support::RecordingAds>();
-        gm.Ads = Ref<AdsManager>(&fake);
-        ads_ = fake;
-      }
-      Object::create("Economy").addComponent<Zorvat::RudezaGame::Economy>();
+      auto services = testing_support::addGameServices(boot_.ads);
+      services.gameManager.carToSpawn = boot_.carToSpawn;
+      ads_ = services.ads;
     });
     scenes_.add("GamePlay", 3, scenes::buildGamePlayScene);
     scenes_.add("CareerMode", 4, scenes::buildCareerModeScene);
@@ -89,13 +83,9 @@ class OpenWorld : public ::testing::Test {
   testing_support::RecordingAds* ads() { return ads_.get(); }
   int adCount(const std::string& kind) { return ads_ ? ads_->count(kind) : 0; }
 
-  static Object& named(const std::string& name) {
-    Object* o = findObjectIncludingInactive(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  static bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
-  static bool shown(const std::string& name) { return named(name).activeInHierarchy(); }
+  static Object& named(const std::string& name) { return testing_support::named(name); }
+  static bool shown(const Ref<Object>& o) { return platform::shown(o); }
+  static bool shown(const std::string& name) { return testing_support::shownNamed(name); }
   Object& corvin() { return *lm().Corvin; }
 
   // The parked car standing at a parking marker.

@@ -24,6 +24,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/shell/recording_ads.h"
+#include "tests/support/game_services.h"
 #include "tests/support/harness.h"
 
 namespace mission_tests {
@@ -50,15 +51,7 @@ class Missions : public ::testing::Test {
  public:
   void SetUp() override {
     scenes_.add("Boot", 0, [this] {
-      Object& o = Object::create("GameManager");
-      auto& gm = o.addComponent<GameManager>();
-      gm.CanShowTimerAd = false;
-      if (boot_.ads) {
-        auto& fake = o.addComponent<testing_support::RecordingAds>();
-        gm.Ads = Ref<AdsManager>(&fake);
-        ads_ = fake;
-      }
-      Object::create("Economy").addComponent<Zorvat::RudezaGame::Economy>();
+      ads_ = testing_support::addGameServices(boot_.ads).ads;
       Object& sound = Object::create("GamePlaySoundManager");
       auto source = [&sound](const char* name) {
         return Ref<AudioSource>(&Object::create(name, &sound).addComponent<AudioSource>());
@@ -107,13 +100,9 @@ class Missions : public ::testing::Test {
   MyRemoteConfig& remote() { return *MyRemoteConfig::Instance; }
   GamePlaySoundManager& sound() { return *GamePlaySoundManager::instance; }
 
-  static Object& named(const std::string& name) {
-    Object* o = findObjectIncludingInactive(name);
-    EXPECT_NE(o, nullptr) << name;
-    return *o;
-  }
-  static bool shown(const Ref<Object>& o) { return o && o->activeInHierarchy(); }
-  static bool shown(const std::string& name) { return named(name).activeInHierarchy(); }
+  static Object& named(const std::string& name) { return testing_support::named(name); }
+  static bool shown(const Ref<Object>& o) { return platform::shown(o); }
+  static bool shown(const std::string& name) { return testing_support::shownNamed(name); }
   static std::string text(const Ref<Text>& t) { return t ? t->text() : "<none>"; }
   bool tap(const std::string& name) { return named(name).getComponent<Button>()->click(); }
   static int events(const std::string& name) { return Analytics::count(name); }

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/object.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+#include "tests/shell/recording_ads.h"
+
+namespace testing_support {
+
+// The persistent services gameplay reaches: a game manager with its timed
+// interstitial off (so only the world asks for ads), a wallet and, when
+// `withAds`, a recording ad manager. Built inside a scene, so the slots are
+// filled only once the scene wakes: use what is returned.
+struct GameServices {
+  GameManager& gameManager;
+  platform::Ref<RecordingAds> ads;
+};
+inline GameServices addGameServices(bool withAds) {
+  using namespace platform;
+  Object& o = Object::create("GameManager");
+  auto& gm = o.addComponent<GameManager>();
+  gm.CanShowTimerAd = false;
+  Ref<RecordingAds> ads;
+  if (withAds) {
+    auto& fake = o.addComponent<RecordingAds>();
+    gm.Ads = Ref<AdsManager>(&fake);
+    ads = fake;
+  }
+  Object::create("Economy").addComponent<Zorvat::RudezaGame::Economy>();
+  return {gm, ads};
+}
+
+// Scene lookups for tests: by name, active or not.
+inline platform::Object& named(const std::string& name) {
+  platform::Object* o = platform::findObjectIncludingInactive(name);
+  EXPECT_NE(o, nullptr) << name;
+  return *o;
+}
+inline bool shownNamed(const std::string& name) {
+  return named(name).activeInHierarchy();
+}
+
+}  // namespace testing_support
