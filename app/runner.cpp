@@ -136,10 +136,10 @@ std::string usage() {
        "  --help          show this and exit\n"
        "\n"
        "script lines (blank lines and lines starting with # are skipped):\n";
-  for (const auto& [verb, spec] : actionTable()) {
-    std::string head = "  " + spec.usage;
+  for (const auto& [verb, entry] : actionTable()) {
+    std::string head = "  " + entry.usage;
     if (head.size() < 26) head.resize(26, ' ');
-    s << head << " " << spec.summary << "\n";
+    s << head << " " << entry.summary << "\n";
   }
   s << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line\n";
   return s.str();

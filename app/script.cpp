@@ -39,15 +39,15 @@ ParsedScript parseScript(std::string_view source) {
     const std::string_view verb = line.substr(0, gap);
     const std::string_view argument =
         gap == std::string_view::npos ? std::string_view{} : trim(line.substr(gap));
-    auto spec = table.find(verb);
-    if (spec == table.end()) {
+    auto entry = table.find(verb);
+    if (entry == table.end()) {
       out.error = ScriptError{number, "unknown action '" + std::string(verb) + "'"};
       return out;
     }
     std::string why;
-    auto action = spec->second.make(argument, why);
+    auto action = entry->second.make(argument, why);
     if (!action) {
-      out.error = ScriptError{number, why + " (usage: " + spec->second.usage + ")"};
+      out.error = ScriptError{number, why + " (usage: " + entry->second.usage + ")"};
       return out;
     }
     out.lines.push_back({number, std::string(line), std::move(action)});

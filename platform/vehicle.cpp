@@ -234,19 +234,19 @@ VehicleController* SpawnPlayerVehicle(const Template& tpl, Vec3 position, Quat r
   return controller;
 }
 
-Object& buildArcadeCar(const std::string& name, const CarSpec& spec) {
+Object& buildArcadeCar(const std::string& name, const CarSetup& setup) {
   Object& car = Object::create(name);
-  car.setTag(spec.tag);
-  car.setLayer(spec.layer);
+  car.setTag(setup.tag);
+  car.setLayer(setup.layer);
   auto& body = car.addComponent<Rigidbody>();
   body.drag = 0.01f;  // the game's driving drag
   auto& box = car.addComponent<BoxCollider>();
-  box.size = spec.size;
-  box.center = {0, spec.size.y * 0.5f, 0};
+  box.size = setup.size;
+  box.center = {0, setup.size.y * 0.5f, 0};
   auto& controller = car.addComponent<VehicleController>();
-  controller.maximumSpeed = spec.maximumSpeed;
+  controller.maximumSpeed = setup.maximumSpeed;
   car.addComponent<VehicleEngine>();
-  if (spec.nos) car.addComponent<VehicleNos>();
+  if (setup.nos) car.addComponent<VehicleNos>();
   return car;
 }
 

@@ -128,7 +128,7 @@ class VehicleRegistry {
 VehicleController* SpawnPlayerVehicle(const Template& tpl, Vec3 position, Quat rotation,
                                       bool registerAsPlayer, bool controllable, bool engineRunning);
 
-struct CarSpec {
+struct CarSetup {
   float maximumSpeed = 160;     // km/h
   Vec3 size{1.8f, 1.4f, 4.2f};  // box collider, resting on the object's origin
   bool nos = true;
@@ -137,6 +137,6 @@ struct CarSpec {
 };
 
 // A drivable car: rigid body, box collider, controller, engine and NOS.
-Object& buildArcadeCar(const std::string& name, const CarSpec& spec = {});
+Object& buildArcadeCar(const std::string& name, const CarSetup& setup = {});
 
 }  // namespace platform

@@ -110,12 +110,12 @@ Button& button(Object& parent, const std::string& name, const std::string& sprit
 
 Template drivableCar(int id) {
   return Template{[id]() -> Object& {
-    CarSpec spec;
-    spec.maximumSpeed = topSpeed(id);
-    spec.size = kCarBody;
-    spec.tag = "Player";
-    spec.layer = kPlayerCarLayer;
-    Object& car = buildArcadeCar("PlayerCar" + std::to_string(id), spec);
+    CarSetup setup;
+    setup.maximumSpeed = topSpeed(id);
+    setup.size = kCarBody;
+    setup.tag = "Player";
+    setup.layer = kPlayerCarLayer;
+    Object& car = buildArcadeCar("PlayerCar" + std::to_string(id), setup);
     auto& body = car.addComponent<PlayerCar>();
     body.corvinPosLeft = point(car, "ExitLeft", kExitLeft);
     body.corvinPosRight = point(car, "ExitRight", kExitRight);

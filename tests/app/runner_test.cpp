@@ -162,8 +162,8 @@ TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
   EXPECT_EQ(runMain({"--help"}, helpOut, helpErr), kExitOk);
   for (const char* option : {"--script", "--seconds", "--seed", "--fps", "--prefs", "--help"})
     EXPECT_NE(helpOut.str().find(option), std::string::npos) << option;
-  for (const auto& [verb, spec] : actionTable())
-    EXPECT_NE(helpOut.str().find(spec.usage), std::string::npos) << verb;
+  for (const auto& [verb, entry] : actionTable())
+    EXPECT_NE(helpOut.str().find(entry.usage), std::string::npos) << verb;
 }
 
 TEST(RunnerMain, AScriptThatCannotBeReadOrParsedExitsTwoBeforeTheGameStarts) {
