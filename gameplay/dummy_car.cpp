@@ -61,7 +61,7 @@ void DummyCar::onTriggerStay(Collider& other) {
   if (!lm) return;
   ModeHandler* mode = ModeHandler::Instance.get();
   const MissionSystem* missions = MissionSystem::Instance.get();
-  const bool missionActive = missions && missions->isMissionActive;
+  const bool missionActive = MissionSystem::MissionRunning();
 
   if (isPlayerCarLayer(o.layer())) {
     if (mode) mode->carEnter = true;
@@ -69,9 +69,7 @@ void DummyCar::onTriggerStay(Collider& other) {
       if (Image* img = switchButtonImage(*btn))
         img->sprite = lm->carSwitchPng ? lm->carSwitchPng->sprite : std::string();
       const bool collecting =
-          missions && missions->currentMission &&
-          missions->currentMission->type == MissionSystem::MissionType::CarsCollection &&
-          !missions->PlayerPickedCar && collectionCar;
+          MissionSystem::CollectingCars() && !missions->PlayerPickedCar && collectionCar;
       if (!missionActive || collecting) btn->setActive(true);
     }
   }

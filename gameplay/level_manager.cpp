@@ -49,7 +49,6 @@ const Tier& tierFor(int memoryMb) {
 }
 
 constexpr float kFuelPerFrame = 0.0002f;
-constexpr float kLowFuel = 0.1f;
 constexpr float kBurnSpeed = 5;  // m/s; slower driving burns nothing
 constexpr float kNosEnded = 0.08f;
 constexpr float kNosFov = 80;

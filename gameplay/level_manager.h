@@ -31,6 +31,9 @@ class DummyCar;
 class LevelManager : public platform::Component {
  public:
   static platform::Ref<LevelManager> instance;
+  // Gauge levels at which the low-fuel and low-health blinking starts.
+  static constexpr float kLowFuel = 0.1f;
+  static constexpr float kLowDamage = 0.2f;
 
   // Hub and scene set-up.
   platform::Ref<platform::Object> Env;

@@ -40,21 +40,12 @@ const OnNewRun kRun{[] {
   ModeHandler::unlockedCarIds.clear();
 }};
 
-constexpr float kLowFuel = 0.1f;
-constexpr float kLowDamage = 0.2f;
 constexpr double kEngineOffDelay = 0.5;
 constexpr int kHighlights = 3;
 constexpr int kDefaultHighlight = 2;  // touch screen; the top graphics level
 
 bool inCareer() {
   return SceneManager::activeSceneName() == "CareerMode";
-}
-
-// No mission offered yet counts as "not a car collection".
-bool collectingCars() {
-  const MissionSystem* m = MissionSystem::Instance.get();
-  return m && m->currentMission &&
-         m->currentMission->type == MissionSystem::MissionType::CarsCollection;
 }
 
 void copySprite(Object* target, const Ref<Image>& from) {
@@ -208,10 +199,10 @@ void ModeHandler::EnterCar() {
   const float fuelFill = fuel ? fuel->fillAmount() : parked.FeulAmount;
   const float damageFill = damage ? damage->fillAmount() : parked.DamageAmount;
 
-  if (lm->lowFuelAnim) lm->lowFuelAnim->setEnabled(fuelFill <= kLowFuel);
-  if (fuelFill > kLowFuel) lm->onetimeFuelAnimPlay = false;
-  if (lm->lowDamageAnim) lm->lowDamageAnim->setEnabled(damageFill <= kLowDamage);
-  if (damageFill > kLowDamage) lm->onetimeDamageAnimPlay = false;
+  if (lm->lowFuelAnim) lm->lowFuelAnim->setEnabled(fuelFill <= LevelManager::kLowFuel);
+  if (fuelFill > LevelManager::kLowFuel) lm->onetimeFuelAnimPlay = false;
+  if (lm->lowDamageAnim) lm->lowDamageAnim->setEnabled(damageFill <= LevelManager::kLowDamage);
+  if (damageFill > LevelManager::kLowDamage) lm->onetimeDamageAnimPlay = false;
 
   if (fuelFill > 0) {
     lm->onetimefuelwarning = false;
@@ -262,7 +253,7 @@ void ModeHandler::EnterCar() {
     if (JumpMissions* jumps = JumpMissions::Instance.get()) jumps->carRigidbody = car->rigidbody();
     if (Path) Path->player = &car->object();
   }
-  if (MissionSystem::MissionRunning() && collectingCars())
+  if (MissionSystem::MissionRunning() && MissionSystem::CollectingCars())
     MissionSystem::Instance->CarCollectionParking();
   if (lm->trafic) lm->trafic->transform().setPosition(Vec3::zero());
   lm->CarEnter = true;
@@ -276,7 +267,7 @@ void ModeHandler::EntryAd(DummyCar& car) {
   GameManager* gm = GameManager::Instance.get();
   if (!gm || !gm->Ads) return;
   if (car.Purchased) {
-    if (!car.Watched && !collectingCars()) gm->ShowInterstetial();
+    if (!car.Watched && !MissionSystem::CollectingCars()) gm->ShowInterstetial();
     return;
   }
   if (car.Watched) return;
@@ -295,7 +286,7 @@ void ModeHandler::CarEnterAd() {
   GameManager* gm = GameManager::Instance.get();
   const std::string id = std::to_string(car->id);
   if ((gm && car->id == gm->carToSpawn) || unlockedCarIds.count(id)) {
-    if (gm && !collectingCars()) gm->ShowInterstetial();
+    if (gm && !MissionSystem::CollectingCars()) gm->ShowInterstetial();
     return;
   }
   // Getting in never waits for this ad: its reward only unlocks the car for

@@ -21,7 +21,6 @@ constexpr int kDamagingLayerB = 27;
 constexpr float kDamagingSpeed = 5;  // m/s of relative speed, exclusive
 constexpr float kDamagePerHit = 0.15f;
 constexpr float kGracePeriod = 2;  // game time
-constexpr float kLowDamage = 0.2f;
 constexpr float kWreckTimeScale = 0.05f;
 // The car whose light renderer carries its brake light as the third material.
 constexpr int kThirdMaterialCar = 2;
@@ -57,7 +56,7 @@ void PlayerCar::onCollisionEnter(const Collision& collision) {
   bar->setFillAmount(bar->fillAmount() - kDamagePerHit);
   allowdamage = true;
   const float fill = bar->fillAmount();
-  if (fill < kLowDamage && !level->onetimeDamageAnimPlay) {
+  if (fill < LevelManager::kLowDamage && !level->onetimeDamageAnimPlay) {
     level->onetimeDamageAnimPlay = true;
     if (level->lowDamageAnim) level->lowDamageAnim->setEnabled(true);
   }

@@ -47,6 +47,11 @@ class MissionSystem : public platform::Component {
   static inline platform::Ref<MissionSystem> Instance;
   // A mission is running (false without a mission system).
   static bool MissionRunning() { return Instance && Instance->isMissionActive; }
+  // The last mission offered is a car collection; no mission offered yet is not.
+  static bool CollectingCars() {
+    return Instance && Instance->currentMission &&
+           Instance->currentMission->type == MissionType::CarsCollection;
+  }
 
   platform::Ref<platform::Object> missionPopupPanel;
   platform::Ref<platform::Text> missionDescriptionText;
