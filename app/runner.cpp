@@ -1,6 +1,5 @@
 #include "app/runner.h"
 
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -21,19 +20,7 @@ namespace runner {
 namespace {
 
 constexpr const char* kWalletKey = "Bucks";
-// App::step clamps a frame to 1/3 s; a slower step would stretch time.
-constexpr int kMinFps = 3;
-constexpr int kMaxFps = 1000;
 constexpr double kTimeSlack = 1e-6;
-
-template <class Int>
-std::optional<Int> parseInteger(std::string_view text) {
-  Int value{};
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (text.empty() || ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
-}
 
 std::string escapeText(std::string_view text) {
   std::string out;
@@ -62,88 +49,6 @@ std::string signedChange(long long change) {
 }  // namespace
 
 // Options ----------------------------------------------------------------------
-
-ParsedOptions parseOptions(const std::vector<std::string>& args) {
-  ParsedOptions out;
-  Options& o = out.options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--help" || arg == "-h") {
-      o.help = true;
-      continue;
-    }
-    const bool takesValue = arg == "--script" || arg == "--seconds" || arg == "--seed" ||
-                            arg == "--fps" || arg == "--prefs";
-    if (!takesValue) {
-      out.error = "unknown option '" + arg + "'";
-      return out;
-    }
-    if (i + 1 >= args.size()) {
-      out.error = arg + " needs a value";
-      return out;
-    }
-    const std::string& value = args[++i];
-    if (arg == "--script" || arg == "--prefs") {
-      if (value.empty()) {
-        out.error = arg + " needs a path";
-        return out;
-      }
-      (arg == "--script" ? o.scriptPath : o.prefsPath) = value;
-    } else if (arg == "--seconds") {
-      o.seconds = parseSeconds(value);
-      if (!o.seconds) {
-        out.error = "--seconds needs a number of seconds >= 0, not '" + value + "'";
-        return out;
-      }
-    } else if (arg == "--seed") {
-      auto seed = parseInteger<std::uint64_t>(value);
-      if (!seed) {
-        out.error = "--seed needs a whole number from 0 to 2^64-1, not '" + value + "'";
-        return out;
-      }
-      o.seed = *seed;
-    } else {
-      auto fps = parseInteger<int>(value);
-      if (!fps || *fps < kMinFps || *fps > kMaxFps) {
-        out.error = "--fps needs a whole number from " + std::to_string(kMinFps) + " to " +
-                    std::to_string(kMaxFps) + ", not '" + value + "'";
-        return out;
-      }
-      o.fps = *fps;
-    }
-  }
-  return out;
-}
-
-std::string usage() {
-  std::ostringstream s;
-  s << "usage: rudeza [options]\n"
-       "Runs the game headless from its entry scene, plays a script of player actions and\n"
-       "prints a trace of what happens: \"<seconds> <kind> <detail>\" a line.\n"
-       "\n"
-       "options:\n"
-       "  --script FILE   play the script in FILE instead of the built-in one\n"
-       "  --seconds S     run S seconds of simulated time (default: as long as the script\n"
-       "                  needs, plus "
-    << kTailSeconds
-    << " s)\n"
-       "  --seed N        seed of the game's random numbers (default 1)\n"
-       "  --fps N         frames per simulated second, "
-    << kMinFps << " to " << kMaxFps
-    << " (default 60)\n"
-       "  --prefs PATH    preferences store (default $XDG_DATA_HOME/rudeza/prefs.db,\n"
-       "                  else ~/.local/share/rudeza/prefs.db)\n"
-       "  --help          show this and exit\n"
-       "\n"
-       "script lines (blank lines and lines starting with # are skipped):\n";
-  for (const auto& [verb, entry] : actionTable()) {
-    std::string head = "  " + entry.usage;
-    if (head.size() < 26) head.resize(26, ' ');
-    s << head << " " << entry.summary << "\n";
-  }
-  s << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line\n";
-  return s.str();
-}
 
 std::string defaultPrefsPath() {
   const char* data = std::getenv("XDG_DATA_HOME");
