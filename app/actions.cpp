@@ -173,27 +173,46 @@ float flatDistance(platform::Vec3 a, platform::Vec3 b) {
   return platform::distance(a, b);
 }
 
+// Where a walk or a drive goes and how it ends. A "-to" line must arrive in
+// its time limit; a "-toward" line moves for its seconds and ends quietly
+// when the object is reached, hidden or gone, or the mover is gone (walking
+// into a trigger that reloads the scene is what it is for).
+struct Course {
+  std::string name;
+  double seconds = 0;
+  bool mustArrive = true;
+};
+
 // Walks the walking character toward the named object, as its stick would.
-class WalkTo : public Action {
+class Walk : public Action {
  public:
   static constexpr double kLimit = 60;   // seconds of simulated time
   static constexpr float kReach = 2.5f;  // metres
 
-  explicit WalkTo(std::string name) : name_(std::move(name)) {}
+  explicit Walk(Course course) : course_(std::move(course)) {}
   Progress poll(App& app) override {
-    Object* target = platform::findObject(name_);
-    if (!target) return Progress::error("no active object named " + quoted(name_));
+    Object* target = platform::findObject(course_.name);
     platform::WalkingCharacter* walker = findWalker(app);
-    if (!walker) return Progress::error("nobody is walking");
     const double now = app.time.unscaledTime;
-    if (!deadline_) deadline_ = now + kLimit;
+    if (!deadline_) {
+      if (!target) return Progress::error("no active object named " + quoted(course_.name));
+      if (!walker) return Progress::error("nobody is walking");
+      deadline_ = now + course_.seconds;
+    }
+    if (!target || !walker) {
+      if (walker) walker->stop();
+      if (!course_.mustArrive) return Progress::done();
+      return Progress::error(target ? "nobody is walking"
+                                    : "no active object named " + quoted(course_.name));
+    }
     if (flatDistance(walker->transform().position(), target->transform().position()) <= kReach) {
       walker->stop();
       return Progress::done();
     }
-    if (now >= *deadline_) {
+    if (now + kTimeSlack >= *deadline_) {
       walker->stop();
-      return Progress::unmet("did not reach " + quoted(name_) + " on foot in time");
+      if (!course_.mustArrive) return Progress::done();
+      return Progress::unmet("did not reach " + quoted(course_.name) + " on foot in time");
     }
     walker->moveTo(target->transform().position());
     return Progress::running();
@@ -206,14 +225,14 @@ class WalkTo : public Action {
         if (auto* w = o->getComponent<platform::WalkingCharacter>()) return w;
     return nullptr;
   }
-  std::string name_;
+  Course course_;
   std::optional<double> deadline_;
 };
 
 // Drives the registered player car toward the named object with the
 // on-screen buttons "Throttle", "Brake", "Left" and "Right", and brakes to a
-// stop there.
-class DriveTo : public Action {
+// stop there (or where its time runs out).
+class Drive : public Action {
  public:
   static constexpr double kLimit = 90;     // seconds of simulated time
   static constexpr float kArrive = 5;      // metres
@@ -224,25 +243,38 @@ class DriveTo : public Action {
   static constexpr float kHardTurn = 40;   // degrees
   static constexpr float kStopped = 0.3f;  // m/s
 
-  explicit DriveTo(std::string name) : name_(std::move(name)) {}
-  ~DriveTo() override { releaseAll(); }
+  explicit Drive(Course course) : course_(std::move(course)) {}
+  ~Drive() override { releaseAll(); }
 
   Progress poll(App& app) override {
-    Object* target = platform::findObject(name_);
-    if (!target) return finish(Progress::error("no active object named " + quoted(name_)));
+    Object* target = platform::findObject(course_.name);
     platform::VehicleController* car = platform::VehicleRegistry::activePlayerVehicle.get();
-    if (!car) return finish(Progress::error("no car is being driven"));
     const double now = app.time.unscaledTime;
-    if (!deadline_) deadline_ = now + kLimit;
-    if (now >= *deadline_)
-      return finish(Progress::unmet("did not reach " + quoted(name_) + " by car in time"));
-
+    if (!deadline_) {
+      if (!target) return Progress::error("no active object named " + quoted(course_.name));
+      if (!car) return Progress::error("no car is being driven");
+      deadline_ = now + course_.seconds;
+    }
+    if (!car) {
+      if (!course_.mustArrive) return finish(Progress::done());
+      return finish(Progress::error("no car is being driven"));
+    }
+    if (!target && !stopping_) {
+      if (!course_.mustArrive) return finish(Progress::done());
+      return finish(Progress::error("no active object named " + quoted(course_.name)));
+    }
     const float speed = std::fabs(car->speed) / 3.6f;
-    platform::Vec3 to = target->transform().position() - car->transform().position();
+    if (!stopping_ && now + kTimeSlack >= *deadline_) {
+      if (course_.mustArrive)
+        return finish(Progress::unmet("did not reach " + quoted(course_.name) + " by car in time"));
+      stopping_ = true;
+    }
+    platform::Vec3 to = stopping_ ? platform::Vec3{}
+                                  : target->transform().position() - car->transform().position();
     to.y = 0;
     const float left = to.magnitude();
-    if (left <= kArrive || arrived_) {
-      arrived_ = true;
+    if (stopping_ || left <= kArrive) {
+      stopping_ = true;
       hold("Throttle", false);
       hold("Left", false);
       hold("Right", false);
@@ -264,12 +296,18 @@ class DriveTo : public Action {
   }
 
  private:
+  // A held button is remembered by reference: one that went with its scene
+  // has nothing left to release.
   void hold(const std::string& button, bool down) {
-    bool& held = held_[button];
-    if (held == down) return;
+    platform::Ref<Object>& held = held_[button];
+    if (static_cast<bool>(held) == down) return;
+    if (!down) {
+      platform::pointerUp(*held);
+      held.reset();
+      return;
+    }
     Object* o = platform::findObject(button);
-    if (!o) return;
-    if (down ? platform::pointerDown(*o) : platform::pointerUp(*o)) held = down;
+    if (o && platform::pointerDown(*o)) held = o;
   }
   void releaseAll() {
     if (!App::exists()) return;
@@ -280,10 +318,73 @@ class DriveTo : public Action {
     releaseAll();
     return p;
   }
-  std::string name_;
+  Course course_;
   std::optional<double> deadline_;
-  bool arrived_ = false;
-  std::map<std::string, bool> held_;
+  bool stopping_ = false;
+  std::map<std::string, platform::Ref<Object>> held_;
+};
+
+// Expectations: each fails the run (exit 1) when it does not hold.
+class ExpectShown : public Action {
+ public:
+  ExpectShown(std::string name, bool shown) : name_(std::move(name)), shown_(shown) {}
+  Progress poll(App&) override {
+    const bool shown = platform::findObject(name_) != nullptr;
+    if (shown == shown_) return Progress::done();
+    return Progress::unmet(shown ? quoted(name_) + " is active"
+                                 : "no active object named " + quoted(name_));
+  }
+
+ private:
+  std::string name_;
+  bool shown_;
+};
+
+class ExpectText : public Action {
+ public:
+  ExpectText(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  Progress poll(App&) override {
+    Object* object = platform::findObject(name_);
+    if (!object) return Progress::unmet("no active object named " + quoted(name_));
+    auto* text = object->getComponent<platform::Text>();
+    if (!text) return Progress::unmet(quoted(name_) + " has no text");
+    if (text->text() == text_) return Progress::done();
+    return Progress::unmet(quoted(name_) + " reads \"" + escapeText(text->text()) + "\", not \"" +
+                           escapeText(text_) + "\"");
+  }
+
+ private:
+  std::string name_, text_;
+};
+
+std::string timeScaleText(double scale) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f", scale);
+  return text;
+}
+
+class TimeScale : public Action {
+ public:
+  Progress poll(App& app) override {
+    platform::Log::info("time scale " + timeScaleText(app.time.timeScale));
+    return Progress::done();
+  }
+};
+
+class ExpectTimeScale : public Action {
+ public:
+  // The scale is a float: a thousandth is as fine as a script writes it.
+  static constexpr double kTolerance = 5e-4;
+  explicit ExpectTimeScale(double scale) : scale_(scale) {}
+  Progress poll(App& app) override {
+    const double now = app.time.timeScale;
+    if (std::fabs(now - scale_) <= kTolerance) return Progress::done();
+    return Progress::unmet("the time scale is " + timeScaleText(now) + ", not " +
+                           timeScaleText(scale_));
+  }
+
+ private:
+  double scale_;
 };
 
 // Reseeds the game's random numbers, as --seed does at the start, so that a
@@ -332,6 +433,83 @@ std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) 
   return std::make_unique<Wait>(*seconds);
 }
 
+// "NAME SECONDS": the name may hold spaces, the seconds are the last word.
+template <class T>
+ActionMaker course(bool mustArrive) {
+  return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
+    if (argument.empty()) {
+      error = "a name is missing";
+      return nullptr;
+    }
+    if (mustArrive) return std::make_unique<T>(Course{std::string(argument), T::kLimit, true});
+    const size_t gap = argument.find_last_of(" \t");
+    const auto seconds =
+        gap == std::string_view::npos ? std::nullopt : parseSeconds(argument.substr(gap + 1));
+    if (!seconds) {
+      error = "a name and then a number of seconds >= 0 are needed, not " + quoted(argument);
+      return nullptr;
+    }
+    return std::make_unique<T>(Course{std::string(trim(argument.substr(0, gap))), *seconds, false});
+  };
+}
+
+// NAME "TEXT", the text written as the trace writes it (\" \\ \n \r \t).
+std::unique_ptr<Action> makeExpectText(std::string_view argument, std::string& error) {
+  const size_t open = argument.find('"');
+  const std::string_view name =
+      open == std::string_view::npos ? argument : trim(argument.substr(0, open));
+  if (name.empty()) {
+    error = "a name is missing";
+    return nullptr;
+  }
+  if (open == std::string_view::npos) {
+    error = "the text is missing: write it in double quotes";
+    return nullptr;
+  }
+  std::string text;
+  for (size_t i = open + 1; i < argument.size(); ++i) {
+    const char c = argument[i];
+    if (c == '"') {
+      if (i + 1 != argument.size()) break;
+      return std::make_unique<ExpectText>(std::string(name), std::move(text));
+    }
+    if (c != '\\') {
+      text += c;
+      continue;
+    }
+    if (++i == argument.size()) break;
+    switch (argument[i]) {
+      case '"': text += '"'; break;
+      case '\\': text += '\\'; break;
+      case 'n': text += '\n'; break;
+      case 'r': text += '\r'; break;
+      case 't': text += '\t'; break;
+      default:
+        error = "unknown escape \\" + std::string(1, argument[i]) + " in the text";
+        return nullptr;
+    }
+  }
+  error = "the text must end the line, closed by a double quote";
+  return nullptr;
+}
+
+std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
+  if (!argument.empty()) {
+    error = "timescale takes nothing after it, not " + quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<TimeScale>();
+}
+
+std::unique_ptr<Action> makeExpectTimeScale(std::string_view argument, std::string& error) {
+  auto scale = parseSeconds(argument);
+  if (!scale) {
+    error = "expect-timescale needs a number >= 0, not " + quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<ExpectTimeScale>(*scale);
+}
+
 // Object names may hold spaces: the name is the rest of the line.
 template <class T, class... Extra>
 ActionMaker onName(Extra... extra) {
@@ -364,12 +542,35 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"memory MB", "make the device report MB megabytes of memory (read as a scene starts)",
         makeMemory}},
       {"walk-to",
-       {"walk-to OBJECT_NAME", "walk the walking character to the active object of that name",
-        onName<WalkTo>()}},
+       {"walk-to OBJECT_NAME",
+        "walk the walking character to the active object; fails after 60 s",
+        course<Walk>(true)}},
+      {"walk-toward",
+       {"walk-toward OBJECT_NAME SECONDS",
+        "walk toward it for SECONDS; ends early when it is reached, hidden or gone",
+        course<Walk>(false)}},
       {"drive-to",
        {"drive-to OBJECT_NAME",
-        "drive the player's car there with Throttle, Brake, Left and Right, and stop",
-        onName<DriveTo>()}},
+        "drive the player's car there with the on-screen buttons and stop; fails after 90 s",
+        course<Drive>(true)}},
+      {"drive-toward",
+       {"drive-toward OBJECT_NAME SECONDS",
+        "drive toward it for SECONDS, then brake; ends early when it is reached, hidden or gone",
+        course<Drive>(false)}},
+      {"expect-active",
+       {"expect-active OBJECT_NAME", "fail the run unless an active object has that name",
+        onName<ExpectShown>(true)}},
+      {"expect-hidden",
+       {"expect-hidden OBJECT_NAME", "fail the run if an active object has that name",
+        onName<ExpectShown>(false)}},
+      {"expect-text",
+       {"expect-text OBJECT_NAME \"TEXT\"",
+        "fail the run unless that active object's text is TEXT (escaped as in the trace)",
+        makeExpectText}},
+      {"timescale", {"timescale", "log the game's time scale", makeTimeScale}},
+      {"expect-timescale",
+       {"expect-timescale X", "fail the run unless the game's time scale is X (to within 0.0005)",
+        makeExpectTimeScale}},
       {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
       {"fill",
        {"fill OBJECT_NAME", "log the fill of the image on the active object of that name",

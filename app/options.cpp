@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdlib>
@@ -123,9 +124,11 @@ struct Parser {
     }
     std::ostringstream footer;
     footer << "script lines (blank lines and lines starting with # are skipped):\n";
+    size_t width = 0;
+    for (const auto& [verb, entry] : actionTable()) width = std::max(width, entry.usage.size());
     for (const auto& [verb, entry] : actionTable()) {
       std::string head = "  " + entry.usage;
-      if (head.size() < 26) head.resize(26, ' ');
+      head.resize(width + 2, ' ');
       footer << head << " " << entry.summary << "\n";
     }
     footer << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line";

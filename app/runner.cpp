@@ -22,22 +22,6 @@ namespace {
 constexpr const char* kWalletKey = "Bucks";
 constexpr double kTimeSlack = 1e-6;
 
-std::string escapeText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // Appended rather than concatenated: gcc 12 sees a false overlap in the
 // concatenation once it is inlined (-Wrestrict in release builds).
 std::string signedChange(long long change) {

@@ -22,6 +22,22 @@ std::optional<double> parseSeconds(std::string_view text) {
   return value;
 }
 
+std::string escapeText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    switch (c) {
+      case '\\': out += "\\\\"; break;
+      case '"': out += "\\\""; break;
+      case '\n': out += "\\n"; break;
+      case '\r': out += "\\r"; break;
+      case '\t': out += "\\t"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 ParsedScript parseScript(std::string_view source) {
   ParsedScript out;
   const auto& table = actionTable();

@@ -94,5 +94,7 @@ class ScriptPlayer {
 // A finite number >= 0 written in full ("2", "0.5"), or nothing.
 std::optional<double> parseSeconds(std::string_view text);
 std::string_view trim(std::string_view text);
+// A text as the trace writes it: \\, \", \n, \r and \t escaped.
+std::string escapeText(std::string_view text);
 
 }  // namespace runner

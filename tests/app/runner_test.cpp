@@ -35,7 +35,8 @@ struct Pedal : Component, PointerHandler {
 };
 
 // "Start" holds one tappable button, one that cannot be tapped, one on a
-// hidden object, a label without a button and a hold button. "Go" moves on
+// hidden object, a label without a button, a hold button and a button that
+// slows time. "Go" moves on
 // to "Next" and touches every kind of traced happening on the way.
 const SceneRegistry& fixture() {
   static const SceneRegistry r = [] {
@@ -61,6 +62,7 @@ const SceneRegistry& fixture() {
       hidden.addComponent<Button>();
       hidden.setActive(false);
       Object::create("Pedal").addComponent<Pedal>();
+      Object::create("Slow").addComponent<Button>().addListener([] { Time::setTimeScale(0.25f); });
     });
     s.add("Next", 1, [] { Object::create("Clock").addComponent<FrameCounter>(); });
     return s;
@@ -260,7 +262,21 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"TapWithoutName", "tap Go\ntap   \n", 2, "usage: tap OBJECT_NAME"},
         ParseErrorCase{"PressWithoutName", "press\n", 1, "a name is missing"},
         ParseErrorCase{"ReleaseWithoutName", "release", 1, "a name is missing"},
-        ParseErrorCase{"ExpectSceneWithoutName", "tap Go\nexpect-scene\n", 2, "expect-scene NAME"}),
+        ParseErrorCase{"ExpectSceneWithoutName", "tap Go\nexpect-scene\n", 2, "expect-scene NAME"},
+        ParseErrorCase{"ExpectTextWithoutText", "expect-text Label\n", 1, "double quotes"},
+        ParseErrorCase{"ExpectTextWithoutName", "expect-text \"Hi\"\n", 1, "a name is missing"},
+        ParseErrorCase{"ExpectTextUnclosed", "expect-text Label \"Hi\n", 1, "closed by"},
+        ParseErrorCase{"ExpectTextOpenAfterEscape", "expect-text Label \"Hi\\\"\n", 1,
+                       "closed by"},
+        ParseErrorCase{"ExpectTextWordsAfter", "expect-text Label \"Hi\" there\n", 1, "closed by"},
+        ParseErrorCase{"ExpectTextUnknownEscape", "expect-text Label \"a\\qb\"\n", 1, "\\q"},
+        ParseErrorCase{"TimeScaleWithArgument", "timescale 1\n", 1, "nothing after it"},
+        ParseErrorCase{"ExpectTimeScaleWord", "expect-timescale slow\n", 1, "'slow'"},
+        ParseErrorCase{"ExpectTimeScaleNegative", "expect-timescale -1\n", 1, "'-1'"},
+        ParseErrorCase{"TowardWithoutSeconds", "walk-toward Post\n", 1,
+                       "usage: walk-toward OBJECT_NAME SECONDS"},
+        ParseErrorCase{"TowardWithoutName", "drive-toward 5\n", 1, "not '5'"},
+        ParseErrorCase{"TowardNegativeSeconds", "drive-toward Post -2\n", 1, "'Post -2'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Playing --------------------------------------------------------------------------
@@ -340,7 +356,19 @@ INSTANTIATE_TEST_SUITE_P(
         LineErrorCase{"SceneNotYetLoaded", "tap Go\nexpect-scene Next\ntap after\n", kExitFailed,
                       "2: expect-scene Next: the scene is 'Start', not 'Next'"},
         LineErrorCase{"WrongScene", "wait 1\nexpect-scene Garage\ntap after\n", kExitFailed,
-                      "2: expect-scene Garage: the scene is 'Start', not 'Garage'"}),
+                      "2: expect-scene Garage: the scene is 'Start', not 'Garage'"},
+        LineErrorCase{"ExpectActiveOnHidden", "expect-active Hidden\ntap after\n", kExitFailed,
+                      "1: expect-active Hidden: no active object named 'Hidden'"},
+        LineErrorCase{"ExpectHiddenOnShown", "expect-hidden Go\ntap after\n", kExitFailed,
+                      "1: expect-hidden Go: 'Go' is active"},
+        LineErrorCase{"ExpectTextDiffers", "expect-text Label \"Bye\\n\"\ntap after\n",
+                      kExitFailed, "1: expect-text Label \"Bye\\n\": 'Label' reads \"\", not \"Bye\\n\""},
+        LineErrorCase{"ExpectTextWithoutText", "expect-text Go \"\"\ntap after\n", kExitFailed,
+                      "1: expect-text Go \"\": 'Go' has no text"},
+        LineErrorCase{"ExpectTextOfHidden", "expect-text Hidden \"\"\ntap after\n", kExitFailed,
+                      "1: expect-text Hidden \"\": no active object named 'Hidden'"},
+        LineErrorCase{"ExpectTimeScale", "tap Slow\nexpect-timescale 1\ntap after\n", kExitFailed,
+                      "2: expect-timescale 1: the time scale is 0.250, not 1.000"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct LengthCase {
@@ -383,6 +411,17 @@ TEST(RunnerPlay, ALineStartsWhenTheOneBeforeEnds) {
                          "0.250 script 3 wait 0.5\n"),
             std::string::npos)
       << run.out;
+}
+
+TEST(RunnerPlay, ExpectationsThatHoldLetTheRunGoOn) {
+  const Played run = playScript(
+      "expect-active Go\nexpect-hidden Hidden\nexpect-hidden Nobody\nexpect-text Label \"\"\n"
+      "timescale\nexpect-timescale 1\ntap Slow\ntimescale\nexpect-timescale 0.25\n"
+      "tap Go\nexpect-text Label \"Hi \\\"you\\\"\\nthere\"\nexpect-text Gauge \"88 km/h\"\n"
+      "wait 0.5\nexpect-hidden Go\n");
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_NE(run.out.find("0.000 log info time scale 1.000\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("0.000 log info time scale 0.250\n"), std::string::npos) << run.out;
 }
 
 }  // namespace

@@ -20,8 +20,22 @@ using namespace runner;
 
 namespace {
 
-// A lot with a walker, a car on the on-screen controls, a post and a gauge;
-// "Empty" has none of them.
+// Once switched on, hides itself (or reloads the lot) after two seconds, as a
+// trigger that a walk or a drive runs into would.
+struct Vanish : Component {
+  bool reload = false;
+  float left = 2;
+  void update() override {
+    if ((left -= Time::deltaTime()) > 0) return;
+    if (reload)
+      SceneManager::loadScene("Empty");
+    else
+      object().setActive(false);
+  }
+};
+
+// A lot with a walker, a car on the on-screen controls, a post and a gauge,
+// and two far marks that go once switched on; "Empty" has none of them.
 const SceneRegistry& lot() {
   static const SceneRegistry r = [] {
     SceneRegistry s;
@@ -42,6 +56,12 @@ const SceneRegistry& lot() {
       hold("Right", touch.steerRight);
       Object::create("Post").transform().setPosition({40, 0, 40});
       Object::create("FarAway").transform().setPosition({0, 0, 5000});
+      for (const bool reload : {false, true}) {
+        Object& mark = Object::create(reload ? "Reload" : "Fading");
+        mark.transform().setPosition({0, 0, 300});
+        mark.addComponent<Vanish>().reload = reload;
+        mark.setActive(false);
+      }
       Object::create("FuelBar").addComponent<Image>().setFillAmount(0.25f);
     });
     s.add("Empty", 1, [] { Object::create("Post"); });
@@ -148,6 +168,68 @@ TEST_F(WorldActions, WhereLogsThePositionAndHeadingOfTheNamedObject) {
   EXPECT_EQ(play("where Post").kind, Progress::Kind::Done);
   EXPECT_TRUE(Log::contains(Log::Level::Info, "Post at 40.00 0.00 40.00 facing 0.0"));
   EXPECT_EQ(play("where Nobody").kind, Progress::Kind::Error);
+}
+
+TEST_F(WorldActions, TowardMovesForItsSecondsAndStopsQuietlyShortOfTheObject) {
+  const Vec3 walkerFrom = named("Walker").transform().position();
+  double start = h_->app().time.unscaledTime;
+  EXPECT_EQ(play("walk-toward FarAway 3").kind, Progress::Kind::Done);
+  EXPECT_NEAR(h_->app().time.unscaledTime - start, 3, 0.05);
+  EXPECT_GT(distance(named("Walker").transform().position(), walkerFrom), 3);
+  const Vec3 walkerAt = named("Walker").transform().position();
+  h_->runFor(1);
+  EXPECT_LT(distance(named("Walker").transform().position(), walkerAt), 0.01f);
+
+  start = h_->app().time.unscaledTime;
+  EXPECT_EQ(play("drive-toward FarAway 4").kind, Progress::Kind::Done);
+  auto& car = *named("Car").getComponent<VehicleController>();
+  EXPECT_GT(h_->app().time.unscaledTime - start, 4);  // then it brakes to a stop
+  EXPECT_LT(std::fabs(car.speed), 1.2f);
+  EXPECT_GT(car.transform().position().z, 0);
+  for (const char* button : {"Throttle", "Brake", "Left", "Right"})
+    EXPECT_FALSE(named(button).getComponent<TouchInputButton>()->isPressing) << button;
+}
+
+TEST_F(WorldActions, TowardEndsEarlyOnceTheObjectIsReached) {
+  double start = h_->app().time.unscaledTime;
+  EXPECT_EQ(play("walk-toward Post 100").kind, Progress::Kind::Done);
+  EXPECT_LT(h_->app().time.unscaledTime - start, 60);
+  EXPECT_LE(flat(named("Walker").transform().position(), named("Post").transform().position()),
+            2.5f);
+  start = h_->app().time.unscaledTime;
+  EXPECT_EQ(play("drive-toward Post 100").kind, Progress::Kind::Done);
+  EXPECT_LT(h_->app().time.unscaledTime - start, 60);
+  EXPECT_LT(flat(named("Car").transform().position(), named("Post").transform().position()), 8);
+}
+
+TEST_F(WorldActions, TowardEndsWithoutFailureWhenTheObjectHidesOrTheSceneGoes) {
+  for (const char* line : {"walk-toward Fading 30", "drive-toward Fading 30"}) {
+    named("Fading").setActive(true);
+    const double start = h_->app().time.unscaledTime;
+    EXPECT_EQ(play(line).kind, Progress::Kind::Done) << line;
+    EXPECT_NEAR(h_->app().time.unscaledTime - start, 2, 0.05) << line;
+    const Vec3 walkerAt = named("Walker").transform().position();
+    h_->runFor(0.5);
+    EXPECT_LT(distance(named("Walker").transform().position(), walkerAt), 0.01f) << line;
+    for (const char* button : {"Throttle", "Brake", "Left", "Right"})
+      EXPECT_FALSE(named(button).getComponent<TouchInputButton>()->isPressing) << button;
+    named("Fading").getComponent<Vanish>()->left = 2;
+  }
+  for (const char* line : {"walk-toward Reload 30", "drive-toward Reload 30"}) {
+    h_->app().loadSceneNow("Lot");
+    h_->runFrames(1);
+    named("Reload").setActive(true);
+    EXPECT_EQ(play(line).kind, Progress::Kind::Done) << line;
+    EXPECT_EQ(SceneManager::activeSceneName(), "Empty") << line;
+  }
+}
+
+TEST_F(WorldActions, TowardNeedsTheObjectAndTheMoverWhenItStarts) {
+  EXPECT_EQ(play("walk-toward Fading 5").kind, Progress::Kind::Error);
+  EXPECT_EQ(play("drive-toward Nowhere 5").kind, Progress::Kind::Error);
+  h_->app().loadSceneNow("Empty");
+  EXPECT_EQ(play("walk-toward Post 5").kind, Progress::Kind::Error);
+  EXPECT_EQ(play("drive-toward Post 5").kind, Progress::Kind::Error);
 }
 
 }  // namespace
