@@ -1,5 +1,5 @@
-#include <algorithm>
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sstream>
