@@ -59,11 +59,17 @@ class Animator : public Component {
   double startedAt_ = 0;
 };
 
+// The main colour property's name, as shaders declare it.
+inline constexpr const char* kMainColor = "_Color";
+
 struct Material {
   std::string shader = "Standard";
-  Color color;
+  Color color;            // the "_Color" property, when the shader has one
+  bool hasColor = true;   // false for shaders without "_Color"
   bool emission = false;  // the "_EMISSION" keyword
   Vec2 mainTextureOffset;
+
+  bool hasProperty(const std::string& name) const { return hasColor && name == kMainColor; }
 };
 
 // A renderer's own material instances (writes never touch other renderers).
@@ -72,6 +78,22 @@ class Renderer : public Component {
   std::vector<Material> materials{Material{}};
   // The first material; adds one when the list is empty.
   Material& material();
+};
+
+// A line through world points; its material's texture offset scrolls it.
+// Setting a count keeps the first points and puts new ones at the origin.
+class LineRenderer : public Renderer {
+ public:
+  int positionCount() const { return static_cast<int>(points_.size()); }
+  void setPositionCount(int count) { points_.resize(count > 0 ? count : 0); }
+  Vec3 getPosition(int index) const { return points_.at(index); }
+  void setPosition(int index, Vec3 point) { points_.at(index) = point; }
+  // Count and points at once; reuses the buffer.
+  void setPositions(const std::vector<Vec3>& points) { points_.assign(points.begin(), points.end()); }
+  const std::vector<Vec3>& positions() const { return points_; }
+
+ private:
+  std::vector<Vec3> points_;
 };
 
 // Camera image filters; the game only switches them on and off.

@@ -219,6 +219,7 @@ void buildOpenWorld() {
   lm.Dog = dog;
   mode.Animal = companion;
   Object& path = Object::create("Path");
+  path.addComponent<LineRenderer>();
   auto& route = path.addComponent<PathDrawer>();
   route.player = corvin;
   mode.Path = route;

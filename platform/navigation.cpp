@@ -1,0 +1,303 @@
+#include "platform/navigation.h"
+
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <memory>
+
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+
+namespace platform {
+
+namespace {
+
+constexpr float kCellHeight = 0.2f;
+constexpr float kSlopeDegrees = 45;
+constexpr int kVertsPerPoly = 6;
+constexpr unsigned short kAreaZeroFlag = 1;
+constexpr float kEndReach[3] = {2, 2, 2};  // around a path's ends, m
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxNodes = 4096;
+
+// The mesh and the inputs it was built from, read-only once made.
+struct BuiltMesh {
+  std::vector<float> key;
+  dtNavMesh* mesh = nullptr;
+  ~BuiltMesh() { dtFreeNavMesh(mesh); }
+};
+
+// Scene loads build the same mesh again and again; the last one is kept.
+std::shared_ptr<const BuiltMesh>& lastBuilt() {
+  static std::shared_ptr<const BuiltMesh> built;
+  return built;
+}
+
+struct RecastParts {
+  rcHeightfield* solid = rcAllocHeightfield();
+  rcCompactHeightfield* compact = rcAllocCompactHeightfield();
+  rcContourSet* contours = rcAllocContourSet();
+  rcPolyMesh* poly = rcAllocPolyMesh();
+  rcPolyMeshDetail* detail = rcAllocPolyMeshDetail();
+  ~RecastParts() {
+    rcFreeHeightField(solid);
+    rcFreeCompactHeightfield(compact);
+    rcFreeContourSet(contours);
+    rcFreePolyMesh(poly);
+    rcFreePolyMeshDetail(detail);
+  }
+};
+
+bool takesPart(const Collider& c) {
+  return c.enabled() && c.object().activeInHierarchy() && !c.object().destroying();
+}
+
+// The box's face that looks most upward, as two triangles facing up.
+void addTopFace(const BoxCollider& box, std::vector<float>& tris) {
+  const Transform& t = box.transform();
+  const Vec3 h = box.size * 0.5f;
+  int axis = 0;
+  float sign = 1, best = -2;
+  const Vec3 axes[3] = {Vec3::right(), Vec3::up(), Vec3::forward()};
+  for (int i = 0; i < 3; ++i)
+    for (float s : {1.0f, -1.0f}) {
+      const float up = t.transformDirection(axes[i] * s).y;
+      if (up > best) best = up, axis = i, sign = s;
+    }
+  const Vec3 n = axes[axis] * sign;
+  const Vec3 u = axes[(axis + 1) % 3], v = axes[(axis + 2) % 3];
+  const Vec3 mid = box.center + scaled(n, h);
+  const Vec3 du = scaled(u, h), dv = scaled(v, h);
+  const Vec3 c[4] = {t.transformPoint(mid - du - dv), t.transformPoint(mid + du - dv),
+                     t.transformPoint(mid + du + dv), t.transformPoint(mid - du + dv)};
+  for (const auto& tri : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+    Vec3 a = c[tri[0]], b = c[tri[1]], d = c[tri[2]];
+    if (cross(b - a, d - a).y < 0) std::swap(b, d);
+    for (Vec3 p : {a, b, d}) tris.insert(tris.end(), {p.x, p.y, p.z});
+  }
+}
+
+template <class F>
+void eachBox(const std::vector<Ref<Object>>& roots, F&& f) {
+  for (const Ref<Object>& root : roots)
+    if (root)
+      for (BoxCollider* box : root->getComponentsInChildren<BoxCollider>())
+        if (takesPart(*box)) f(*box);
+}
+
+std::shared_ptr<const BuiltMesh> buildMesh(std::vector<float> key, const std::vector<float>& tris,
+                                           const std::vector<Bounds>& cuts,
+                                           const NavMeshSurface& s) {
+  const int nt = static_cast<int>(tris.size() / 9);
+  float bmin[3], bmax[3];
+  rcCalcBounds(tris.data(), nt * 3, bmin, bmax);
+  // The lowest face sits just under a cell boundary, so its voxels top out
+  // within a millimetre of it rather than a cell above.
+  bmin[1] -= kCellHeight * 0.999f;
+  bmax[1] += s.agentHeight + kCellHeight;
+  const float cs = s.cellSize, ch = kCellHeight;
+  int w = 0, h = 0;
+  rcCalcGridSize(bmin, bmax, cs, &w, &h);
+  const int walkHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
+  const int walkClimb = static_cast<int>(std::floor(s.agentClimb / ch));
+  const int walkRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
+
+  rcContext ctx(false);
+  RecastParts parts;
+  std::vector<unsigned char> areas(nt, 0);
+  if (!rcCreateHeightfield(&ctx, *parts.solid, w, h, bmin, bmax, cs, ch)) return nullptr;
+  std::vector<int> indices(nt * 3);
+  for (int i = 0; i < nt * 3; ++i) indices[i] = i;
+  rcMarkWalkableTriangles(&ctx, kSlopeDegrees, tris.data(), nt * 3, indices.data(), nt,
+                          areas.data());
+  if (!rcRasterizeTriangles(&ctx, tris.data(), areas.data(), nt, *parts.solid, walkClimb))
+    return nullptr;
+  rcFilterLowHangingWalkableObstacles(&ctx, walkClimb, *parts.solid);
+  rcFilterLedgeSpans(&ctx, walkHeight, walkClimb, *parts.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, walkHeight, *parts.solid);
+  if (!rcBuildCompactHeightfield(&ctx, walkHeight, walkClimb, *parts.solid, *parts.compact))
+    return nullptr;
+  for (const Bounds& b : cuts) {
+    // Down to what it stands on.
+    const float lo[3] = {b.min.x, b.min.y - s.agentClimb, b.min.z};
+    const float hi[3] = {b.max.x, b.max.y, b.max.z};
+    rcMarkBoxArea(&ctx, lo, hi, RC_NULL_AREA, *parts.compact);
+  }
+  if (!rcErodeWalkableArea(&ctx, walkRadius, *parts.compact)) return nullptr;
+  // Monotone regions: the open world is a few big areas, and this is the
+  // fastest partition for them.
+  if (!rcBuildRegionsMonotone(&ctx, *parts.compact, 0, 8, 20)) return nullptr;
+  if (!rcBuildContours(&ctx, *parts.compact, 0.5f, static_cast<int>(12 / cs), *parts.contours))
+    return nullptr;
+  if (!rcBuildPolyMesh(&ctx, *parts.contours, kVertsPerPoly, *parts.poly)) return nullptr;
+  if (parts.poly->npolys == 0) return nullptr;
+  if (!rcBuildPolyMeshDetail(&ctx, *parts.poly, *parts.compact, cs * 6, ch, *parts.detail))
+    return nullptr;
+  for (int i = 0; i < parts.poly->npolys; ++i)
+    parts.poly->flags[i] = parts.poly->areas[i] == RC_WALKABLE_AREA ? kAreaZeroFlag : 0;
+
+  dtNavMeshCreateParams p{};
+  const rcPolyMesh& pm = *parts.poly;
+  const rcPolyMeshDetail& dm = *parts.detail;
+  p.verts = pm.verts;
+  p.vertCount = pm.nverts;
+  p.polys = pm.polys;
+  p.polyAreas = pm.areas;
+  p.polyFlags = pm.flags;
+  p.polyCount = pm.npolys;
+  p.nvp = pm.nvp;
+  p.detailMeshes = dm.meshes;
+  p.detailVerts = dm.verts;
+  p.detailVertsCount = dm.nverts;
+  p.detailTris = dm.tris;
+  p.detailTriCount = dm.ntris;
+  p.walkableHeight = s.agentHeight;
+  p.walkableRadius = s.agentRadius;
+  p.walkableClimb = s.agentClimb;
+  rcVcopy(p.bmin, pm.bmin);
+  rcVcopy(p.bmax, pm.bmax);
+  p.cs = cs;
+  p.ch = ch;
+  p.buildBvTree = true;
+  unsigned char* data = nullptr;
+  int size = 0;
+  if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
+  auto built = std::make_shared<BuiltMesh>();
+  built->key = std::move(key);
+  built->mesh = dtAllocNavMesh();
+  if (!built->mesh || dtStatusFailed(built->mesh->init(data, size, DT_TILE_FREE_DATA))) {
+    dtFree(data);  // a failed init leaves the data with us
+    return nullptr;
+  }
+  return built;
+}
+
+}  // namespace
+
+// The app's current mesh and its query state; the buffers are reused.
+class NavigationWorld : public AppService {
+ public:
+  ~NavigationWorld() override { dtFreeNavMeshQuery(query_); }
+
+  void use(std::shared_ptr<const BuiltMesh> mesh, const NavMeshSurface* owner) {
+    mesh_ = std::move(mesh);
+    owner_ = owner;
+    if (!query_) query_ = dtAllocNavMeshQuery();
+    if (query_) query_->init(mesh_->mesh, kMaxNodes);
+  }
+  void drop(const NavMeshSurface* owner) {
+    if (owner_ != owner) return;
+    mesh_.reset();
+    owner_ = nullptr;
+  }
+  bool ready() const { return mesh_ && query_; }
+
+  bool path(Vec3 from, Vec3 to, int areaMask, NavMeshPath& out) {
+    out.corners.clear();
+    if (!ready()) return false;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    dtPolyRef start = 0, end = 0;
+    float a[3], b[3];
+    const float fa[3] = {from.x, from.y, from.z}, fb[3] = {to.x, to.y, to.z};
+    query_->findNearestPoly(fa, kEndReach, &filter, &start, a);
+    query_->findNearestPoly(fb, kEndReach, &filter, &end, b);
+    if (!start || !end) return false;
+    int count = 0;
+    const dtStatus found = query_->findPath(start, end, a, b, &filter, polys_.data(), &count,
+                                            kMaxPathPolys);
+    if (dtStatusFailed(found) || (found & DT_PARTIAL_RESULT) || count == 0 ||
+        polys_[count - 1] != end)
+      return false;
+    if (foundPathsEmpty) return true;
+    int corners = 0;
+    if (dtStatusFailed(query_->findStraightPath(a, b, polys_.data(), count, straight_.data(),
+                                                nullptr, nullptr, &corners, kMaxPathPolys)))
+      return false;
+    for (int i = 0; i < corners; ++i)
+      out.corners.push_back({straight_[i * 3], straight_[i * 3 + 1], straight_[i * 3 + 2]});
+    return true;
+  }
+
+  bool sample(Vec3 point, float maxDistance, int areaMask, NavMeshHit& hit) {
+    if (!ready() || !(maxDistance >= 0)) return false;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(areaMask & 0xffff));
+    const float c[3] = {point.x, point.y, point.z};
+    const float ext[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float near[3];
+    query_->findNearestPoly(c, ext, &filter, &ref, near);
+    if (!ref) return false;
+    const Vec3 p{near[0], near[1], near[2]};
+    const float d = distance(p, point);
+    if (d > maxDistance) return false;
+    hit = {p, d};
+    return true;
+  }
+
+  bool foundPathsEmpty = false;
+
+ private:
+  std::shared_ptr<const BuiltMesh> mesh_;
+  const NavMeshSurface* owner_ = nullptr;
+  dtNavMeshQuery* query_ = nullptr;
+  std::array<dtPolyRef, kMaxPathPolys> polys_{};
+  std::array<float, kMaxPathPolys * 3> straight_{};
+};
+
+bool NavMeshSurface::build() {
+  std::vector<float> tris;
+  eachBox(walkable, [&](const BoxCollider& box) { addTopFace(box, tris); });
+  std::vector<Bounds> cuts;
+  eachBox(obstacles, [&](const BoxCollider& box) { cuts.push_back(box.bounds()); });
+  auto& world = App::current().service<NavigationWorld>();
+  world.drop(this);
+  if (tris.empty()) {
+    Log::error("NavMeshSurface '" + object().name() + "': nothing to walk on");
+    return false;
+  }
+
+  std::vector<float> key = tris;
+  for (const Bounds& b : cuts) key.insert(key.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
+  key.insert(key.end(), {agentRadius, agentHeight, agentClimb, cellSize});
+  std::shared_ptr<const BuiltMesh>& cached = lastBuilt();
+  if (!cached || cached->key != key) {
+    auto made = buildMesh(std::move(key), tris, cuts, *this);
+    if (!made) {
+      Log::error("NavMeshSurface '" + object().name() + "': the mesh could not be built");
+      return false;
+    }
+    cached = std::move(made);
+  }
+  world.use(cached, this);
+  return true;
+}
+
+void NavMeshSurface::onDestroy() {
+  App::current().service<NavigationWorld>().drop(this);
+}
+
+bool NavMesh::calculatePath(Vec3 from, Vec3 to, int areaMask, NavMeshPath& path) {
+  return App::current().service<NavigationWorld>().path(from, to, areaMask, path);
+}
+
+bool NavMesh::samplePosition(Vec3 point, NavMeshHit& hit, float maxDistance, int areaMask) {
+  return App::current().service<NavigationWorld>().sample(point, maxDistance, areaMask, hit);
+}
+
+bool NavMesh::hasMesh() {
+  return App::current().service<NavigationWorld>().ready();
+}
+
+void NavMesh::setFoundPathsEmpty(bool empty) {
+  App::current().service<NavigationWorld>().foundPathsEmpty = empty;
+}
+
+}  // namespace platform
