@@ -4,7 +4,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;
@@ -37,9 +37,9 @@ void DamageFuelAd::BuyWithReward() {
     Warn("No Internet Connection Available!");
     return;
   }
-  if (AdsManager* ads = GameManager::AdsOrNull()) {
+  if (AdRequests* ads = GameManager::AdsOrNull()) {
     // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation([self = Ref<DamageFuelAd>(this)] {
+    ads->ShowRewardedWithMediation(this, [self = Ref<DamageFuelAd>(this)] {
       if (self) self->RefillSuccess();
     });
     return;

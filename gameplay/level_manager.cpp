@@ -15,7 +15,7 @@
 #include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 
@@ -202,7 +202,7 @@ void LevelManager::NosInput() {
   GameManager* gm = GameManager::Instance.get();
   if (gm && gm->Ads) {
     Ref<LevelManager> self(this);
-    gm->Ads->ShowRewardedWithMediation([self] {
+    gm->Ads->ShowRewardedWithMediation(self, [self] {
       if (self) self->NosFromAD();
     });
   } else {

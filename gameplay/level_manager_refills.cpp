@@ -11,7 +11,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 
@@ -100,10 +100,10 @@ void LevelManager::OpenAdpopup(bool reward) {
 }
 
 void LevelManager::ShowAD() {
-  if (AdsManager* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
+  if (AdRequests* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
+    ads->ShowRewardedWithMediation(this, [self = Ref<LevelManager>(this)] {
       if (self) self->Success();
     });
   }
@@ -245,8 +245,8 @@ Routine LevelManager::_CutsceneStart() {
 }
 
 void LevelManager::SkipCutscene() {
-  if (AdsManager* ads = GameManager::AdsOrNull()) {
-    ads->ShowRewardedWithMediation([self = Ref<LevelManager>(this)] {
+  if (AdRequests* ads = GameManager::AdsOrNull()) {
+    ads->ShowRewardedWithMediation(this, [self = Ref<LevelManager>(this)] {
       if (self) self->CutsceneEnd();
     });
     return;

@@ -18,7 +18,7 @@
 #include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "services/ingame_inapps.h"
 #include "services/my_remote_config.h"
 #include "shell/game_manager.h"
@@ -290,8 +290,10 @@ void ModeHandler::CarEnterAd() {
     return;
   }
   // Getting in never waits for this ad: its reward only unlocks the car for
-  // the rest of the run, so that later entries show an interstitial.
-  if (gm && gm->Ads) gm->Ads->ShowRewardedWithMediation([id] { unlockedCarIds.insert(id); });
+  // the rest of the run, so that later entries show an interstitial; it
+  // outlives the scene, so it has no owner.
+  if (gm && gm->Ads)
+    gm->Ads->ShowRewardedWithMediation(nullptr, [id] { unlockedCarIds.insert(id); });
 }
 
 void ModeHandler::setupSwitchCar() {

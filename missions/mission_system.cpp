@@ -19,7 +19,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "services/my_remote_config.h"
 #include "services/rate_us_manager.h"
 #include "shell/economy.h"
@@ -598,7 +598,7 @@ void MissionSystem::MissionTwoXButtonPress() {
     return;
   }
   // The action may arrive long after this panel; it must find the same one.
-  gm->Ads->ShowRewardedWithMediation([self = Ref<MissionSystem>(this), serial = resultSerial_] {
+  gm->Ads->ShowRewardedWithMediation(this, [self = Ref<MissionSystem>(this), serial = resultSerial_] {
     if (self && self->resultSerial_ == serial) self->RewardTwoXSuccess();
   });
 }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/run_state.h"
@@ -44,11 +45,13 @@ App::App(Config config) : config_(std::move(config)) {
   if (g_current) std::abort();  // one app at a time
   g_current = this;
   prefs_ = config_.prefs ? config_.prefs : PrefsStore::memory();
+  dispatcher_ = std::make_shared<Dispatcher>();
   Random::setSeed(config_.seed);
   OnNewRun::resetAll();
 }
 
 App::~App() {
+  dispatcher_->joinWorkers();  // no worker outlives the app it was given
   for (auto& o : objects_)
     if (!o->parent() && !o->destroying()) destroy(*o);
   destroyPending();
@@ -175,6 +178,7 @@ void App::step(float dt) {
   time.unscaledTime += dt;
 
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeFrame();
+  dispatcher_->drain();
   runStarts();
 
   time.fixedAccumulator += time.deltaTime;
@@ -217,6 +221,13 @@ void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
     r->target = app.time.time + seconds;
   else if (kind == WaitKind::RealSeconds)
     r->target = app.time.unscaledTime + seconds;
+}
+
+void awaitSignal(Routine::Handle h, std::shared_ptr<const std::atomic<bool>> signal) noexcept {
+  RoutineRecord* r = h.promise().record;
+  r->kind = WaitKind::Signal;
+  r->frame = App::current().time.frameCount;
+  r->signal = std::move(signal);
 }
 
 RoutineId App::startRoutine(Component* owner, Routine routine) {
@@ -279,10 +290,12 @@ void App::runRoutines() {
       case WaitKind::NextFrame: due = true; break;
       case WaitKind::GameSeconds: due = time.time + kTimeEpsilon >= r.target; break;
       case WaitKind::RealSeconds: due = time.unscaledTime + kTimeEpsilon >= r.target; break;
+      case WaitKind::Signal: due = r.signal->load(std::memory_order_acquire); break;
       case WaitKind::None: due = false; break;
     }
     if (!due) continue;
     r.kind = WaitKind::None;
+    r.signal.reset();
     r.running = true;
     r.handle.resume();
     finishResume(*routines_[i]);

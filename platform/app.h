@@ -14,6 +14,7 @@
 namespace platform {
 
 class PrefsStore;
+class Dispatcher;
 
 // Per-app state of a platform kind (physics world, tweens, audio listener...).
 // Created on first use; the frame loop calls its hooks in creation order.
@@ -50,6 +51,7 @@ struct RoutineRecord {
   WaitKind kind = WaitKind::None;
   double target = 0;
   std::uint64_t frame = 0;
+  std::shared_ptr<const std::atomic<bool>> signal;  // WaitKind::Signal
   bool running = false;
   bool stopped = false;
   bool done = false;
@@ -80,6 +82,8 @@ class App {
   void resume();  // and comes back
 
   PrefsStore& prefs() { return *prefs_; }
+  // The main-thread dispatcher, drained at the start of each frame.
+  const std::shared_ptr<Dispatcher>& dispatcherShared() const { return dispatcher_; }
   const SceneRegistry* scenes() const { return config_.scenes; }
 
   template <class T>
@@ -157,6 +161,7 @@ class App {
 
   Config config_;
   std::shared_ptr<PrefsStore> prefs_;
+  std::shared_ptr<Dispatcher> dispatcher_;
   std::vector<std::unique_ptr<Object>> objects_;
   std::vector<Component*> fixedList_, updateList_, lateList_;
   std::vector<Component*> startQueue_, startScratch_;

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <coroutine>
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace platform {
@@ -50,7 +52,7 @@ struct RoutineId {
   bool operator==(const RoutineId&) const = default;
 };
 
-enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame };
+enum class WaitKind { None, GameSeconds, RealSeconds, NextFrame, Signal };
 
 struct WaitAwaiter {
   WaitKind kind;
@@ -70,5 +72,9 @@ inline WaitAwaiter waitRealSeconds(double s) {
 inline WaitAwaiter nextFrame() {
   return {WaitKind::NextFrame, 0};
 }
+
+// Suspends the routine until `signal` reads true (checked once a frame, from
+// the frame after the wait began). Awaitable results build on it.
+void awaitSignal(Routine::Handle h, std::shared_ptr<const std::atomic<bool>> signal) noexcept;
 
 }  // namespace platform

@@ -1,24 +1,230 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
+#include <string>
 
+#include "platform/ads.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-#include "platform/run_state.h"
+#include "services/ad_requests.h"
 
-// The ad manager as the rest of the game calls it. The requests that the game
-// manager gates go through its pass-throughs; rewarded ads are asked for here.
-class AdsManager : public platform::Component {
- public:
-  static inline platform::Ref<AdsManager> Instance;
+namespace platform {
+class Text;
+}
 
-  // The action runs at most once, when an ad reports the reward.
-  virtual void ShowRewardedWithMediation(std::function<void()> action) = 0;
-  virtual void ShowInterstitialWithMediation() = 0;
-  virtual void ShowMediumRect() = 0;
-  virtual void ShowTopBannerWithMediation() = 0;
-  virtual void HideAllBanners() = 0;
-  virtual void ShowNetworkAppOpen() = 0;
+// The mediation SDK's unit ids, one per format.
+struct AdUnitId {
+  std::string bannerAdUnitId;
+  std::string mrecAdUnitId;
+  std::string InterstitialadUnitId;
+  std::string RewardadUnitId;
+  std::string AppOpenAdUnitId;
 };
 
-inline const platform::OnNewRun kAdsManagerRun{[] { AdsManager::Instance.reset(); }};
+// A reward action with the component it works for: it is dropped once that
+// owner has gone, and runs always when it has none.
+struct RewardAction {
+  RewardAction() = default;
+  RewardAction(platform::Ref<platform::Component> owner, std::function<void()> action)
+      : owner_(owner), owned_(static_cast<bool>(owner)), action_(std::move(action)) {}
+
+  explicit operator bool() const { return static_cast<bool>(action_); }
+  bool live() const { return action_ && (!owned_ || owner_); }
+  void operator()() const {
+    if (live()) action_();
+  }
+
+ private:
+  platform::Ref<platform::Component> owner_;
+  bool owned_ = false;
+  std::function<void()> action_;
+};
+
+// The game's one ad component: drives the network SDK and the mediation SDK
+// side by side; remote switches decide which may serve which format. Lives
+// for the whole process.
+class AdsManager : public AdRequests {
+ public:
+  enum class BannerType { Simple = 0, FullWidth = 1, Native = 2 };
+  enum class ADType {
+    Interstitial = 0,
+    Rewarded = 1,
+    RewardedInterstitial = 2,
+    NetworkInterstitial = 3,
+    NetworkInterstitial2 = 4,
+    NetworkInterstitial3 = 5
+  };
+
+  static platform::Ref<AdsManager> Instance;
+
+  std::shared_ptr<platform::ConsentForm> _consentForm;
+  // Remote switches, written by the remote holder. The master switch gates
+  // interstitial, banner, medium-rectangle and app-open requests; rewarded
+  // requests ignore it.
+  bool adSwitchRemote = false;
+  bool NetworkBannerADSwitch = false;
+  bool NetworkMRECADSwitch = false;
+  bool NetworkInterstitialADSwitch = false;  // network interstitial 1 may serve
+  bool NetworkAppOpenADSwitch = false;
+  bool MediatorBannerADSwitch = false;
+  bool MediatorMRECADSwitch = false;
+  bool MediatorInterstitialADSwitch = false;
+  bool MediatorAppOpenADSwitch = false;
+  bool ShowNetworkAppOpenOnLaunch = false;
+  bool UseAdLoadingScreen = false;
+  bool BannerRivert = false;       // remote: prefer the mediation banner
+  bool AppOpenAfterInter = false;  // remote: a closed interstitial brings the network app-open ad
+  bool ShowingMediumRectNow = false;  // the latest banner request was for the medium rectangle
+  bool AllowedToShowMediumRectAfterADPanel = false;
+  platform::Ref<platform::Object> LoadingAdPanel;
+  platform::Ref<platform::Object> NoInternetPanel;
+  platform::Ref<platform::Text> AdStatusText;
+  // Two platform variants of the no-internet content; either may be empty.
+  platform::Ref<platform::Object> IOS_InternetConnection;
+  platform::Ref<platform::Object> Android_InternetConnection;
+  bool ShowBannerDataAttribution = false;  // banner paid events make attribution records
+  bool TestAd = true;  // at start, the network unit ids become the sample ids
+  bool UseNetworkBanner1 = false;
+  std::string networkBannerAdUnitId1;
+  BannerType banner1Type = BannerType::Simple;
+  platform::NetworkAdPosition banner1Position = platform::NetworkAdPosition::TopLeft;
+  bool UseNetworkBanner2 = false;
+  std::string networkBannerAdUnitId2;
+  BannerType banner2Type = BannerType::Simple;
+  platform::NetworkAdPosition banner2Position = platform::NetworkAdPosition::TopRight;
+  std::string networkMediumRectAdUnitId;
+  platform::NetworkAdPosition mediumRectPosition = platform::NetworkAdPosition::BottomLeft;
+  bool FetchFallBackInterstitialAdData = false;  // subscribe interstitial 1's paid event
+  std::string networkInterstitialAdUnitId;       // interstitial 1, the fall-back
+  bool UseInterstitial2 = false;                 // load interstitial 2 at start
+  bool FetchInterstitial2AdData = false;
+  std::string networkInterstitialAdUnitId2;
+  bool UseInterstitial3 = false;
+  bool FetchInterstitial3AdData = false;
+  std::string networkInterstitialAdUnitId3;
+  bool UsePreLoadRewarded = false;  // load at start and again after each close
+  std::string networkRewardedAdUnitId;
+  bool UsePreLoadRewardedInterstitial = false;
+  std::string networkRewardedInterstitialAdUnitId;
+  std::string networkAppOpenAdUnitId;
+  // The network SDK's sample unit ids. Placeholders of the published ids'
+  // form: a binding to the real SDK sets its maker's ones.
+  static constexpr const char* TEST_BANNER_ID = "sample-pub-0000000000000000/1000000001";
+  static constexpr const char* TEST_INTERSTITIAL_ID = "sample-pub-0000000000000000/1000000002";
+  static constexpr const char* TEST_REWARDED_ID = "sample-pub-0000000000000000/1000000003";
+  static constexpr const char* TEST_REWARDED_INTERSTITIAL_ID =
+      "sample-pub-0000000000000000/1000000004";
+  static constexpr const char* TEST_APP_OPEN_ID = "sample-pub-0000000000000000/1000000005";
+  bool AllowedToShowAppOpenAd = true;  // false while an app-open block runs
+  bool showedNoInternetOnInterstitial = false;
+  float CurrentTimeScale = 0;  // saved by the loading panel
+  float CurrentAudioValue = 0;
+  RewardAction AdToCall;  // the reward action waiting behind the loading panel
+  ADType AdTypeToCall = ADType::Interstitial;
+  std::shared_ptr<platform::NetworkBannerView> networkBannerView1;
+  std::shared_ptr<platform::NetworkBannerView> networkBannerView2;
+  std::shared_ptr<platform::NetworkBannerView> networkMediumRectBannerView;
+  bool isBanner1Created = false;
+  bool isBanner1Hidden = false;
+  bool isBanner2Created = false;
+  bool isBanner2Hidden = false;
+  bool isMediumRectCreated = false;
+  bool isMediumRectHidden = false;
+  bool ShowBigBannerAfterAppOpen = false;
+  bool HideMediumRectAtAllCost = false;
+  // Loaded network full-screen ads; empty when none is loaded.
+  platform::NetworkAdPtr networkInterstitial;
+  platform::NetworkAdPtr networkInterstitial2;
+  platform::NetworkAdPtr networkInterstitial3;
+  platform::NetworkAdPtr networkRewardedAd;
+  platform::NetworkAdPtr networkRewardedInterstitialAd;
+  platform::NetworkAdPtr networkAppOpenAd;
+  platform::MediationAdPosition bannerPosition = platform::MediationAdPosition::TopLeft;
+  platform::MediationAdPosition MediumRectanglePosition = platform::MediationAdPosition::TopLeft;
+  std::shared_ptr<AdUnitId> Android_Mediator_ID = std::make_shared<AdUnitId>();
+  // The mediation ids in use; at wake-up the same record as Android_Mediator_ID.
+  std::shared_ptr<AdUnitId> mediatorID = std::make_shared<AdUnitId>();
+  // The pending reward of the mediation rewarded ad: one for the whole run.
+  static RewardAction NotifyReward;
+  // Opens the mediation SDK's consent dialog.
+  static const platform::PluginClass _mediatorPluginClass;
+  bool isMediumRectCreating = false;
+  int AppOpenCalls = 0;  // app-open blocks still running
+  bool AdYetToDisplayed = false;  // a full-screen show waits behind the loading panel
+  bool MediatorBannerADLoaded = false;
+  bool MediatorMRecADLoaded = false;
+  int retryAttempt = 0;         // failed mediation interstitial loads in a row
+  int Reward_retryAttempt = 0;  // failed mediation rewarded loads in a row
+  bool ShowedAppOpenAtStart = false;
+
+  void awake() override;
+  void start() override;
+
+  // The requests of the rest of the game.
+  void ShowRewardedWithMediation(platform::Ref<platform::Component> owner,
+                                 std::function<void()> onReward) override;
+  void ShowInterstitialWithMediation() override;
+  void ShowMediumRect() override {}              // banners: not built yet
+  void ShowTopBannerWithMediation() override {}  // banners: not built yet
+  void HideAllBanners() override {}              // banners: not built yet
+  void ShowNetworkAppOpen() override {}          // app-open ads: not built yet
+
+  void MediatorStart();
+  void ShowNetworkInterstitial();
+  void ShowNetworkInterstitial2();
+  void ShowNetworkInterstitial3();
+  void ShowNetworkRewarded(RewardAction onRewarded);
+  void ShowNetworkRewardedInterstitial(RewardAction onReward);
+  // The app-open block: no gated app-open ad until 5 real s after the latest.
+  void CanShowAppOpenAfterDelay();
+  void AllowedToShowAppOpenAdNow();
+
+  void RequestNetworkInterstitial();
+  void RequestNetworkInterstitial2();
+  void RequestNetworkInterstitial3();
+  void RequestNetworkRewarded();
+  void RequestNetworkRewardedInterstitial();
+  void RequestNetworkAppOpenAd();
+  void InitializeMediatorInterstitialAds();
+  void InitializeMediatorRewardedAds();
+  void LoadMediatorInterstitial();
+  void LoadMediatorRewardedAd();
+
+  // Consent, app-open ads, banners, the loading panel and revenue reporting:
+  // not built yet.
+  void OnConsentInfoUpdated(std::optional<platform::FormError> /*error*/) {}
+  void InitilializedAppOpenAD() {}
+  void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr /*ad*/,
+                                std::optional<platform::AdError> /*error*/) {}
+  void InitializeMediatorBannerAds() {}
+  void InitializeMediatorMRecAds() {}
+  void PerformAdCallAfterDelay() {}
+  void OnAdRevenuePaidEvent(const std::string& /*unit*/, const platform::MediationAdInfo& /*info*/) {}
+  void onInterstitialRevenuePaidEventAttribution(const std::string& /*unit*/,
+                                                 const platform::MediationAdInfo& /*info*/) {}
+  void OnRewardedAdRevenuePaidEventAttribution(const std::string& /*unit*/,
+                                               const platform::MediationAdInfo& /*info*/) {}
+  void onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(
+      const platform::AdValue& /*value*/) {}
+  void onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
+  void onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
+
+ private:
+  void OnMediatorInitialized();
+  void GamePlayReset();
+  void NothingReady();
+  void ShowMediatorInterstitial();
+  void ShowMediatorRewardedAd(RewardAction onReward);
+  bool AfterInterstitialAppOpen() const;
+  // The five network full-screen slots that load and reload alike.
+  enum class NetworkSlot { Interstitial1, Interstitial2, Interstitial3, Rewarded, RewardedInterstitial };
+  platform::NetworkAdPtr& SlotAd(NetworkSlot slot);
+  void RequestNetwork(NetworkSlot slot);
+  void OnNetworkLoaded(NetworkSlot slot, platform::NetworkAdPtr ad,
+                       const std::optional<platform::AdError>& error);
+  void OnNetworkClosed(NetworkSlot slot, const platform::NetworkAdPtr& closed);
+
+  bool mediatorRewardedBusy_ = false;  // a mediation rewarded show is queued or on screen
+};

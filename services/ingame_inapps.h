@@ -17,6 +17,8 @@ class IngameInapps : public platform::Component {
 
   // Opens the page of offer `id`; the offer panel is not built yet.
   void showInapps(int /*id*/) {}
+  // Pushes the next offer back after an ad; the offer timer is not built yet.
+  void ResetInappTimer() {}
 };
 
 inline const platform::OnNewRun kIngameInappsRun{[] { IngameInapps::Instance.reset(); }};

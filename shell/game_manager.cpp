@@ -10,7 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/run_state.h"
 #include "platform/ui.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/loadingscreen.h"
 #include "shell/persistent_service.h"
 
@@ -51,7 +51,7 @@ void GameManager::LogEvent(const std::string& Log) {
   Analytics::logEvent(Log);
 }
 
-AdsManager* GameManager::AdsOrNull() {
+AdRequests* GameManager::AdsOrNull() {
   GameManager* gm = Instance.get();
   return gm ? gm->Ads.get() : nullptr;
 }

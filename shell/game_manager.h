@@ -8,7 +8,7 @@
 namespace platform {
 class Text;
 }
-class AdsManager;
+class AdRequests;
 
 // The scene names that callers hand to GameManager::LoadScene.
 struct SceneNames {
@@ -32,7 +32,7 @@ class GameManager : public platform::Component {
   int SelectedMask = 0;
   int PreviousScene = 0;
   int Counter = 0;
-  platform::Ref<AdsManager> Ads;
+  platform::Ref<AdRequests> Ads;  // the ad manager
   float RemainingTime = 45;
   platform::Ref<platform::Text> LoadingAdText;
   bool onetimeShowInter = false;
@@ -45,7 +45,7 @@ class GameManager : public platform::Component {
 
   static void LogEvent(const std::string& Log);
   // The attached ad manager, or null without a game manager or ad manager.
-  static AdsManager* AdsOrNull();
+  static AdRequests* AdsOrNull();
   // Always through the loading scene, which then opens NextSceneName.
   void LoadScene(const std::string& NextSceneName);
 

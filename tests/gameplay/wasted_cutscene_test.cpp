@@ -36,7 +36,7 @@ class WastedSequence : public ::testing::TestWithParam<std::tuple<std::string, b
     auto& gm = o.addComponent<GameManager>();
     gm.CanShowTimerAd = false;
     auto& fake = o.addComponent<testing_support::RecordingAds>();
-    gm.Ads = Ref<AdsManager>(&fake);
+    gm.Ads = Ref<AdRequests>(&fake);
     instantiate(Template{[]() -> Object& {
       Object& s = Object::create("Sounds");
       auto source = [&](const char* name) {

@@ -36,7 +36,7 @@ class GameManagerTest : public ::testing::Test {
       gm.LoadingAdText = text;
       if (withAds) {
         auto& fake = o.addComponent<RecordingAds>();
-        gm.Ads = Ref<AdsManager>(&fake);
+        gm.Ads = Ref<AdRequests>(&fake);
         ads = fake;
       }
     });

@@ -4,19 +4,23 @@
 #include <string>
 #include <vector>
 
-#include "services/ads_manager.h"
+#include "platform/ref.h"
+#include "services/ad_requests.h"
 
 namespace testing_support {
 
 // An ad manager that only writes down what it was asked for.
-class RecordingAds : public AdsManager {
+class RecordingAds : public AdRequests {
  public:
   std::vector<std::string> calls;
   std::vector<std::function<void()>> rewards;
+  std::vector<platform::Ref<platform::Component>> owners;
 
-  void ShowRewardedWithMediation(std::function<void()> action) override {
+  void ShowRewardedWithMediation(platform::Ref<platform::Component> owner,
+                                 std::function<void()> action) override {
     calls.push_back("rewarded");
     rewards.push_back(std::move(action));
+    owners.push_back(owner);
   }
   void ShowInterstitialWithMediation() override { calls.push_back("interstitial"); }
   void ShowMediumRect() override { calls.push_back("mrec"); }

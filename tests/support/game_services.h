@@ -27,7 +27,7 @@ inline GameServices addGameServices(bool withAds) {
   Ref<RecordingAds> ads;
   if (withAds) {
     auto& fake = o.addComponent<RecordingAds>();
-    gm.Ads = Ref<AdsManager>(&fake);
+    gm.Ads = Ref<AdRequests>(&fake);
     ads = fake;
   }
   Object::create("Economy").addComponent<Zorvat::RudezaGame::Economy>();

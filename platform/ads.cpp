@@ -1,0 +1,398 @@
+#include "platform/ads.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/app.h"
+#include "platform/log.h"
+
+namespace platform {
+
+namespace {
+
+struct MediationUnit {
+  AdFormat format;
+  std::string unitId;
+  bool ready = false;
+};
+
+struct NetworkLoad {
+  NetworkAds::Load load;
+  NetworkAds::LoadCallback callback;
+};
+
+struct AdSdkState : AppService {
+  std::vector<std::string> calls;
+  std::vector<std::string> faults;
+
+  bool networkInitialized = false;
+  bool networkMainThread = false;
+  bool networkShowFails = false;
+  int nextId = 1;
+  std::vector<NetworkLoad> networkLoads;
+  std::vector<std::pair<NetworkAdPtr, double>> networkOnScreen;
+
+  ConsentStatus consentStatus = ConsentStatus::Obtained;
+  std::optional<ConsentRequestParameters> consentRequest;
+  ConsentInformation::UpdateCallback consentCallback;
+
+  SdkEvent<> sdkInitialized;
+  bool mediationInitializeCalled = false;
+  bool mediationShowFails = false;
+  std::array<MediationFullScreenEvents, 3> mediationEvents;
+  std::vector<MediationUnit> mediationUnits;
+  std::vector<MediationAds::Load> mediationLoads;
+  std::vector<MediationAds::Shown> mediationOnScreen;
+};
+
+AdSdkState& state() {
+  return App::current().service<AdSdkState>();
+}
+
+double now() {
+  return App::current().time.unscaledTime;
+}
+
+void journal(std::string call) {
+  state().calls.push_back(std::move(call));
+}
+
+void fault(const std::string& what) {
+  state().faults.push_back(what);
+  Log::error("ad SDK misuse: " + what);
+}
+
+std::string describe(const NetworkAd& ad) {
+  return std::string(adFormatName(ad.format())) + " " + ad.unitId();
+}
+
+std::size_t eventIndex(AdFormat format) {
+  switch (format) {
+    case AdFormat::Interstitial: return 0;
+    case AdFormat::Rewarded: return 1;
+    default: return 2;
+  }
+}
+
+MediationUnit& mediationUnit(AdFormat format, const std::string& unitId) {
+  auto& units = state().mediationUnits;
+  for (auto& u : units)
+    if (u.format == format && u.unitId == unitId) return u;
+  units.push_back({format, unitId});
+  return units.back();
+}
+
+MediationAdInfo mediationInfo(AdFormat format, const std::string& unitId) {
+  MediationAdInfo info;
+  info.adUnitIdentifier = unitId;
+  info.adFormat = adFormatName(format);
+  return info;
+}
+
+const char* geographyName(DebugGeography g) {
+  switch (g) {
+    case DebugGeography::EEA: return "EEA";
+    case DebugGeography::NotEEA: return "NotEEA";
+    default: return "Disabled";
+  }
+}
+
+}  // namespace
+
+const char* adFormatName(AdFormat format) {
+  switch (format) {
+    case AdFormat::Interstitial: return "interstitial";
+    case AdFormat::Rewarded: return "rewarded";
+    case AdFormat::RewardedInterstitial: return "rewarded-interstitial";
+    case AdFormat::Banner: return "banner";
+    case AdFormat::MRec: return "mrec";
+    case AdFormat::AppOpen: return "app-open";
+  }
+  return "?";
+}
+
+// Journal ------------------------------------------------------------------------------
+
+const std::vector<std::string>& AdJournal::calls() {
+  return state().calls;
+}
+const std::vector<std::string>& AdJournal::faults() {
+  return state().faults;
+}
+int AdJournal::count(const std::string& call) {
+  const auto& calls = state().calls;
+  return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+void AdJournal::clear() {
+  state().calls.clear();
+}
+
+// Network SDK ------------------------------------------------------------------------------
+
+void NetworkAd::show() {
+  show(nullptr);
+}
+
+void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
+  AdSdkState& s = state();
+  journal("network show " + describe(*this));
+  if (destroyed_) {
+    fault("show of a destroyed " + describe(*this));
+    return;
+  }
+  if (onScreen_) return;  // a second show of an ad on screen
+  if (s.networkShowFails) {
+    if (auto failed = onAdFullScreenContentFailed) failed({1, "show failed"});
+    return;
+  }
+  earned_ = std::move(onUserEarnedReward);
+  onScreen_ = true;
+  // The SDK holds what it shows until it closes.
+  s.networkOnScreen.emplace_back(shared_from_this(), now());
+  if (auto impression = onAdImpressionRecorded) impression();
+}
+
+void NetworkAd::destroy() {
+  journal("network destroy " + describe(*this));
+  if (destroyed_) {
+    fault("second destroy of " + describe(*this));
+    return;
+  }
+  destroyed_ = true;
+}
+
+void NetworkAds::initialize(std::function<void()> onInitialized) {
+  journal("network initialize");
+  state().networkInitialized = true;
+  if (onInitialized) onInitialized();
+}
+
+void NetworkAds::setRaiseAdEventsOnMainThread(bool on) {
+  journal(std::string("network raiseAdEventsOnMainThread ") + (on ? "on" : "off"));
+  state().networkMainThread = on;
+}
+
+void NetworkAds::load(AdFormat format, const std::string& unitId, const AdRequest& request,
+                      LoadCallback onLoaded) {
+  AdSdkState& s = state();
+  journal("network load " + std::string(adFormatName(format)) + " " + unitId);
+  Load load{s.nextId++, format, unitId, request.slot, now()};
+  s.networkLoads.push_back({load, std::move(onLoaded)});
+}
+
+std::vector<NetworkAds::Load> NetworkAds::pendingLoads() {
+  std::vector<Load> out;
+  for (const auto& l : state().networkLoads) out.push_back(l.load);
+  return out;
+}
+
+NetworkAdPtr NetworkAds::resolveLoad(int id, bool withAd, std::optional<AdError> error) {
+  auto& loads = state().networkLoads;
+  auto it = std::find_if(loads.begin(), loads.end(),
+                         [&](const NetworkLoad& l) { return l.load.id == id; });
+  if (it == loads.end()) return nullptr;
+  NetworkLoad done = std::move(*it);
+  loads.erase(it);
+  NetworkAdPtr ad;
+  if (withAd)
+    ad = std::make_shared<NetworkAd>(done.load.id, done.load.format, done.load.unitId,
+                                     done.load.slot);
+  if (done.callback) done.callback(ad, std::move(error));
+  return ad;
+}
+
+std::vector<NetworkAdPtr> NetworkAds::onScreen() {
+  std::vector<NetworkAdPtr> out;
+  for (const auto& [ad, at] : state().networkOnScreen) out.push_back(ad);
+  return out;
+}
+
+double NetworkAds::shownAt(const NetworkAd& ad) {
+  for (const auto& [shown, at] : state().networkOnScreen)
+    if (shown.get() == &ad) return at;
+  return 0;
+}
+
+void NetworkAds::close(NetworkAd& ad, RewardTiming reward) {
+  auto& shown = state().networkOnScreen;
+  auto it = std::find_if(shown.begin(), shown.end(),
+                         [&](const auto& entry) { return entry.first.get() == &ad; });
+  if (it == shown.end()) return;
+  NetworkAdPtr keep = it->first;  // handlers may drop the holder's copy
+  shown.erase(it);
+  ad.onScreen_ = false;
+  auto earned = std::move(ad.earned_);
+  ad.earned_ = nullptr;
+  const AdReward prize{"Reward", 1};
+  if (reward == RewardTiming::BeforeClose && earned) earned(prize);
+  if (auto closed = ad.onAdFullScreenContentClosed) closed();
+  if (reward == RewardTiming::AfterClose && earned) earned(prize);
+}
+
+void NetworkAds::pay(NetworkAd& ad, long long valueMicros) {
+  if (auto paid = ad.onAdPaid) paid({valueMicros, "USD"});
+}
+
+void NetworkAds::setShowFails(bool fails) {
+  state().networkShowFails = fails;
+}
+bool NetworkAds::initialized() {
+  return state().networkInitialized;
+}
+bool NetworkAds::raisesAdEventsOnMainThread() {
+  return state().networkMainThread;
+}
+
+// Consent library ----------------------------------------------------------------------------
+
+void ConsentInformation::update(const ConsentRequestParameters& parameters,
+                                UpdateCallback onUpdated) {
+  AdSdkState& s = state();
+  std::string devices;
+  for (const auto& id : parameters.debugSettings.testDeviceHashedIds)
+    devices += (devices.empty() ? "\"" : ",\"") + id + "\"";
+  journal(std::string("consent update underAge=") +
+          (parameters.tagForUnderAgeOfConsent ? "true" : "false") +
+          " geography=" + geographyName(parameters.debugSettings.debugGeography) + " devices=[" +
+          devices + "]");
+  s.consentRequest = parameters;
+  s.consentCallback = std::move(onUpdated);
+}
+
+ConsentStatus ConsentInformation::consentStatus() {
+  return state().consentStatus;
+}
+void ConsentInformation::setConsentStatus(ConsentStatus status) {
+  state().consentStatus = status;
+}
+bool ConsentInformation::updatePending() {
+  return static_cast<bool>(state().consentCallback);
+}
+std::optional<ConsentRequestParameters> ConsentInformation::lastRequest() {
+  return state().consentRequest;
+}
+
+void ConsentInformation::answerUpdate(std::optional<FormError> error) {
+  auto callback = std::move(state().consentCallback);
+  state().consentCallback = nullptr;
+  if (callback) callback(std::move(error));
+}
+
+// Mediation SDK ------------------------------------------------------------------------------
+
+SdkEvent<>& MediationAds::onSdkInitialized() {
+  return state().sdkInitialized;
+}
+
+void MediationAds::initialize() {
+  journal("mediation initialize");
+  state().mediationInitializeCalled = true;
+}
+
+bool MediationAds::hasUserConsent() {
+  journal("mediation hasUserConsent");
+  return state().consentStatus == ConsentStatus::Obtained;
+}
+
+MediationFullScreenEvents& MediationAds::events(AdFormat format) {
+  return state().mediationEvents[eventIndex(format)];
+}
+
+bool MediationAds::isReady(AdFormat format, const std::string& unitId) {
+  journal("mediation isReady " + std::string(adFormatName(format)) + " " + unitId);
+  return mediationUnit(format, unitId).ready;
+}
+
+void MediationAds::load(AdFormat format, const std::string& unitId) {
+  AdSdkState& s = state();
+  journal("mediation load " + std::string(adFormatName(format)) + " " + unitId);
+  s.mediationLoads.push_back({s.nextId++, format, unitId, now()});
+}
+
+void MediationAds::show(AdFormat format, const std::string& unitId, const std::string& placement,
+                        const std::string& customData) {
+  AdSdkState& s = state();
+  journal("mediation show " + std::string(adFormatName(format)) + " " + unitId +
+          " placement=" + placement + " customData=" + customData);
+  for (const auto& shown : s.mediationOnScreen)
+    if (shown.format == format && shown.unitId == unitId) return;  // already on screen
+  MediationUnit& unit = mediationUnit(format, unitId);
+  MediationAdInfo info = mediationInfo(format, unitId);
+  info.placement = placement;
+  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
+  if (!unit.ready || s.mediationShowFails) {
+    events.onAdDisplayFailed.raise(unitId, {1, unit.ready ? "show failed" : "no ad ready"}, info);
+    return;
+  }
+  unit.ready = false;
+  s.mediationOnScreen.push_back({format, unitId, now()});
+  events.onAdDisplayed.raise(unitId, info);
+}
+
+std::vector<MediationAds::Load> MediationAds::pendingLoads() {
+  return state().mediationLoads;
+}
+
+void MediationAds::resolveLoad(int id, bool filled, int errorCode) {
+  AdSdkState& s = state();
+  auto it = std::find_if(s.mediationLoads.begin(), s.mediationLoads.end(),
+                         [&](const Load& l) { return l.id == id; });
+  if (it == s.mediationLoads.end()) return;
+  const Load load = *it;
+  s.mediationLoads.erase(it);
+  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(load.format)];
+  if (!filled) {
+    events.onAdLoadFailed.raise(load.unitId, {errorCode, "no fill"});
+    return;
+  }
+  mediationUnit(load.format, load.unitId).ready = true;
+  events.onAdLoaded.raise(load.unitId, mediationInfo(load.format, load.unitId));
+}
+
+void MediationAds::reportInitialized() {
+  state().sdkInitialized.raise();
+}
+
+bool MediationAds::initializeCalled() {
+  return state().mediationInitializeCalled;
+}
+
+std::vector<MediationAds::Shown> MediationAds::onScreen() {
+  return state().mediationOnScreen;
+}
+
+void MediationAds::close(AdFormat format, RewardTiming reward) {
+  AdSdkState& s = state();
+  auto it = std::find_if(s.mediationOnScreen.begin(), s.mediationOnScreen.end(),
+                         [&](const Shown& shown) { return shown.format == format; });
+  if (it == s.mediationOnScreen.end()) return;
+  const std::string unitId = it->unitId;
+  s.mediationOnScreen.erase(it);
+  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
+  const MediationAdInfo info = mediationInfo(format, unitId);
+  const MediationReward prize{"Reward", 1};
+  if (reward == RewardTiming::BeforeClose) events.onAdReceivedReward.raise(unitId, prize, info);
+  events.onAdHidden.raise(unitId, info);
+  if (reward == RewardTiming::AfterClose) events.onAdReceivedReward.raise(unitId, prize, info);
+}
+
+void MediationAds::pay(AdFormat format, double revenue, const std::string& networkName) {
+  AdSdkState& s = state();
+  std::string unitId;
+  for (const auto& shown : s.mediationOnScreen)
+    if (shown.format == format) unitId = shown.unitId;
+  MediationAdInfo info = mediationInfo(format, unitId);
+  info.revenue = revenue;
+  info.networkName = networkName;
+  s.mediationEvents[eventIndex(format)].onAdRevenuePaid.raise(unitId, info);
+}
+
+void MediationAds::setShowFails(bool fails) {
+  state().mediationShowFails = fails;
+}
+
+void PluginClass::callStatic(const std::string& method) const {
+  journal("plugin " + className_ + " " + method);
+}
+
+}  // namespace platform

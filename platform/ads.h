@@ -1,0 +1,275 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The two ad SDKs the game drives side by side, as stand-ins: the network SDK
+// (called directly, with its consent library) and the mediation SDK (ads
+// addressed by unit id). Every call goes into the journal; nothing loads,
+// shows, closes or pays until a test control (or the runner's rule) says so.
+// Events reach the game on the main thread, from those controls.
+
+enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, Banner, MRec, AppOpen };
+// "interstitial", "rewarded", "rewarded-interstitial", "banner", "mrec", "app-open"
+const char* adFormatName(AdFormat format);
+
+// When a rewarded ad that closes reports its reward, if at all.
+enum class RewardTiming { None, BeforeClose, AfterClose };
+
+// The journal of every SDK call, in order, for the current run of the app.
+// A misuse (showing a destroyed ad, destroying one twice) is also a fault:
+// it is logged as an error and kept for tests to fail on.
+class AdJournal {
+ public:
+  static const std::vector<std::string>& calls();
+  static const std::vector<std::string>& faults();
+  static int count(const std::string& call);  // calls equal to `call`
+  static void clear();
+};
+
+// Network SDK ------------------------------------------------------------------------------
+
+struct AdError {
+  int code = 0;
+  std::string message;
+};
+struct AdValue {
+  long long valueMicros = 0;  // millionths of the currency
+  std::string currencyCode = "USD";
+};
+struct AdReward {
+  std::string type;
+  double amount = 0;
+};
+
+// A plain ad request. `slot` names the requester's slot in the runner's trace
+// (a binding to a real SDK ignores it).
+struct AdRequest {
+  int slot = 0;
+};
+
+enum class NetworkAdPosition { Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight, Center };
+
+// A loaded full-screen ad of the network SDK. Its events are single
+// subscriptions that the holder sets.
+class NetworkAd : public std::enable_shared_from_this<NetworkAd> {
+ public:
+  AdFormat format() const { return format_; }
+  const std::string& unitId() const { return unitId_; }
+  int slot() const { return slot_; }
+  bool destroyed() const { return destroyed_; }
+  bool onScreen() const { return onScreen_; }
+
+  std::function<void()> onAdFullScreenContentClosed;
+  std::function<void(const AdError&)> onAdFullScreenContentFailed;
+  std::function<void(const AdValue&)> onAdPaid;
+  std::function<void()> onAdImpressionRecorded;
+  std::function<void()> onAdClicked;
+
+  void show();  // interstitial, app-open
+  void show(std::function<void(const AdReward&)> onUserEarnedReward);  // rewarded formats
+  void destroy();
+
+  NetworkAd(int id, AdFormat format, std::string unitId, int slot)
+      : id_(id), format_(format), unitId_(std::move(unitId)), slot_(slot) {}
+
+ private:
+  friend class NetworkAds;
+  int id_;
+  AdFormat format_;
+  std::string unitId_;
+  int slot_;
+  bool destroyed_ = false;
+  bool onScreen_ = false;
+  std::function<void(const AdReward&)> earned_;
+};
+using NetworkAdPtr = std::shared_ptr<NetworkAd>;
+
+// A banner view of the network SDK (banners and the medium rectangle).
+class NetworkBannerView {};
+
+class NetworkAds {
+ public:
+  using LoadCallback = std::function<void(NetworkAdPtr ad, std::optional<AdError> error)>;
+
+  static void initialize(std::function<void()> onInitialized);
+  static void setRaiseAdEventsOnMainThread(bool on);
+  // Interstitial, rewarded, rewarded interstitial or app-open.
+  static void load(AdFormat format, const std::string& unitId, const AdRequest& request,
+                   LoadCallback onLoaded);
+
+  // Test controls.
+  struct Load {
+    int id = 0;
+    AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+    int slot = 0;
+    double requestedAt = 0;  // real seconds since start
+  };
+  static std::vector<Load> pendingLoads();  // in request order
+  // Answers a pending load with an ad, an error, both or neither; returns the
+  // ad handed over (null without one). Unknown ids do nothing.
+  static NetworkAdPtr resolveLoad(int id, bool withAd, std::optional<AdError> error = std::nullopt);
+  // The ads on screen, in the order they were shown.
+  static std::vector<NetworkAdPtr> onScreen();
+  static double shownAt(const NetworkAd& ad);  // real seconds since start
+  // Ends the ad's full-screen content, with the reward where `reward` says.
+  static void close(NetworkAd& ad, RewardTiming reward = RewardTiming::None);
+  static void pay(NetworkAd& ad, long long valueMicros);
+  // While set, shows fail (the failed-to-show event) and nothing goes on screen.
+  static void setShowFails(bool fails);
+  static bool initialized();
+  static bool raisesAdEventsOnMainThread();
+};
+
+// Consent library of the network SDK -----------------------------------------------------------
+
+enum class DebugGeography { Disabled, EEA, NotEEA };
+struct ConsentDebugSettings {
+  DebugGeography debugGeography = DebugGeography::Disabled;
+  std::vector<std::string> testDeviceHashedIds;
+};
+struct ConsentRequestParameters {
+  bool tagForUnderAgeOfConsent = false;
+  ConsentDebugSettings debugSettings;
+};
+struct FormError {
+  int errorCode = 0;
+  std::string message;
+};
+enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
+// A loaded consent form.
+class ConsentForm {};
+
+class ConsentInformation {
+ public:
+  using UpdateCallback = std::function<void(std::optional<FormError> error)>;
+  static void update(const ConsentRequestParameters& parameters, UpdateCallback onUpdated);
+  // Obtained unless a test or the runner says otherwise.
+  static ConsentStatus consentStatus();
+
+  // Test controls.
+  static void setConsentStatus(ConsentStatus status);
+  static bool updatePending();
+  static std::optional<ConsentRequestParameters> lastRequest();
+  // Answers the pending update (no error: a success).
+  static void answerUpdate(std::optional<FormError> error = std::nullopt);
+};
+
+// Mediation SDK ------------------------------------------------------------------------------
+
+struct MediationAdInfo {
+  std::string adUnitIdentifier;
+  std::string adFormat;
+  std::string networkName;
+  std::string placement;
+  double revenue = 0;
+};
+struct MediationError {
+  int code = 0;
+  std::string message;
+};
+struct MediationReward {
+  std::string label;
+  int amount = 0;
+};
+
+enum class MediationAdPosition {
+  TopLeft,
+  TopCenter,
+  TopRight,
+  Centered,
+  CenterLeft,
+  CenterRight,
+  BottomLeft,
+  BottomCenter,
+  BottomRight
+};
+
+// An SDK event: handlers run in subscription order.
+template <class... Args>
+class SdkEvent {
+ public:
+  void subscribe(std::function<void(Args...)> handler) { handlers_.push_back(std::move(handler)); }
+  std::size_t size() const { return handlers_.size(); }
+  void raise(Args... args) const {
+    // A handler may subscribe another; that one hears the next raise.
+    const std::size_t n = handlers_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      auto handler = handlers_[i];
+      handler(args...);
+    }
+  }
+
+ private:
+  std::vector<std::function<void(Args...)>> handlers_;
+};
+
+// The events of one full-screen format; the first argument is the unit id.
+struct MediationFullScreenEvents {
+  SdkEvent<const std::string&, const MediationAdInfo&> onAdLoaded;
+  SdkEvent<const std::string&, const MediationError&> onAdLoadFailed;
+  SdkEvent<const std::string&, const MediationAdInfo&> onAdDisplayed;
+  SdkEvent<const std::string&, const MediationError&, const MediationAdInfo&> onAdDisplayFailed;
+  SdkEvent<const std::string&, const MediationAdInfo&> onAdClicked;
+  SdkEvent<const std::string&, const MediationAdInfo&> onAdHidden;
+  SdkEvent<const std::string&, const MediationAdInfo&> onAdRevenuePaid;
+  SdkEvent<const std::string&, const MediationReward&, const MediationAdInfo&> onAdReceivedReward;
+};
+
+class MediationAds {
+ public:
+  static SdkEvent<>& onSdkInitialized();
+  static void initialize();
+  // True only while the consent library reports consent obtained.
+  static bool hasUserConsent();
+  // Interstitial, rewarded or app-open.
+  static MediationFullScreenEvents& events(AdFormat format);
+  static bool isReady(AdFormat format, const std::string& unitId);
+  static void load(AdFormat format, const std::string& unitId);
+  // A show while that unit's ad is on screen is ignored; one with no ad ready
+  // fails (display failed).
+  static void show(AdFormat format, const std::string& unitId, const std::string& placement = "",
+                   const std::string& customData = "");
+
+  // Test controls.
+  struct Load {
+    int id = 0;
+    AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+    double requestedAt = 0;
+  };
+  static std::vector<Load> pendingLoads();
+  // Fills a pending load (loaded) or fails it with `errorCode` (load failed).
+  static void resolveLoad(int id, bool filled, int errorCode = 1);
+  static void reportInitialized();
+  static bool initializeCalled();
+  struct Shown {
+    AdFormat format = AdFormat::Interstitial;
+    std::string unitId;
+    double shownAt = 0;
+  };
+  static std::vector<Shown> onScreen();
+  // Hides the format's ad on screen, with the reward where `reward` says.
+  static void close(AdFormat format, RewardTiming reward = RewardTiming::None);
+  static void pay(AdFormat format, double revenue, const std::string& networkName);
+  static void setShowFails(bool fails);
+};
+
+// A handle on a native plug-in class of the mediation SDK; static calls go
+// into the journal.
+class PluginClass {
+ public:
+  explicit PluginClass(std::string className) : className_(std::move(className)) {}
+  void callStatic(const std::string& method) const;
+
+ private:
+  std::string className_;
+};
+
+}  // namespace platform

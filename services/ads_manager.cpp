@@ -1,0 +1,461 @@
+#include "services/ads_manager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/app.h"
+#include "platform/dispatcher.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/run_state.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "services/ingame_inapps.h"
+#include "shell/game_manager.h"
+#include "shell/persistent_service.h"
+
+using namespace platform;
+
+Ref<AdsManager> AdsManager::Instance;
+RewardAction AdsManager::NotifyReward;
+// The binding names the SDK's own class.
+const PluginClass AdsManager::_mediatorPluginClass{"mediation.sdk.Plugin"};
+
+namespace {
+const OnNewRun kRun{[] {
+  AdsManager::Instance.reset();
+  AdsManager::NotifyReward = {};
+}};
+
+constexpr const char* kGamePlay = "GamePlay";
+// The letter's bytes around the word are an encoding artefact.
+constexpr const char* kPlacement = "placement";
+constexpr double kMediatorStartDelay = 1;  // game seconds
+constexpr float kAppOpenBlock = 5;         // real seconds
+constexpr float kEarlyAdCall = 1;          // real seconds
+constexpr int kMaxBackOffPower = 6;
+
+double BackOff(int failures) {
+  return std::ldexp(1.0, std::min(kMaxBackOffPower, failures));
+}
+
+bool AdsRemoved() {
+  return Prefs::getInt("RemoveAds") == 1;
+}
+}  // namespace
+
+// Wake-up and start-up ------------------------------------------------------------------------
+
+void AdsManager::awake() {
+  if (!ClaimPersistentSlot(Instance, *this)) return;
+  mediatorID = Android_Mediator_ID;
+}
+
+void AdsManager::start() {
+  if (Instance.get() != this) return;  // a second copy, on its way out
+  if (IOS_InternetConnection) IOS_InternetConnection->setActive(false);
+  if (Android_InternetConnection) Android_InternetConnection->setActive(true);
+
+  ConsentRequestParameters request;
+  request.tagForUnderAgeOfConsent = false;
+  request.debugSettings.debugGeography = DebugGeography::EEA;
+  request.debugSettings.testDeviceHashedIds = {""};
+  ConsentInformation::update(request, [self = Ref<AdsManager>(this)](std::optional<FormError> e) {
+    if (self) self->OnConsentInfoUpdated(std::move(e));
+  });
+
+  if (TestAd) {
+    networkBannerAdUnitId1 = TEST_BANNER_ID;
+    networkBannerAdUnitId2 = TEST_BANNER_ID;
+    networkMediumRectAdUnitId = TEST_BANNER_ID;
+    networkInterstitialAdUnitId = TEST_INTERSTITIAL_ID;
+    networkInterstitialAdUnitId2 = TEST_INTERSTITIAL_ID;
+    networkInterstitialAdUnitId3 = TEST_INTERSTITIAL_ID;
+    networkRewardedAdUnitId = TEST_REWARDED_ID;
+    networkRewardedInterstitialAdUnitId = TEST_REWARDED_INTERSTITIAL_ID;
+    networkAppOpenAdUnitId = TEST_APP_OPEN_ID;
+  }
+
+  NetworkAds::initialize([] {});
+  NetworkAds::setRaiseAdEventsOnMainThread(true);
+
+  if (UsePreLoadRewarded) RequestNetworkRewarded();
+  RequestNetworkInterstitial();
+  if (UseInterstitial2) RequestNetworkInterstitial2();
+  if (UseInterstitial3) RequestNetworkInterstitial3();
+  if (UsePreLoadRewardedInterstitial) RequestNetworkRewardedInterstitial();
+  RequestNetworkAppOpenAd();
+
+  invoke("MediatorStart", kMediatorStartDelay, [this] { MediatorStart(); });
+}
+
+void AdsManager::MediatorStart() {
+  MediationAds::onSdkInitialized().subscribe([self = Ref<AdsManager>(this)] {
+    if (self) self->OnMediatorInitialized();
+  });
+  MediationAds::initialize();
+  if (!MediationAds::hasUserConsent()) _mediatorPluginClass.callStatic("showConsentDialog");
+}
+
+// Once ads are removed, only the rewarded ad is ever set up in this run.
+void AdsManager::OnMediatorInitialized() {
+  if (!AdsRemoved()) {
+    InitializeMediatorBannerAds();
+    InitializeMediatorMRecAds();
+    InitializeMediatorInterstitialAds();
+    InitilializedAppOpenAD();
+  }
+  InitializeMediatorRewardedAds();
+}
+
+// The two requests ----------------------------------------------------------------------------
+
+// A step the scene lacks the holder for is skipped.
+void AdsManager::GamePlayReset() {
+  if (SceneManager::activeSceneName() != kGamePlay) return;
+  if (GameManager* gm = GameManager::Instance.get()) {
+    gm->onetimeShowInter = false;
+    gm->RemainingTime = gm->CallTimer;
+    if (Text* text = gm->LoadingAdText.get()) {
+      text->object().setActive(false);
+      if (Object* frame = text->object().parent()) frame->setActive(false);
+    }
+  }
+  if (IngameInapps* offers = IngameInapps::Instance.get()) offers->ResetInappTimer();
+}
+
+void AdsManager::ShowInterstitialWithMediation() {
+  if (!adSwitchRemote) return;
+  GamePlayReset();
+  const bool ready = MediationAds::isReady(AdFormat::Interstitial, mediatorID->InterstitialadUnitId);
+  if (ready) {
+    if (MediatorInterstitialADSwitch)
+      ShowMediatorInterstitial();
+    else if (NetworkInterstitialADSwitch)
+      ShowNetworkInterstitial();
+  } else {
+    if (MediatorInterstitialADSwitch) LoadMediatorInterstitial();
+    if (NetworkInterstitialADSwitch) ShowNetworkInterstitial();
+  }
+  CanShowAppOpenAfterDelay();
+}
+
+void AdsManager::ShowRewardedWithMediation(Ref<Component> owner, std::function<void()> onReward) {
+  // A second request while the first ad is queued or up would show that ad
+  // twice and lose the first action.
+  if (mediatorRewardedBusy_) {
+    Log::info("rewarded ad refused: one is already showing");
+    return;
+  }
+  RewardAction action(owner, std::move(onReward));
+  GamePlayReset();
+  if (MediationAds::isReady(AdFormat::Rewarded, mediatorID->RewardadUnitId)) {
+    ShowMediatorRewardedAd(std::move(action));
+  } else if (networkRewardedAd) {
+    ShowNetworkRewarded(std::move(action));
+    LoadMediatorRewardedAd();
+  } else if (networkRewardedInterstitialAd) {
+    LoadMediatorRewardedAd();
+    RequestNetworkRewarded();
+    ShowNetworkRewardedInterstitial(std::move(action));
+  } else {
+    NothingReady();
+  }
+  CanShowAppOpenAfterDelay();
+}
+
+// No reward for anyone: an action left waiting by an ad that closed unrewarded
+// belongs to an earlier request, which must not be paid for this one.
+void AdsManager::NothingReady() {
+  NotifyReward = {};
+  ShowInterstitialWithMediation();
+  LoadMediatorRewardedAd();
+  RequestNetworkRewarded();
+  RequestNetworkRewardedInterstitial();
+}
+
+// Shows ---------------------------------------------------------------------------------------
+
+// Readiness is not asked again when the queued show runs.
+void AdsManager::ShowMediatorInterstitial() {
+  Dispatcher::main().enqueue([self = Ref<AdsManager>(this)] {
+    if (!self) return;
+    const std::string& unit = self->mediatorID->InterstitialadUnitId;
+    MediationAds::show(AdFormat::Interstitial, unit);
+    MediationAds::show(AdFormat::Interstitial, unit, kPlacement);
+  });
+}
+
+void AdsManager::ShowMediatorRewardedAd(RewardAction onReward) {
+  mediatorRewardedBusy_ = true;
+  Dispatcher::main().enqueue([self = Ref<AdsManager>(this), action = std::move(onReward)] {
+    if (!self) return;
+    NotifyReward = action;
+    const std::string& unit = self->mediatorID->RewardadUnitId;
+    MediationAds::show(AdFormat::Rewarded, unit);
+    MediationAds::show(AdFormat::Rewarded, unit, kPlacement);
+  });
+}
+
+void AdsManager::ShowNetworkInterstitial() {
+  if (networkInterstitial) networkInterstitial->show();
+}
+
+void AdsManager::ShowNetworkInterstitial2() {
+  if (networkInterstitial2) networkInterstitial2->show();
+}
+
+void AdsManager::ShowNetworkInterstitial3() {
+  if (networkInterstitial3) networkInterstitial3->show();
+}
+
+void AdsManager::ShowNetworkRewarded(RewardAction onRewarded) {
+  if (networkRewardedAd)
+    networkRewardedAd->show([action = std::move(onRewarded)](const AdReward&) { action(); });
+  AdToCall = {};
+}
+
+// Without an ad nothing is paid: the request falls back as one that finds
+// nothing ready.
+void AdsManager::ShowNetworkRewardedInterstitial(RewardAction onReward) {
+  if (networkRewardedInterstitialAd)
+    networkRewardedInterstitialAd->show(
+        [action = std::move(onReward)](const AdReward&) { action(); });
+  else
+    NothingReady();
+  CanShowAppOpenAfterDelay();
+  AdToCall = {};
+}
+
+void AdsManager::CanShowAppOpenAfterDelay() {
+  AllowedToShowAppOpenAd = false;
+  ++AppOpenCalls;
+  tweens::delayedCall(
+      kAppOpenBlock, [self = Ref<AdsManager>(this)] {
+        if (self) self->AllowedToShowAppOpenAdNow();
+      },
+      &object());
+}
+
+void AdsManager::AllowedToShowAppOpenAdNow() {
+  AllowedToShowAppOpenAd = true;
+  --AppOpenCalls;
+}
+
+// The app-open ad after an interstitial stays away once ads are removed.
+bool AdsManager::AfterInterstitialAppOpen() const {
+  return AppOpenAfterInter && !AdsRemoved();
+}
+
+// Network loads -------------------------------------------------------------------------------
+
+namespace {
+struct SlotInfo {
+  AdFormat format;
+  std::string AdsManager::*unitId;
+  int traceSlot;
+};
+}  // namespace
+
+NetworkAdPtr& AdsManager::SlotAd(NetworkSlot slot) {
+  switch (slot) {
+    case NetworkSlot::Interstitial1: return networkInterstitial;
+    case NetworkSlot::Interstitial2: return networkInterstitial2;
+    case NetworkSlot::Interstitial3: return networkInterstitial3;
+    case NetworkSlot::Rewarded: return networkRewardedAd;
+    case NetworkSlot::RewardedInterstitial: break;
+  }
+  return networkRewardedInterstitialAd;
+}
+
+void AdsManager::RequestNetwork(NetworkSlot slot) {
+  static const SlotInfo kSlots[] = {
+      {AdFormat::Interstitial, &AdsManager::networkInterstitialAdUnitId, 1},
+      {AdFormat::Interstitial, &AdsManager::networkInterstitialAdUnitId2, 2},
+      {AdFormat::Interstitial, &AdsManager::networkInterstitialAdUnitId3, 3},
+      {AdFormat::Rewarded, &AdsManager::networkRewardedAdUnitId, 0},
+      {AdFormat::RewardedInterstitial, &AdsManager::networkRewardedInterstitialAdUnitId, 0},
+  };
+  const SlotInfo& info = kSlots[static_cast<int>(slot)];
+  NetworkAds::load(info.format, this->*info.unitId, AdRequest{info.traceSlot},
+                   [self = Ref<AdsManager>(this), slot](NetworkAdPtr ad,
+                                                        std::optional<AdError> error) {
+                     if (self) self->OnNetworkLoaded(slot, std::move(ad), error);
+                   });
+}
+
+void AdsManager::RequestNetworkInterstitial() {
+  RequestNetwork(NetworkSlot::Interstitial1);
+}
+void AdsManager::RequestNetworkInterstitial2() {
+  RequestNetwork(NetworkSlot::Interstitial2);
+}
+void AdsManager::RequestNetworkInterstitial3() {
+  RequestNetwork(NetworkSlot::Interstitial3);
+}
+void AdsManager::RequestNetworkRewarded() {
+  RequestNetwork(NetworkSlot::Rewarded);
+}
+void AdsManager::RequestNetworkRewardedInterstitial() {
+  RequestNetwork(NetworkSlot::RewardedInterstitial);
+}
+
+void AdsManager::RequestNetworkAppOpenAd() {
+  NetworkAds::load(AdFormat::AppOpen, networkAppOpenAdUnitId, AdRequest{},
+                   [self = Ref<AdsManager>(this)](NetworkAdPtr ad, std::optional<AdError> error) {
+                     if (self) self->OnNetworkAppOpenAdLoaded(std::move(ad), std::move(error));
+                   });
+}
+
+// Only an ad without an error counts: an error with code 0 or no ad at all
+// leaves nothing to show.
+void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
+                                 const std::optional<AdError>& error) {
+  if (!ad || error) return;
+  NetworkAdPtr& held = SlotAd(slot);
+  // A replaced ad that is up is destroyed when it closes.
+  if (held && held != ad && !held->onScreen()) held->destroy();
+  held = ad;
+  std::weak_ptr<NetworkAd> weak = ad;
+  ad->onAdFullScreenContentClosed = [self = Ref<AdsManager>(this), slot, weak] {
+    if (auto closed = weak.lock(); closed && self) self->OnNetworkClosed(slot, closed);
+  };
+  const Ref<AdsManager> self(this);
+  switch (slot) {
+    case NetworkSlot::Interstitial1:
+      if (FetchFallBackInterstitialAdData)
+        ad->onAdPaid = [self](const AdValue& v) {
+          if (self) self->onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(v);
+        };
+      break;
+    case NetworkSlot::Interstitial2:
+      if (FetchInterstitial2AdData)
+        ad->onAdPaid = [self](const AdValue& v) {
+          if (self) self->onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(v);
+        };
+      break;
+    case NetworkSlot::Interstitial3:
+      if (FetchInterstitial3AdData)
+        ad->onAdPaid = [self](const AdValue& v) {
+          if (self) self->onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(v);
+        };
+      break;
+    case NetworkSlot::Rewarded:
+    case NetworkSlot::RewardedInterstitial: {
+      // Serves a show waiting behind the loading panel for an on-demand ad.
+      const bool preloaded =
+          slot == NetworkSlot::Rewarded ? UsePreLoadRewarded : UsePreLoadRewardedInterstitial;
+      if (!preloaded && AdYetToDisplayed)
+        tweens::delayedCall(
+            kEarlyAdCall, [self] {
+              if (self) self->PerformAdCallAfterDelay();
+            },
+            &object());
+      break;
+    }
+  }
+}
+
+// A late close of an ad that a newer load replaced leaves the newer one be.
+void AdsManager::OnNetworkClosed(NetworkSlot slot, const NetworkAdPtr& closed) {
+  closed->destroy();
+  NetworkAdPtr& held = SlotAd(slot);
+  const bool current = held == closed;
+  if (current) held.reset();
+  switch (slot) {
+    case NetworkSlot::Interstitial1:
+      if (current) RequestNetworkInterstitial();
+      if (AfterInterstitialAppOpen()) ShowNetworkAppOpen();
+      break;
+    case NetworkSlot::Interstitial2:
+    case NetworkSlot::Interstitial3:
+      if (current) RequestNetwork(slot);
+      break;
+    case NetworkSlot::Rewarded:
+      if (current && UsePreLoadRewarded) RequestNetworkRewarded();
+      break;
+    case NetworkSlot::RewardedInterstitial:
+      if (current && UsePreLoadRewardedInterstitial) RequestNetworkRewardedInterstitial();
+      break;
+  }
+}
+
+// Mediation set-up ----------------------------------------------------------------------------
+
+void AdsManager::InitializeMediatorInterstitialAds() {
+  MediationFullScreenEvents& events = MediationAds::events(AdFormat::Interstitial);
+  const Ref<AdsManager> self(this);
+  events.onAdLoaded.subscribe([self](const std::string&, const MediationAdInfo&) {
+    if (self) self->retryAttempt = 0;
+  });
+  events.onAdLoadFailed.subscribe([self](const std::string&, const MediationError&) {
+    if (!self) return;
+    ++self->retryAttempt;
+    self->invoke("LoadMediatorInterstitial", BackOff(self->retryAttempt),
+                 [self] { self->LoadMediatorInterstitial(); });
+  });
+  events.onAdDisplayFailed.subscribe(
+      [self](const std::string&, const MediationError&, const MediationAdInfo&) {
+        if (self) self->LoadMediatorInterstitial();
+      });
+  events.onAdHidden.subscribe([self](const std::string&, const MediationAdInfo&) {
+    if (!self) return;
+    self->LoadMediatorInterstitial();
+    if (self->AfterInterstitialAppOpen()) self->ShowNetworkAppOpen();
+  });
+  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
+    if (self) self->OnAdRevenuePaidEvent(unit, info);
+  });
+  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
+    if (self) self->onInterstitialRevenuePaidEventAttribution(unit, info);
+  });
+  LoadMediatorInterstitial();
+}
+
+void AdsManager::InitializeMediatorRewardedAds() {
+  MediationFullScreenEvents& events = MediationAds::events(AdFormat::Rewarded);
+  const Ref<AdsManager> self(this);
+  events.onAdLoaded.subscribe([self](const std::string&, const MediationAdInfo&) {
+    if (self) self->Reward_retryAttempt = 0;
+  });
+  events.onAdLoadFailed.subscribe([self](const std::string&, const MediationError&) {
+    if (!self) return;
+    ++self->Reward_retryAttempt;
+    self->invoke("LoadMediatorRewardedAd", BackOff(self->Reward_retryAttempt),
+                 [self] { self->LoadMediatorRewardedAd(); });
+  });
+  // NotifyReward keeps its action through a failed show and a close: the
+  // reward may still follow the close.
+  events.onAdDisplayFailed.subscribe(
+      [self](const std::string&, const MediationError&, const MediationAdInfo&) {
+        if (!self) return;
+        self->mediatorRewardedBusy_ = false;
+        self->LoadMediatorRewardedAd();
+      });
+  events.onAdHidden.subscribe([self](const std::string&, const MediationAdInfo&) {
+    if (!self) return;
+    self->mediatorRewardedBusy_ = false;
+    self->LoadMediatorRewardedAd();
+  });
+  events.onAdReceivedReward.subscribe(
+      [](const std::string&, const MediationReward&, const MediationAdInfo&) {
+        const RewardAction action = std::move(NotifyReward);
+        NotifyReward = {};
+        action();
+      });
+  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
+    if (self) self->OnAdRevenuePaidEvent(unit, info);
+  });
+  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
+    if (self) self->OnRewardedAdRevenuePaidEventAttribution(unit, info);
+  });
+  LoadMediatorRewardedAd();
+}
+
+void AdsManager::LoadMediatorInterstitial() {
+  MediationAds::load(AdFormat::Interstitial, mediatorID->InterstitialadUnitId);
+}
+
+void AdsManager::LoadMediatorRewardedAd() {
+  MediationAds::load(AdFormat::Rewarded, mediatorID->RewardadUnitId);
+}
