@@ -115,6 +115,9 @@ class ModeHandler : public platform::Component {
   platform::Routine _Engineoff();
   void onGameObjectiveClose();
   void CameraChange();  // near and far car camera
+  void Throw();         // the companion fetches a ball
+  void GetAnimal();     // the swap button: a rewarded ad, then animalSuccess
+  void animalSuccess();
 
   // The car radio's own behaviour is not built yet.
   void RadioOn() {}

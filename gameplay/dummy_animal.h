@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/object.h"
+
+namespace platform {
+class Collider;
+}
+
+// An idle animal in the world: the walking character standing at it is
+// offered the swap to that pet.
+class DummyAnimal : public platform::Component {
+ public:
+  int AnimalId = 0;  // the pet it stands for
+
+  void onTriggerEnter(platform::Collider& other) override;
+  void onTriggerExit(platform::Collider& other) override;
+};

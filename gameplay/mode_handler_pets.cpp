@@ -1,0 +1,52 @@
+// The throw and swap buttons: the companion fetches a ball; after a rewarded
+// ad an idle animal takes the current companion's place.
+#include "gameplay/dog_controller.h"
+#include "gameplay/level_manager.h"
+#include "gameplay/mode_handler.h"
+#include "services/ads_manager.h"
+#include "shell/game_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+namespace {
+
+Object* at(const std::vector<Ref<Object>>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? list[index].get() : nullptr;
+}
+
+}  // namespace
+
+void ModeHandler::Throw() {
+  if (dogController* pet = Animal.get()) pet->ballThrowing();
+}
+
+void ModeHandler::GetAnimal() {
+  AdsManager* ads = GameManager::AdsOrNull();
+  if (!ads) return;
+  ads->ShowRewardedWithMediation([self = Ref<ModeHandler>(this)] {
+    if (self) self->animalSuccess();
+  });
+}
+
+void ModeHandler::animalSuccess() {
+  dogController* current = Animal.get();
+  if (oneTimeDog) {
+    if (Object* idle = current ? at(DummyAnimals, current->Id) : nullptr) idle->setActive(true);
+  } else {
+    oneTimeDog = true;  // the first dog has no idle animal to go back to
+  }
+  setActive(AnimalShiftBtn, false);
+  if (current) current->object().setActive(false);
+  if (LevelManager* lm = LevelManager::instance.get()) setActive(lm->Dog, false);
+  if (Object* idle = at(DummyAnimals, AnimalID)) idle->setActive(false);
+  Object* chosen = at(Animals, AnimalID);
+  if (!chosen) return;
+  chosen->setActive(true);
+  // Its own registration runs once, at its first start: set it here so a pet
+  // swapped back to gets the throws again.
+  Animal = chosen->getComponent<dogController>();
+}
+
+}  // namespace Zorvat::RudezaGame
