@@ -3,7 +3,7 @@
 #include "gameplay/dog_controller.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mode_handler.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;
@@ -23,9 +23,9 @@ void ModeHandler::Throw() {
 }
 
 void ModeHandler::GetAnimal() {
-  AdsManager* ads = GameManager::AdsOrNull();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (!ads) return;
-  ads->ShowRewardedWithMediation([self = Ref<ModeHandler>(this)] {
+  ads->ShowRewardedWithMediation(this, [self = Ref<ModeHandler>(this)] {
     if (self) self->animalSuccess();
   });
 }
