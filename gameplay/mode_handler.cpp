@@ -364,6 +364,9 @@ void ModeHandler::ExitCar() {
     if (auto* canvas = lm->corvinUi->getComponent<Canvas>()) canvas->setEnabled(true);
   if (lm->trafic) lm->trafic->transform().setPosition(Vec3::zero());
   setActive(lm->GetinBtn, false);
+  // The driven car goes without a trigger exit: a switch offered to it would
+  // stay up on foot.
+  setActive(lm->SwitchCarBtn, false);
   setup();
   if (GameManager::Instance) GameManager::LogEvent("Kelvor_GetOutOfCar");
 }

@@ -190,6 +190,23 @@ TEST_F(GettingOut, InCareerModeGettingOutChangesNothing) {
   EXPECT_EQ(Analytics::count("Kelvor_GetOutOfCar"), 0);
 }
 
+TEST_F(GettingOut, BesideAParkedCarNoSwitchButtonIsLeftOnFoot) {
+  open();
+  getInto(garageCar());
+  body().isKinematic = true;
+  car().transform().setPosition(worldCar(4).transform().position() + Vec3{0, 0, 4});
+  settle();
+  ASSERT_TRUE(shown("SwitchCarBtn"));
+  // The driven car goes without a trigger exit.
+  ASSERT_TRUE(tap("GetOutBtn"));
+  h().runFor(0.5);
+  EXPECT_FALSE(shown("SwitchCarBtn"));
+  EXPECT_FALSE(tap("SwitchCarBtn"));
+  h().runFrames(1);
+  EXPECT_FALSE(mode().UserInCar);
+  EXPECT_EQ(Analytics::count("Kelvor_GetInCar0"), 1);  // the first entry only
+}
+
 TEST_F(GettingOut, OnFootTheGetOutCallOnlyHidesTheGetInButton) {
   open();
   walkTo(garageCar());
