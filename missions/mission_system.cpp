@@ -240,6 +240,15 @@ void MissionSystem::Ring() {
   popupTimer = 0;
 }
 
+// The ring loops on the persistent sound manager: a call still up when the
+// scene goes (a death in the water) must not ring on in the next one.
+void MissionSystem::onDestroy() {
+  if (!MissionPopup) return;
+  AudioListener::setPause(false);
+  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get())
+    if (sound->MobileRing) sound->MobileRing->stop();
+}
+
 void MissionSystem::ShowMissionPopup() {
   Time::setTimeScale(kCallTimeScale);
   std::vector<std::shared_ptr<Mission>> candidates;

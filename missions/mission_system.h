@@ -111,6 +111,7 @@ class MissionSystem : public platform::Component {
   void awake() override;
   void start() override;
   void update() override;
+  void onDestroy() override;
 
   void ShowMissionPopup();
   void AcceptMission();

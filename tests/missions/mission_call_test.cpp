@@ -150,6 +150,17 @@ TEST_F(Missions, ACallNeverOffersTheKindLastAcceptedAndADeclineDoesNotCount) {
 
 // Decline -------------------------------------------------------------------------
 
+TEST_F(Missions, AWaterDeathDuringTheCallLeavesNoRingInTheNextScene) {
+  open();
+  drive();
+  ring();
+  ASSERT_TRUE(sound().MobileRing->isPlaying());
+  teleport(named("Water").transform().position());
+  ASSERT_TRUE(h().runUntil([] { return SceneManager::activeSceneName() == "Loading"; }, 10));
+  EXPECT_FALSE(sound().MobileRing->isPlaying());
+  EXPECT_FALSE(AudioListener::pause());
+}
+
 TEST_F(Missions, DecliningRestoresTheGameAndCountsAgainFromZero) {
   Boot boot;
   boot.remote = true;

@@ -75,6 +75,7 @@ class Missions : public ::testing::Test {
         MyRemoteConfig::Instance = r.addComponent<MyRemoteConfig>();
       }
     });
+    scenes_.add("Loading", 2, [] { Object::create("LoadingScreen"); });
     scenes_.add("GamePlay", 3, scenes::buildGamePlayScene);
     scenes_.add("CareerMode", 4, scenes::buildCareerModeScene);
   }
