@@ -30,7 +30,12 @@ void RewardCountUp::ShowRandomNumber() {
     target = Random::range(kRewardMin, kRewardMaxExclusive);
     if (t.amount) *t.amount = target;
   }
-  startRoutine(CountUp(target));
+  count_ = startRoutine(CountUp(target));
+}
+
+void RewardCountUp::StopCount() {
+  stopRoutine(count_);
+  count_ = {};
 }
 
 Routine RewardCountUp::CountUp(int target) {

@@ -21,6 +21,8 @@ class RewardCountUp : public platform::Component {
 
   void ShowRandomNumber();
   platform::Routine CountUp(int target);
+  // Ends a count before its end: its panel closed under it.
+  void StopCount();
 
  protected:
   struct Targets {
@@ -32,6 +34,9 @@ class RewardCountUp : public platform::Component {
   };
   // Read at each step: the panels belong to scene hubs that may be gone.
   virtual Targets targets() const = 0;
+
+ private:
+  platform::RoutineId count_;
 };
 
 // A member of the family: its own static slot, claimed by the first one that

@@ -647,7 +647,14 @@ void MissionSystem::CloseResultPanel() {
   }
   setShown(MissionContinueButton, false);
   setShown(MissionRewardTakenText, false);
-  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = false;
+  // A count still running (closed during a doubled count) would end on the
+  // next panel and offer its 2x there.
+  if (CountUpNumberMission* count = CountUpNumberMission::Instance.get()) {
+    count->StopCount();
+    count->TwoXPressed = false;
+  }
+  setShown(MissionTwoXButton, false);
+  setShown(MissionNothanksButton, false);
   if (MissionSuccess) {
     if (Economy::instance) Economy::instance->AddCoins(MissionRewardAmount);
     if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();

@@ -340,6 +340,31 @@ TEST_F(Reward, ARewardArrivingAfterThePanelClosedDoesNothing) {
   EXPECT_LE(ms().MissionRewardAmount, 1000);
 }
 
+TEST_F(Reward, ClosingDuringTheDoubledCountStopsItAndTheNextPanelStartsClean) {
+  win();
+  waitForTwoX();
+  ASSERT_TRUE(tap("MissionTwoXButton"));
+  ASSERT_TRUE(tap("MissionNothanksButton"));
+  ads()->rewards[0]();
+  h().runFor(2);  // a tenth of the doubled count
+  const int doubled = ms().MissionRewardAmount;
+  const int paid = wallet();
+  ASSERT_TRUE(tap("okButton"));
+  EXPECT_EQ(wallet(), paid + doubled);
+  const std::string figure = text(ms().MissionRewardText);
+  h().runFor(3);
+  EXPECT_EQ(text(ms().MissionRewardText), figure);
+  EXPECT_FALSE(ms().MissionTwoXButton->activeSelf());
+
+  start(Kind::SpeedCheck);
+  runOut();
+  EXPECT_FALSE(shown(ms().MissionTwoXButton));
+  EXPECT_FALSE(shown(ms().MissionNothanksButton));
+  EXPECT_FALSE(shown(ms().MissionRewardTakenText));
+  EXPECT_EQ(text(ms().MissionRewardText), "0");
+  EXPECT_EQ(adCount("rewarded"), 1);
+}
+
 TEST_F(Reward, ARewardArrivingAfterTheSceneWentDoesNothing) {
   win();
   waitForTwoX();
