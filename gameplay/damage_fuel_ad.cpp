@@ -18,6 +18,8 @@ constexpr double kRefillDelay = 2;
 }  // namespace
 
 void DamageFuelAd::onEnable() {
+  ++opening_;
+  paid_ = false;
   if (DamagePopup || FuelPopup) {
     setActive(RewardButton, true);
     setActive(CashButton, true);
@@ -38,9 +40,12 @@ void DamageFuelAd::BuyWithReward() {
     return;
   }
   if (AdRequests* ads = GameManager::AdsOrNull()) {
-    // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation(this, [self = Ref<DamageFuelAd>(this)] {
-      if (self) self->RefillSuccess();
+    // The reward may come after the scene has gone, after the panel closed,
+    // or after a cash refill.
+    ads->ShowRewardedWithMediation(this, [self = Ref<DamageFuelAd>(this), opening = opening_] {
+      if (self && self->opening_ == opening && !self->paid_ &&
+          self->object().activeInHierarchy())
+        self->RefillSuccess();
     });
     return;
   }
@@ -59,6 +64,7 @@ void DamageFuelAd::BuyWithCash() {
 }
 
 void DamageFuelAd::RefillSuccess() {
+  paid_ = true;
   setActive(RewardButton, false);
   setActive(CashButton, false);
   setActive(RestartButton, false);

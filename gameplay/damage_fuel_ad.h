@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
@@ -36,4 +38,9 @@ class DamageFuelAd : public platform::Component {
   void Warn(const char* text);
   platform::Routine _ShowRestart();
   platform::Routine _RefillDelay();
+
+  // Bumped each time the panel opens: a reward acts only on the opening that
+  // asked for it, and only while that opening is unpaid.
+  std::uint64_t opening_ = 0;
+  bool paid_ = false;
 };

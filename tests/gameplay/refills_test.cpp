@@ -237,6 +237,30 @@ TEST_F(Refills, AfterARefillTheNextEmptyTankOpensThePopupAgain) {
   EXPECT_FALSE(shown(lm().ContinueFuel));
 }
 
+TEST_F(Refills, ARewardForAPanelAlreadyPaidOrClosedRefillsNothing) {
+  drive();
+  emptyTank();
+  DamageFuelAd& panel = fuelPanel();
+  Prefs::setInt("Bucks", 1000);
+  ASSERT_TRUE(press(panel.RewardButton));
+  ASSERT_TRUE(press(panel.RewardButton));
+  ASSERT_TRUE(press(panel.CashButton));
+  const int interstitials = adCount("interstitial");
+  ads()->rewards[0]();  // paid already: the cash path goes on as it was
+  h().runFor(2.1);
+  EXPECT_EQ(adCount("interstitial"), interstitials + 1);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+
+  ads()->rewards[1]();  // closed
+  h().runFor(3);
+  emptyTank();
+  EXPECT_FALSE(shown(panel.DelayText));
+  EXPECT_TRUE(shown(panel.RewardButton));
+  EXPECT_FALSE(lm().FuelFillPng->getComponent<Animator>()->enabled());
+  h().runFor(3);
+  EXPECT_FALSE(shown(lm().ContinueFuel)) << "no free refill";
+}
+
 struct HudCase {
   const char* name;
   bool fuel;
