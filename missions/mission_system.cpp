@@ -223,6 +223,8 @@ void MissionSystem::update() {
 }
 
 void MissionSystem::Ring() {
+  // With nothing to offer the phone stays silent and the game goes on.
+  if (Drawable().empty()) return;
   if (LevelManager* l = level()) l->DisableInputs();
   if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get()) {
     if (sound->backgroundMusic) {
@@ -249,13 +251,17 @@ void MissionSystem::onDestroy() {
     if (sound->MobileRing) sound->MobileRing->stop();
 }
 
-void MissionSystem::ShowMissionPopup() {
-  Time::setTimeScale(kCallTimeScale);
+std::vector<std::shared_ptr<MissionSystem::Mission>> MissionSystem::Drawable() const {
   std::vector<std::shared_ptr<Mission>> candidates;
   for (const auto& m : availableMissions)
     if (!lastMissionType || m->type != *lastMissionType) candidates.push_back(m);
-  // The four kinds that never leave the list always leave candidates.
+  return candidates;
+}
+
+void MissionSystem::ShowMissionPopup() {
+  const std::vector<std::shared_ptr<Mission>> candidates = Drawable();
   if (candidates.empty()) return;
+  Time::setTimeScale(kCallTimeScale);
   currentMission = candidates[static_cast<size_t>(Random::range(0, int(candidates.size())))];
   setText(missionDescriptionText, currentMission->description);
   setShown(missionPopupPanel, true);

@@ -135,6 +135,8 @@ class MissionSystem : public platform::Component {
   enum class Outcome { None, Won, Failed };
 
   void BuildCatalogue();
+  // The missions a call may offer: those of another kind than the last accepted.
+  std::vector<std::shared_ptr<Mission>> Drawable() const;
   void ShowCollectedCars();
   void Ring();
   void RunMission();

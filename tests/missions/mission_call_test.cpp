@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 
+#include "gameplay/touch_input_button.h"
 #include "tests/missions/mission_fixture.h"
 
 namespace mission_tests {
@@ -149,6 +150,23 @@ TEST_F(Missions, ACallNeverOffersTheKindLastAcceptedAndADeclineDoesNotCount) {
 }
 
 // Decline -------------------------------------------------------------------------
+
+TEST_F(Missions, WithNoMissionToDrawNoCallRingsAndNothingChanges) {
+  open();
+  drive();
+  ms().availableMissions.clear();
+  ASSERT_TRUE(pointerDown(named("Throttle")));
+  ms().popupShowTimer = 0;
+  h().runFor(1);
+  EXPECT_FALSE(ms().MissionPopup);
+  EXPECT_FALSE(shown(ms().missionPopupPanel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FALSE(lm().PopupOn);
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(sound().MobileRing->isPlaying());
+  EXPECT_TRUE(named("Throttle").getComponent<TouchInputButton>()->isPressing);
+  EXPECT_EQ(events("Kelvor_Mission_popup_On"), 0);
+}
 
 TEST_F(Missions, AWaterDeathDuringTheCallLeavesNoRingInTheNextScene) {
   open();
