@@ -47,6 +47,10 @@ class MissionSystem : public platform::Component {
   static inline platform::Ref<MissionSystem> Instance;
   // A mission is running (false without a mission system).
   static bool MissionRunning() { return Instance && Instance->isMissionActive; }
+  // From the accept (behind the black screen) until the result panel closes.
+  static bool MissionUnderway() {
+    return Instance && (Instance->isMissionActive || Instance->starting_);
+  }
   // The last mission offered is a car collection; no mission offered yet is not.
   static bool CollectingCars() {
     return Instance && Instance->currentMission &&

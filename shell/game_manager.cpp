@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/level_manager.h"
+#include "missions/mission_system.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/device.h"
@@ -98,13 +99,14 @@ void GameManager::BGSet() {
   Counter = Counter == 2 ? 0 : Counter + 1;
 }
 
-// The ad countdown holds over any gameplay popup, and while the intro cutscene
-// shares the screen with the objective panel or the ad loading panel. It must
-// not hold on onetimeShowInter alone: with ads removed nothing clears it.
+// The ad countdown holds over any gameplay popup and a mission (an ad must not
+// land on a timed run), and while the intro cutscene shares the screen with
+// the objective panel or the ad loading panel. It must not hold on
+// onetimeShowInter alone: with ads removed nothing clears it.
 bool GameManager::TimerHeld() const {
   auto* level = Zorvat::RudezaGame::LevelManager::instance.get();
   if (!level) return false;
-  if (level->PopupOn) return true;
+  if (level->PopupOn || MissionSystem::MissionUnderway()) return true;
   return shown(level->Cutscene) && (onetimeShowInter || shown(level->GameObjectivePanel));
 }
 

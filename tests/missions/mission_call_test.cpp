@@ -168,6 +168,29 @@ TEST_F(Missions, WithNoMissionToDrawNoCallRingsAndNothingChanges) {
   EXPECT_EQ(events("Kelvor_Mission_popup_On"), 0);
 }
 
+TEST_F(Missions, TheTimedInterstitialHoldsFromAcceptToTheResultsClose) {
+  open();
+  drive();
+  GameManager& gm = *GameManager::Instance;
+  gm.CanShowTimerAd = true;
+  h().runFor(1);
+  ring();
+  offer(Kind::CarsBlast);
+  const float held = gm.RemainingTime;
+  const int interstitials = adCount("interstitial");
+  ASSERT_TRUE(tap("acceptButton"));
+  ms().popupShowTimer = kNoCall;
+  h().runFor(0.5);  // behind the black screen
+  EXPECT_EQ(gm.RemainingTime, held);
+  ASSERT_TRUE(h().runUntil([this] { return ms().isMissionActive; }, 3));
+  h().runFor(60);
+  EXPECT_EQ(gm.RemainingTime, held);
+  EXPECT_EQ(adCount("interstitial"), interstitials);
+  failAndClose();
+  h().runFor(1);
+  EXPECT_LT(gm.RemainingTime, held);
+}
+
 TEST_F(Missions, AWaterDeathDuringTheCallLeavesNoRingInTheNextScene) {
   open();
   drive();
