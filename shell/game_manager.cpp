@@ -88,15 +88,18 @@ void GameManager::ShowAppOpen() {
 }
 
 void GameManager::BGSet() {
+  // A screen without a background image still takes its turn, so the next
+  // one shows the right picture.
+  const int turn = Counter;
+  Counter = Counter == 2 ? 0 : Counter + 1;
   auto* screen = Quillbrook::loadingscreen::instance.get();
   if (!screen || !screen->BG) return;
   const auto& pictures = screen->BGs;
   if (pictures.size() < 3)
     Log::warning("loading screen has " + std::to_string(pictures.size()) + " backgrounds, needs 3");
   if (!pictures.empty())
-    screen->BG->sprite = pictures[static_cast<size_t>(Counter) % pictures.size()];
+    screen->BG->sprite = pictures[static_cast<size_t>(turn) % pictures.size()];
   screen->BG->object().setActive(true);
-  Counter = Counter == 2 ? 0 : Counter + 1;
 }
 
 // The ad countdown holds over any gameplay popup and a mission (an ad must not

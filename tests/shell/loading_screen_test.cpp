@@ -53,7 +53,9 @@ class LoadingScreenTest : public ::testing::Test {
 
   void loadingScreen(float delay) {
     scenes::buildLoadingScreen(delay);
-    if (backgrounds) findObject("LoadingCanvas")->getComponent<loadingscreen>()->BGs = *backgrounds;
+    auto* screen = findObject("LoadingCanvas")->getComponent<loadingscreen>();
+    if (backgrounds) screen->BGs = *backgrounds;
+    if (withoutBackground) screen->BG.reset();
   }
 
   void boot() {
@@ -83,6 +85,7 @@ class LoadingScreenTest : public ::testing::Test {
   bool withRemote = false;
   bool sceneSwitch = false;
   bool withInitializer = false;
+  bool withoutBackground = false;
   std::unique_ptr<std::vector<std::string>> backgrounds;
   Ref<RecordingAds> ads;
   std::unique_ptr<Harness> h;
@@ -200,6 +203,16 @@ TEST_F(LoadingScreenTest, BackgroundsTakeTurnsAcrossLoads) {
   }
   EXPECT_EQ(shown,
             (std::vector<std::string>{"LoadingBG0", "LoadingBG1", "LoadingBG2", "LoadingBG0"}));
+}
+
+TEST_F(LoadingScreenTest, AScreenWithoutABackgroundImageStillTakesItsTurn) {
+  boot();
+  passThroughLoading("MainMenu", "MainMenu");
+  withoutBackground = true;
+  passThroughLoading("MainMenu", "MainMenu");
+  withoutBackground = false;
+  passThroughLoading("MainMenu", "MainMenu");
+  EXPECT_EQ(screen().BG->sprite, "LoadingBG2");
 }
 
 TEST_F(LoadingScreenTest, TooFewBackgroundsWarnAndShowWhatThereIs) {
