@@ -1,5 +1,7 @@
 #include "platform/device.h"
 
+#include <utility>
+
 #include "platform/app.h"
 
 namespace platform {
@@ -18,11 +20,16 @@ struct DeviceState : AppService {
   int wifiSettingsOpened = 0;
   bool backPressed = false;  // waits for the next frame
   bool backDown = false;
+  bool pointerPressed = false, pointerDown = false;
+  bool pointerReleased = false, pointerUp = false;
+  float pointerMoved = 0, pointerAxis = 0;
 
   // A press lasts exactly one frame, like a key read from the input system.
   void beforeFrame() override {
-    backDown = backPressed;
-    backPressed = false;
+    backDown = std::exchange(backPressed, false);
+    pointerDown = std::exchange(pointerPressed, false);
+    pointerUp = std::exchange(pointerReleased, false);
+    pointerAxis = std::exchange(pointerMoved, 0.0f);
   }
 };
 
@@ -95,6 +102,25 @@ bool Device::backKeyDown() {
 }
 void Device::pressBackKey() {
   state().backPressed = true;
+}
+
+bool Device::pointerWentDown() {
+  return state().pointerDown;
+}
+bool Device::pointerWentUp() {
+  return state().pointerUp;
+}
+float Device::pointerAxisX() {
+  return state().pointerAxis;
+}
+void Device::pressPointer() {
+  state().pointerPressed = true;
+}
+void Device::releasePointer() {
+  state().pointerReleased = true;
+}
+void Device::movePointer(float dx) {
+  state().pointerMoved += dx;
 }
 
 }  // namespace platform

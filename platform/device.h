@@ -45,6 +45,16 @@ class Device {
   // frame's start to the next frame's start).
   static bool backKeyDown();
   static void pressBackKey();
+
+  // The primary pointer (first finger or left mouse button), read like the
+  // back key: a press, a release or a move shows during the one frame after
+  // its test control. The axis is the horizontal movement in that frame.
+  static bool pointerWentDown();
+  static bool pointerWentUp();
+  static float pointerAxisX();
+  static void pressPointer();
+  static void releasePointer();
+  static void movePointer(float dx);
 };
 
 }  // namespace platform

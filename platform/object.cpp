@@ -55,6 +55,12 @@ void Transform::lookAt(Vec3 worldTarget, Vec3 worldUp) {
   setRotation(Quat::lookRotation(dir, worldUp));
 }
 
+void Transform::rotateAround(Vec3 point, Vec3 axis, float degrees) {
+  const Quat turn = Quat::angleAxis(degrees, axis);
+  setPosition(point + turn * (position() - point));
+  setRotation(turn * rotation());
+}
+
 // Component ---------------------------------------------------------------
 
 Component::~Component() = default;

@@ -49,6 +49,8 @@ class Transform {
   // Rotates by euler degrees about the object's own axes.
   void rotate(Vec3 eulerDeg) { setLocalRotation(localRotation_ * Quat::euler(eulerDeg)); }
   void lookAt(Vec3 worldTarget, Vec3 worldUp = Vec3::up());
+  // Orbits by `degrees` about the world axis through `point`, turning with it.
+  void rotateAround(Vec3 point, Vec3 axis, float degrees);
   void setPositionAndRotation(Vec3 p, Quat q) {
     setPosition(p);
     setRotation(q);

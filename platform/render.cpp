@@ -102,6 +102,26 @@ void Animator::begin() {
   }
 }
 
+void Material::setColor(const std::string& name, Color value) {
+  if (name == kMainColor) {
+    color = value;
+    return;
+  }
+  for (auto& [n, c] : namedColors)
+    if (n == name) {
+      c = value;
+      return;
+    }
+  namedColors.emplace_back(name, value);
+}
+
+Color Material::getColor(const std::string& name) const {
+  if (name == kMainColor) return color;
+  for (const auto& [n, c] : namedColors)
+    if (n == name) return c;
+  return {};
+}
+
 Material& Renderer::material() {
   if (materials.empty()) materials.emplace_back();
   return materials.front();

@@ -70,6 +70,12 @@ struct Material {
   Vec2 mainTextureOffset;
 
   bool hasProperty(const std::string& name) const { return hasColor && name == kMainColor; }
+  // Colour properties by name; "_Color" is `color`, the others
+  // ("_EmissionColor", "_TintColor") are kept here.
+  std::vector<std::pair<std::string, Color>> namedColors;
+  void setColor(const std::string& name, Color value);
+  // White when the property was never set.
+  Color getColor(const std::string& name) const;
 };
 
 // A renderer's own material instances (writes never touch other renderers).

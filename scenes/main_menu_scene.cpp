@@ -1,10 +1,209 @@
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "frontend/daily_rewards_interface.h"
+#include "frontend/main_menu.h"
+#include "frontend/text_input_handlers.h"
+#include "platform/render.h"
 #include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "scenes/garage.h"
 #include "scenes/scene_builders.h"
 #include "shell/coins.h"
 
 using namespace platform;
+using Zorvat::RudezaGame::MainMenu;
 
 namespace scenes {
+
+namespace {
+
+// The store's video ladder: what each step pays (scene values).
+constexpr int kLadderBucks[] = {500, 1000, 1500};
+constexpr int kChoices = 3;  // control schemes, and graphics options
+// The music slider's scene value: nothing restores it ("BGM" is never read).
+constexpr float kMusicSliderStart = 0.7f;
+constexpr float kSoundSliderStart = 1;
+// The listing page is this prefix and the package id.
+constexpr const char* kRateUsLinkPrefix = "market://details?id=";
+constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvat";
+constexpr float kDropDownClip = 1;
+
+Object& child(Object& parent, const std::string& name, bool active = true) {
+  Object& o = Object::create(name, &parent);
+  o.setActive(active);
+  return o;
+}
+
+Button& button(Object& parent, const std::string& name, std::function<void()> onClick,
+               bool active = true) {
+  Object& o = child(parent, name, active);
+  o.addComponent<Image>().sprite = name;
+  auto& b = o.addComponent<Button>();
+  b.addListener(std::move(onClick));
+  return b;
+}
+
+Text& text(Object& parent, const std::string& name, const std::string& content) {
+  auto& t = child(parent, name).addComponent<Text>();
+  t.setText(content);
+  return t;
+}
+
+// A click action that calls the menu while it lives.
+std::function<void()> call(MainMenu& menu, void (MainMenu::*handler)()) {
+  return [self = Ref<MainMenu>(&menu), handler] {
+    if (MainMenu* m = self.get()) (m->*handler)();
+  };
+}
+std::function<void()> call(MainMenu& menu, void (MainMenu::*handler)(int), int argument) {
+  return [self = Ref<MainMenu>(&menu), handler, argument] {
+    if (MainMenu* m = self.get()) (m->*handler)(argument);
+  };
+}
+
+// A scene binding: the button switches these objects by itself.
+std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects) {
+  return [objects = std::move(objects)] {
+    for (const auto& [o, on] : objects) setActive(o, on);
+  };
+}
+
+void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
+  Object& panel = child(canvas, "MainMenuPannel", false);
+  menu.MainMenuPannel = panel;
+  button(panel, "PlayButton", call(menu, &MainMenu::PlayButton));
+  button(panel, "SettingOpen", call(menu, &MainMenu::SettingOpen));
+  button(panel, "ShopOpen", call(menu, &MainMenu::ShopOpen));
+  button(panel, "onVipPress", call(menu, &MainMenu::onVipPress));
+  button(panel, "ProfilePannelOpen", call(menu, &MainMenu::ProfilePannelOpen));
+  button(panel, "OpenAdpopup", call(menu, &MainMenu::OpenAdpopup));
+  button(panel, "onDailyRewardPress", call(menu, &MainMenu::onDailyRewardPress));
+  button(panel, "onDailySpinPress", call(menu, &MainMenu::onDailySpinPress));
+  button(panel, "RateUs", call(menu, &MainMenu::RateUs));
+  button(panel, "MoreGames", call(menu, &MainMenu::MoreGames));
+  menu.RemoveAdBtn = button(panel, "RemoveAdBtn", call(menu, &MainMenu::OnRemoveAdpress)).object();
+  auto& name = text(panel, "PlayerNameDeafultText", "Player");
+  menu.PlayerNameDeafultText = name;
+  // The garage opens over the menu, and closes again, by the scene alone.
+  button(panel, "GarageButton",
+         switches({{Ref<Object>(&panel), false}, {Ref<Object>(&garagePanel), true}}));
+  button(garagePanel, "GarageBackButton",
+         switches({{Ref<Object>(&garagePanel), false}, {Ref<Object>(&panel), true}}));
+  Object& exitPanel = child(canvas, "ExitPannel", false);
+  menu.ExitPannel = exitPanel;
+  Button& exitOpen = button(panel, "onExitOpen", switches({{Ref<Object>(&exitPanel), true}}));
+  exitOpen.addListener(call(menu, &MainMenu::onExitOpen));
+  button(exitPanel, "onEXIT", call(menu, &MainMenu::onEXIT));
+  Button& exitClose =
+      button(exitPanel, "onExitClose", switches({{Ref<Object>(&exitPanel), false}}));
+  exitClose.addListener(call(menu, &MainMenu::onExitClose));
+}
+
+Animator& dropDownAnimator(Object& parent, const std::string& name) {
+  auto& anim = child(parent, name).addComponent<Animator>();
+  anim.clipLength = kDropDownClip;
+  return anim;
+}
+
+void addSettings(MainMenu& menu, Object& canvas) {
+  Object& panel = child(canvas, "settingPannel", false);
+  menu.settingPannel = panel;
+  menu.CarSettings = &VehicleSettings::instance();
+  for (int id = 0; id < kChoices; ++id) {
+    const std::string n = std::to_string(id);
+    Button& control = button(panel, "onControlPress" + n, call(menu, &MainMenu::onControlPress, id));
+    menu.ControlsPressBtns.emplace_back(&child(control.object(), "ControlsPressBtns" + n, false));
+    Button& graphic = button(panel, "onGraphicPress" + n, call(menu, &MainMenu::onGraphicPress, id));
+    menu.GraphicsPressBtns.emplace_back(&child(graphic.object(), "GraphicsPressBtns" + n, false));
+  }
+
+  auto& music = child(panel, "MusicSlider").addComponent<Slider>();
+  music.setValue(kMusicSliderStart);
+  menu.MusicSlider = music;
+  auto& sound = child(panel, "SoundSlider").addComponent<Slider>();
+  sound.setValue(kSoundSliderStart);
+  menu.SoundSlider = sound;
+  Ref<MainMenu> self(&menu);
+  music.addListener([self](float) {
+    if (self) self->onMusicSliderChanged();
+  });
+  sound.addListener([self](float) {
+    if (self) self->onSoundSliderChanged();
+  });
+
+  menu.DropdownAnim = dropDownAnimator(panel, "DropdownAnim");
+  menu.DropDownBtn = button(panel, "DropDownBtn", call(menu, &MainMenu::GraphicDropDown)).object();
+  menu.DropUpBtn = button(panel, "DropUpBtn", call(menu, &MainMenu::GraphicDropUp), false).object();
+  Object& graphicBody = child(panel, "GraphicDropDownPNG");
+  graphicBody.transform().setLocalScale({1, 0, 1});
+  menu.GraphicDropDownPNG = graphicBody;
+  menu.VolumeDropdownAnim = dropDownAnimator(panel, "VolumeDropdownAnim");
+  menu.VolumeDropDownBtn =
+      button(panel, "VolumeDropDownBtn", call(menu, &MainMenu::VolumeDropDown)).object();
+  menu.VolumeDropUpBtn =
+      button(panel, "VolumeDropUpBtn", call(menu, &MainMenu::VolumeDropUp), false).object();
+  Object& volumeBody = child(panel, "VolumeDropDownPNG");
+  volumeBody.transform().setLocalScale({1, 0, 1});
+  menu.VolumeDropDownPNG = volumeBody;
+
+  button(panel, "SettingClose", call(menu, &MainMenu::SettingClose));
+}
+
+void addStore(MainMenu& menu, Object& canvas) {
+  Object& store = child(canvas, "StorePannel", false);
+  menu.StorePannel = store;
+  // Each step's video button lies under its lock, a ladder button, until
+  // the ladder hides the lock.
+  int i = 0;
+  for (int bucks : kLadderBucks) {
+    const std::string amount = std::to_string(bucks);
+    Button& video =
+        button(store, "VideoPressStore" + amount, call(menu, &MainMenu::VideoPressStore, bucks));
+    text(video.object(), "Bucks", amount);
+    Button& lock = button(video.object(), "RewardBtns" + std::to_string(i++),
+                          call(menu, &MainMenu::playsound));
+    menu.RewardBtns.emplace_back(&lock);
+  }
+  Button& close = button(store, "ShopClose", switches({{Ref<Object>(&store), false}}));
+  close.addListener(call(menu, &MainMenu::ShopClose));
+}
+
+void addFreeCoins(MainMenu& menu, Object& canvas) {
+  Object& backdrop = child(canvas, "AdPannel", false);
+  menu.AdPannel = backdrop;
+  Object& popup = child(backdrop, "AdPopup", false);
+  menu.AdPopup = popup;
+  text(popup, "Title", "Watch a video for 1000 coins");
+  button(popup, "ShowAD", call(menu, &MainMenu::ShowAD));
+  menu.AdNotready = child(backdrop, "AdNotready", false);
+  menu.RewardGiven = child(backdrop, "RewardGiven", false);
+  Button& close = button(backdrop, "CloseAdpopup",
+                         switches({{Ref<Object>(&backdrop), false},
+                                   {menu.AdNotready, false},
+                                   {menu.RewardGiven, false}}));
+  close.addListener(call(menu, &MainMenu::CloseAdpopup));
+}
+
+// The age input's objects take a prefix: both handlers name the same fields.
+template <class Handler>
+void profileInput(Object& panel, const std::string& prefix) {
+  Object& input = child(panel, prefix + "inputField");
+  auto& handler = input.addComponent<Handler>();
+  handler.inputField = &input.addComponent<InputField>();
+  handler.displayText = &child(panel, prefix + "displayText").addComponent<Text>();
+}
+
+void addProfile(MainMenu& menu, Object& canvas) {
+  Object& panel = child(canvas, "ProfilePannnel", false);
+  menu.ProfilePannnel = panel;
+  profileInput<TextInputHandlerName>(panel, "");
+  profileInput<TextInputHandlerAge>(panel, "Age");
+  button(panel, "ProfilePannelClose", call(menu, &MainMenu::ProfilePannelClose));
+}
+
+}  // namespace
 
 void buildMainMenuScene() {
   Object& canvas = Object::create("MainMenuCanvas");
@@ -12,6 +211,18 @@ void buildMainMenuScene() {
   Object& coins = Object::create("Coins", &canvas);
   coins.addComponent<Text>();
   coins.addComponent<Zorvat::RudezaGame::Coins>();
+
+  auto& menu = Object::create("MainMenu").addComponent<MainMenu>();
+  menu.RateUsLinkPrefix = kRateUsLinkPrefix;
+  menu.MoreGamesLink = kMoreGamesLink;
+  Object& garagePanel = addGarage(canvas);
+  addMainPanel(menu, canvas, garagePanel);
+  addSettings(menu, canvas);
+  addStore(menu, canvas);
+  addFreeCoins(menu, canvas);
+  addProfile(menu, canvas);
+  // The daily-reward panel comes later: its container stands empty.
+  menu.DailyRewardPannel = child(canvas, "DailyRewardPannel", false);
 }
 
 }  // namespace scenes

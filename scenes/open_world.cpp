@@ -43,7 +43,6 @@ constexpr float kCamHeightStep = 0.1f;
 constexpr float kFarCamDistance = 8.5f;
 constexpr float kFarCamHeight = 3;
 constexpr float kCamPitch = 11.5f;
-constexpr int kFirstLockedCar = 7;
 // Parked cars show the ad label on the get-in button.
 constexpr bool kEntryAdLabel = true;
 
@@ -140,8 +139,8 @@ Template parkedCar(int id) {
     parked.id = id;
     parked.Arrow = child(car, "Arrow");
     parked.Light = child(car, "Light");
-    parked.IsPurchasable = id >= kFirstLockedCar;
-    parked.InappId = parked.IsPurchasable ? id - kFirstLockedCar : 0;
+    parked.IsPurchasable = offerCar(id);
+    parked.InappId = offerIdOf(id);
     return car;
   }};
 }

@@ -26,6 +26,28 @@ TEST(Device, BackKeyReadsPressedInExactlyOneFrame) {
   EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, false}));
 }
 
+struct PointerProbe : Component {
+  std::vector<std::string> seen;
+  void update() override {
+    seen.push_back(std::string(Device::pointerWentDown() ? "d" : "") +
+                   (Device::pointerWentUp() ? "u" : "") +
+                   std::to_string(static_cast<int>(Device::pointerAxisX())));
+  }
+};
+
+TEST(Device, PointerPressMoveAndReleaseEachReadInTheFrameThatFollows) {
+  testing_support::Harness h;
+  auto& probe = Object::create("Showroom").addComponent<PointerProbe>();
+  Device::pressPointer();
+  h.runFrames(1);
+  Device::movePointer(2);
+  Device::movePointer(3);  // moves within one frame add up
+  h.runFrames(1);
+  Device::releasePointer();
+  h.runFrames(2);
+  EXPECT_EQ(probe.seen, (std::vector<std::string>{"d0", "5", "u0", "0"}));
+}
+
 TEST(Device, FactsAndRequestsBelongToOneRun) {
   {
     testing_support::Harness h;

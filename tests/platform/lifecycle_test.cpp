@@ -481,4 +481,18 @@ TEST(Transform, WorldAndLocalFollowTheParent) {
   EXPECT_NEAR(child.transform().eulerAngles().y, 0, 1e-3);
 }
 
+TEST(Transform, RotateAroundOrbitsAPointAndTurnsWithIt) {
+  testing_support::Harness h;
+  auto& cam = Object::create("cam");
+  cam.transform().setPosition({0, 2, -5});
+  cam.transform().lookAt({0, 2, 0});
+  cam.transform().rotateAround({0, 0, 0}, Vec3::up(), 90);
+  const Vec3 p = cam.transform().position();
+  EXPECT_NEAR(p.x, -5, 1e-4);
+  EXPECT_NEAR(p.y, 2, 1e-4);
+  EXPECT_NEAR(p.z, 0, 1e-4);
+  // Still facing the centre.
+  EXPECT_NEAR(cam.transform().forward().x, 1, 1e-4);
+}
+
 }  // namespace

@@ -1,0 +1,310 @@
+#include "frontend/car_selection.h"
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "frontend/menu_calls.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/run_state.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "services/ads_manager.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+Ref<CarSelection> CarSelection::Instance;
+
+namespace {
+
+const OnNewRun kRun{[] { CarSelection::Instance.reset(); }};
+
+constexpr int kFreeCoins = 100;
+constexpr int kCoinsWithoutAd = 1000;
+constexpr float kBarTween = 0.5f;
+constexpr size_t kLightMaterial = 3;
+
+std::string carKey(int index) {
+  return "Car" + std::to_string(index);
+}
+
+std::string watchedKey(int inappId) {
+  return "RewardScene" + std::to_string(inappId);
+}
+
+// A stat times ten in single precision, as the float's text: at most seven
+// significant digits and no trailing zeros (7.5, 5, 3.3).
+std::string statText(float product) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.7g", static_cast<double>(product));
+  return text;
+}
+
+void setText(const Ref<Text>& text, const std::string& value) {
+  if (Text* t = text.get()) t->setText(value);
+}
+
+void fillTo(const Ref<Image>& bar, float value) {
+  if (Image* image = bar.get()) tweens::fill(*image, value, kBarTween);
+}
+
+void showButton(const Ref<Button>& button, bool shown) {
+  if (Button* b = button.get()) b->object().setActive(shown);
+}
+
+}  // namespace
+
+void CarSelection::awake() {
+  if (!Instance) Instance = this;
+}
+
+void CarSelection::start() {
+  if (!GameManager::Instance)
+    Log::warning("CarSelection: no game manager; scene changes, events and ads are skipped");
+  ready_ = CheckSetUp();
+  if (!ready_) return;
+  currentActive = Prefs::getInt("CurrentActive");
+  if (currentActive < 0 || currentActive >= static_cast<int>(Cars.size())) {
+    Log::warning("CarSelection: stored CurrentActive " + std::to_string(currentActive) +
+                 " is no car of the garage; car 0 shows");
+    currentActive = 0;
+  }
+  ShowCar();
+  SetupButtons();
+  Ref<CarSelection> self(this);
+  if (RightBtn) RightBtn->addListener([self] {
+    if (self) self->NextCar();
+  });
+  if (LeftBtn) LeftBtn->addListener([self] {
+    if (self) self->PreviousCar();
+  });
+}
+
+bool CarSelection::CheckSetUp() {
+  const size_t cars = Cars.size();
+  if (cars == 0) {
+    Log::error("CarSelection: the garage has no cars");
+    return false;
+  }
+  struct Sized {
+    const char* name;
+    size_t size;
+  };
+  for (const Sized& a : {Sized{"CarPrice", CarPrice.size()}, Sized{"CarPositions", CarPositions.size()},
+                         Sized{"CarNames", CarNames.size()}, Sized{"NumberofAds", NumberofAds.size()},
+                         Sized{"CarSpecs", CarSpecs.size()}, Sized{"CarColors", CarColors.size()}})
+    if (a.size < cars) {
+      Log::error("CarSelection: " + std::string(a.name) + " has " + std::to_string(a.size) +
+                 " entries for " + std::to_string(cars) + " cars; the garage stays empty");
+      return false;
+    }
+  lightReady_ = EnvLight && EnvLight->materials.size() > kLightMaterial;
+  if (!lightReady_)
+    Log::warning("CarSelection: EnvLight needs four materials; it keeps its colour");
+  return true;
+}
+
+void CarSelection::ShowCar() {
+  Vec3 position;
+  Quat rotation;
+  if (Object* spot = CarPositions[currentActive].get()) {
+    position = spot->transform().position();
+    rotation = spot->transform().rotation();
+  }
+  Object& car = instantiate(Cars[currentActive], position, rotation);
+  shownCar_ = car;
+  currentActiveCar = car.getComponent<CarSelectionCars>();
+}
+
+void CarSelection::SetupButtons() {
+  if (!ready_) return;
+  const int i = currentActive;
+  const CarSelectionCars* car = currentActiveCar.get();
+  const bool purchasable = car && car->purchasable;
+  const bool owned = i == 0 || Prefs::getInt(carKey(i)) != 0;
+  if (owned) {
+    setActive(buyWithCoinBtn, false);
+    setActive(testDriveBtn, false);
+    setActive(driveBtn, true);
+  } else {
+    setActive(buyWithCoinBtn, !purchasable);
+    setText(RewardSeenText, std::to_string(Prefs::getInt(watchedKey(car ? car->InappId : 0))));
+    setActive(testDriveBtn, true);
+    setText(priceText, "$" + std::to_string(CarPrice[i]));
+    setActive(driveBtn, false);
+  }
+
+  const Color color = CarColors[i];
+  if (lightReady_ && EnvLight) EnvLight->materials[kLightMaterial].setColor("_EmissionColor", color);
+  for (const auto& light : DiscoLights)
+    if (light) light->material().setColor("_TintColor", color);
+  setText(carNameText, CarNames[i]);
+
+  const CarProperties& spec = CarSpecs[i];
+  fillTo(CarSpeed, spec.CarSpeed);
+  fillTo(CarPower, spec.CarHandling);
+  fillTo(CarAcceleration, spec.CarAcceleration);
+  fillTo(CarBrake, spec.CarBrake);
+  const float speed = spec.CarSpeed * 10.0f;
+  const float power = spec.CarHandling * 10.0f;
+  const float acceleration = spec.CarAcceleration * 10.0f;
+  const float brake = spec.CarBrake * 10.0f;
+  setText(SpeedText, statText(speed));
+  setText(PowerText, statText(power));
+  setText(AccelerationText, statText(acceleration));
+  setText(BrakeText, statText(brake));
+  const int total = static_cast<int>(speed) + static_cast<int>(power) +
+                    static_cast<int>(acceleration) + static_cast<int>(brake);
+  setText(TotalProperties, std::to_string(total));
+
+  showButton(LeftBtn, i != 0);
+  showButton(RightBtn, i != static_cast<int>(Cars.size()) - 1);
+}
+
+void CarSelection::Browse(int step) {
+  const int next = currentActive + step;
+  if (ready_ && next >= 0 && next < static_cast<int>(Cars.size())) {
+    destroy(shownCar_.get());
+    currentActive = next;
+    ShowCar();
+    Prefs::setInt("CurrentActive", currentActive);
+    SetupButtons();
+  }
+  menu::click();
+}
+
+void CarSelection::NextCar() {
+  Browse(1);
+}
+
+void CarSelection::PreviousCar() {
+  Browse(-1);
+}
+
+void CarSelection::BuyWithCoins() {
+  Economy* wallet = Economy::instance.get();
+  if (!wallet) Log::error("CarSelection: no wallet to buy with");
+  if (ready_ && wallet) {
+    const int price = CarPrice[currentActive];
+    if (wallet->GetCoins() < price) {
+      setActive(AdPannel, true);
+      setActive(NotEnoughCoins, true);
+      if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
+    } else {
+      wallet->SubCoins(price);
+      Prefs::setInt(carKey(currentActive), 1);
+      SetupButtons();
+    }
+  }
+  menu::click();
+}
+
+// The press counts before the ad pays, and on whichever car is shown.
+void CarSelection::buyWithAds() {
+  AdsManager* ads = menu::ads();
+  if (!ads || !ready_) return;
+  ++RewardCounter;
+  const int car = currentActive;
+  const int inappId = currentActiveCar ? currentActiveCar->InappId : 0;
+  Ref<CarSelection> self(this);
+  std::function<void()> reward;
+  if (RewardCounter < NumberofAds[car]) {
+    reward = [self, inappId] {
+      if (!self) return;
+      const int watched = Prefs::getInt(watchedKey(inappId)) + 1;
+      Prefs::setInt(watchedKey(inappId), watched);
+      setText(self->RewardSeenText, std::to_string(watched));
+    };
+  } else {
+    reward = [self, car] {
+      if (!self) return;
+      Prefs::setInt(carKey(car), 1);
+      self->SetupButtons();
+      self->RewardCounter = 0;
+    };
+  }
+  ads->ShowRewardedWithMediation(std::move(reward));
+}
+
+void CarSelection::TestDrive() {
+  AdsManager* ads = menu::ads();
+  if (ads && !onetimeRewardAd) {
+    onetimeRewardAd = true;
+    // A late reward must not pull the player out of whatever came after.
+    ads->ShowRewardedWithMediation([self = Ref<CarSelection>(this)] {
+      if (self) self->TestDriveReward();
+    });
+  }
+  menu::click();
+}
+
+void CarSelection::GoDriving(const std::string& event) {
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) gm->carToSpawn = currentActive;
+  SceneManager::loadScene(menu::sceneNames().ModeSelection);
+  menu::click();
+  menu::logEvent(event + std::to_string(currentActive));
+}
+
+void CarSelection::TestDriveReward() {
+  const bool purchasable = currentActiveCar && currentActiveCar->purchasable;
+  GoDriving(purchasable ? "Kelvor_TestDriveInappCar_" : "Kelvor_TestDriveNoInappCar_");
+  onetimeRewardAd = false;
+}
+
+void CarSelection::Drive() {
+  GoDriving("Kelvor_eSelectedCar_");
+}
+
+void CarSelection::Home() {
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
+  menu::click();
+}
+
+void CarSelection::OpenAdpopup() {
+  setActive(AdPannel, true);
+  setActive(AdPopup, true);
+}
+
+void CarSelection::ShowAD() {
+  AdsManager* ads = menu::ads();
+  if (ads && !onetimeRewardAd2) {
+    onetimeRewardAd2 = true;
+    ads->ShowRewardedWithMediation([self = Ref<CarSelection>(this)] {
+      if (self)
+        self->Success();
+      else
+        menu::pay(kFreeCoins);
+    });
+  }
+  menu::click();
+}
+
+void CarSelection::Success() {
+  setActive(AdPopup, false);
+  setActive(RewardGiven, true);
+  menu::pay(kFreeCoins);
+  onetimeRewardAd2 = false;
+}
+
+void CarSelection::Failed() {
+  setActive(AdPopup, false);
+  setActive(AdNotready, true);
+}
+
+void CarSelection::CoinWithAd() {
+  menu::pay(kCoinsWithoutAd);
+}
+
+void CarSelection::playsound() {
+  menu::click();
+}
+
+}  // namespace Zorvat::RudezaGame

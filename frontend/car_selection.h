@@ -1,0 +1,107 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/render.h"
+
+namespace platform {
+class Button;
+class Image;
+class Text;
+}  // namespace platform
+
+// Marks a showroom car template.
+class CarSelectionCars : public platform::Component {
+ public:
+  bool purchasable = false;  // sold by offers, never for coins
+  int InappId = 0;           // whose watched-ads count is "RewardScene" + InappId
+};
+
+// A car's four stats, each a bar fill from 0 to 1.
+struct CarProperties {
+  float CarSpeed = 0;
+  float CarHandling = 0;
+  float CarBrake = 0;
+  float CarAcceleration = 0;
+};
+
+namespace Zorvat::RudezaGame {
+
+// The garage of the "MainMenu" scene: one car at a time on its showroom spot,
+// with the buttons that fit it. Arrays are indexed by the garage index, the
+// car id of the gameplay scenes.
+class CarSelection : public platform::Component {
+ public:
+  static platform::Ref<CarSelection> Instance;  // claimed on waking when empty
+
+  int currentActive = 0;
+  std::vector<platform::Template> Cars;  // each carries a CarSelectionCars
+  std::vector<int> CarPrice;
+  std::vector<platform::Ref<platform::Object>> CarPositions;
+  std::vector<std::string> CarNames;
+  platform::Ref<platform::Text> carNameText;
+  platform::Ref<platform::Text> priceText;
+  platform::Ref<platform::Text> RewardSeenText;
+  std::vector<int> NumberofAds;  // rewarded ads that unlock each car
+  int RewardCounter = 0;         // unlock presses in this visit, on any car
+  platform::Ref<CarSelectionCars> currentActiveCar;
+  platform::Ref<platform::Object> buyWithCoinBtn;
+  platform::Ref<platform::Object> testDriveBtn;
+  platform::Ref<platform::Object> driveBtn;
+  platform::Ref<platform::Object> AdPannel;
+  platform::Ref<platform::Object> AdPopup;
+  platform::Ref<platform::Object> AdNotready;
+  platform::Ref<platform::Object> RewardGiven;
+  platform::Ref<platform::Object> NotEnoughCoins;
+  platform::Ref<platform::Button> RightBtn;
+  platform::Ref<platform::Button> LeftBtn;
+  std::vector<CarProperties> CarSpecs;
+  platform::Ref<platform::Image> CarPower;
+  platform::Ref<platform::Image> CarSpeed;
+  platform::Ref<platform::Image> CarAcceleration;
+  platform::Ref<platform::Image> CarBrake;
+  platform::Ref<platform::Renderer> EnvLight;  // its material 3 takes the car's colour
+  std::vector<platform::Color> CarColors;
+  std::vector<platform::Ref<platform::Renderer>> DiscoLights;
+  platform::Ref<platform::Text> PowerText;
+  platform::Ref<platform::Text> SpeedText;
+  platform::Ref<platform::Text> AccelerationText;
+  platform::Ref<platform::Text> BrakeText;
+  platform::Ref<platform::Text> TotalProperties;
+  bool onetimeRewardAd = false;   // a test-drive video is pending
+  bool onetimeRewardAd2 = false;  // a free-coins video is pending
+
+  void awake() override;
+  void start() override;  // shows the stored car and wires the arrows
+
+  // Refreshes everything for the shown car; the offer panels call it too.
+  void SetupButtons();
+  void NextCar();
+  void PreviousCar();
+  void BuyWithCoins();
+  void buyWithAds();
+  void TestDrive();
+  void TestDriveReward();
+  void Drive();
+  void Home();
+  void OpenAdpopup();
+  void ShowAD();
+  void Success();
+  void Failed();
+  void CoinWithAd();
+  void playsound();
+
+ private:
+  bool CheckSetUp();
+  void ShowCar();
+  void Browse(int step);
+  void GoDriving(const std::string& event);
+  bool ready_ = false;  // the per-car arrays cover every car
+  bool lightReady_ = false;
+  platform::Ref<platform::Object> shownCar_;
+};
+
+}  // namespace Zorvat::RudezaGame

@@ -1,0 +1,408 @@
+#include "frontend/main_menu.h"
+
+#include <optional>
+#include <string>
+
+#include "frontend/daily_rewards_interface.h"
+#include "frontend/menu_calls.h"
+#include "platform/audio.h"
+#include "platform/device.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/render.h"
+#include "platform/run_state.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "services/ads_manager.h"
+#include "services/in_app_manager.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+Ref<MainMenu> MainMenu::Instance;
+bool MainMenu::RewardShow = false;
+int MainMenu::RewardCounter = 0;
+
+namespace {
+
+const OnNewRun kRun{[] {
+  MainMenu::Instance.reset();
+  MainMenu::RewardShow = false;
+  MainMenu::RewardCounter = 0;
+}};
+
+constexpr int kDailySpinBuildIndex = 6;
+constexpr int kFreeCoins = 1000;
+constexpr int kMissingChoice = 2;  // touch screen; graphics entry 2
+constexpr double kDailyPanelDelay = 0.01;
+constexpr double kGraphicDropWait = 1.5;  // game time, like every wait of the menu
+constexpr double kVolumeDropWait = 1.0;
+
+void showButton(const Ref<Button>& button, bool shown) {
+  if (Button* b = button.get()) b->object().setActive(shown);
+}
+
+template <class T>
+const Ref<T>* entry(const std::vector<Ref<T>>& list, int index) {
+  return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
+}
+
+// Only the entry `on` of the highlights shows.
+void highlight(const std::vector<Ref<Object>>& highlights, int on) {
+  for (const auto& h : highlights) setActive(h, false);
+  if (const auto* h = entry(highlights, on)) setActive(*h, true);
+}
+
+// The entry of a stored choice to highlight: entry 2 when the key is missing,
+// and also when it holds an id the highlights do not have (logged; the key is
+// left for the player's next press to mend).
+int storedHighlight(const std::string& key, const std::vector<Ref<Object>>& highlights) {
+  if (!Prefs::hasKey(key)) return kMissingChoice;
+  const int id = Prefs::getInt(key);
+  if (entry(highlights, id)) return id;
+  Log::warning("MainMenu: stored " + key + " " + std::to_string(id) +
+               " is no choice of the panel; entry 2 shows");
+  return kMissingChoice;
+}
+
+// Control id to the vehicle package's scheme.
+std::optional<MobileController> schemeFor(int controlId) {
+  switch (controlId) {
+    case 0: return MobileController::SteeringWheel;
+    case 1: return MobileController::Gyro;
+    case 2: return MobileController::TouchScreen;
+    default: return std::nullopt;
+  }
+}
+
+void setDropDown(const Ref<Animator>& anim, const Ref<Object>& openBtn, const Ref<Object>& closeBtn,
+                 bool open) {
+  if (Animator* a = anim.get()) {
+    a->setBool("Down", open);
+    a->setBool("Up", !open);
+  }
+  setActive(closeBtn, open);
+  setActive(openBtn, !open);
+}
+
+void fold(const Ref<Object>& body) {
+  if (Object* o = body.get()) o->transform().setLocalScale({1, 0, 1});
+}
+
+}  // namespace
+
+void MainMenu::start() {
+  AudioListener::setPause(false);
+  if (!Instance) Instance = this;
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm) Log::warning("MainMenu: no game manager; scene changes, events and ads are skipped");
+  if (menu::ads()) gm->ShowTopBanners();
+  setActive(RemoveAdBtn, Prefs::getInt("RemoveAds") != 1);
+  RestoreSettings();
+
+  if (RewardShow) {
+    setActive(MainMenuPannel, true);
+  } else {
+    RewardShow = true;
+    if (RewardScript && RewardScript->canvas) {
+      setActive(DailyRewardPannel, true);
+      startRoutine(_RewardPannelCheck());
+    } else {
+      Log::info("MainMenu: no daily-reward panel; the main panel shows instead");
+      setActive(MainMenuPannel, true);
+    }
+  }
+
+  if (SoundSlider && Prefs::hasKey("Sound")) SoundSlider->setValue(Prefs::getFloat("Sound"));
+  menu::logEvent("Kelvor_Garage");
+  if (RewardBtns.empty()) Log::warning("MainMenu: the store's video ladder has no buttons");
+  ShowLadder();
+}
+
+void MainMenu::RestoreSettings() {
+  GraphicId = Prefs::getInt("GraphicSetting");
+  ControlId = Prefs::getInt("ControlSetting", 0);
+  highlight(ControlsPressBtns, storedHighlight("ControlSetting", ControlsPressBtns));
+  highlight(GraphicsPressBtns, storedHighlight("GraphicSetting", GraphicsPressBtns));
+}
+
+// Buttons 0 to RewardCounter are the steps already paid.
+void MainMenu::ShowLadder() {
+  for (int i = 0; i < static_cast<int>(RewardBtns.size()); ++i)
+    showButton(RewardBtns[i], i > RewardCounter);
+}
+
+void MainMenu::update() {
+  if (shown(MainMenuPannel) && Device::backKeyDown()) setActive(ExitPannel, true);
+}
+
+Routine MainMenu::_RewardPannelCheck() {
+  setActive(MainMenuPannel, false);
+  co_await waitSeconds(kDailyPanelDelay);
+  if (RewardScript) setActive(RewardScript->canvas, true);
+}
+
+void MainMenu::PlayButton() {
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
+  menu::click();
+}
+
+void MainMenu::SettingOpen() {
+  setActive(settingPannel, true);
+  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
+  menu::click();
+  menu::logEvent("Kelvor_SettingOpen");
+}
+
+void MainMenu::SettingClose() {
+  setActive(settingPannel, false);
+  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
+  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
+  fold(GraphicDropDownPNG);
+  fold(VolumeDropDownPNG);
+  if (menu::ads()) {
+    GameManager::Instance->HideMediumBanner();
+    GameManager::Instance->ShowInterstetial();
+  }
+  menu::click();
+  menu::logEvent("Kelvor_SettingClose");
+}
+
+void MainMenu::ShowInterstitial() {
+  if (menu::ads()) GameManager::Instance->ShowInterstetial();
+}
+
+void MainMenu::ProfilePannelOpen() {
+  setActive(ProfilePannnel, true);
+  menu::click();
+}
+
+void MainMenu::ProfilePannelClose() {
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
+  setActive(ProfilePannnel, false);
+  setActive(MainMenuPannel, true);
+  menu::click();
+}
+
+void MainMenu::ShopOpen() {
+  setActive(StorePannel, true);
+  menu::click();
+  menu::logEvent("Kelvor_StoreOpen");
+}
+
+void MainMenu::onVipPress() {
+  setActive(StorePannel, true);
+  menu::click();
+  menu::logEvent("Kelvor_StoreOpen_Vip");
+}
+
+void MainMenu::ShopClose() {
+  menu::logEvent("Kelvor_StoreClose");
+}
+
+void MainMenu::VideoPressStore(int Bucks) {
+  AdsManager* ads = menu::ads();
+  if (ads && !onetimeRewardAd) {
+    RewardAmount = Bucks;
+    onetimeRewardAd = true;
+    // Coins from a video watched after the menu has gone are still paid.
+    ads->ShowRewardedWithMediation([self = Ref<MainMenu>(this), Bucks] {
+      if (self)
+        self->CashSucces();
+      else
+        menu::pay(Bucks);
+    });
+  }
+  menu::click();
+}
+
+void MainMenu::CashSucces() {
+  menu::pay(RewardAmount);
+  ++RewardCounter;
+  if (RewardCounter >= static_cast<int>(RewardBtns.size())) RewardCounter = 0;
+  ShowLadder();
+  onetimeRewardAd = false;
+  menu::logEvent("Kelvor_StoreRewardGiven");
+}
+
+void MainMenu::OpenAdpopup() {
+  setActive(AdPannel, true);
+  setActive(AdPopup, true);
+  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
+}
+
+void MainMenu::ShowAD() {
+  AdsManager* ads = menu::ads();
+  if (ads && !onetimeRewardAd2) {
+    onetimeRewardAd2 = true;
+    ads->ShowRewardedWithMediation([self = Ref<MainMenu>(this)] {
+      if (self)
+        self->Success();
+      else
+        menu::pay(kFreeCoins);
+    });
+  }
+  menu::click();
+}
+
+void MainMenu::Success() {
+  setActive(AdPopup, false);
+  setActive(RewardGiven, true);
+  menu::pay(kFreeCoins);
+  onetimeRewardAd2 = false;
+}
+
+void MainMenu::Failed() {
+  setActive(AdPopup, false);
+  setActive(AdNotready, true);
+}
+
+void MainMenu::CloseAdpopup() {
+  if (menu::ads()) GameManager::Instance->HideMediumBanner();
+}
+
+void MainMenu::onExitOpen() {
+  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
+  menu::logEvent("Kelvor_ExitPanelOpen");
+}
+
+void MainMenu::onExitClose() {
+  if (menu::ads()) GameManager::Instance->HideMediumBanner();
+  menu::logEvent("Kelvor_ExitPanelClose");
+}
+
+void MainMenu::onEXIT() {
+  menu::logEvent("Kelvor_GameExitDone");
+  Device::quit();
+}
+
+void MainMenu::onDailyRewardPress() {
+  setActive(DailyRewardPannel, true);
+  if (RewardScript) setActive(RewardScript->canvas, true);
+  menu::logEvent("Kelvor_DailyRewardOpen");
+}
+
+void MainMenu::onDailySpinPress() {
+  SceneManager::loadScene(kDailySpinBuildIndex);
+}
+
+void MainMenu::RateUs() {
+  Device::openURL(RateUsLinkPrefix + Device::packageId());
+  menu::click();
+}
+
+void MainMenu::MoreGames() {
+  Device::openURL(MoreGamesLink);
+  menu::click();
+}
+
+void MainMenu::OnRemoveAdpress() {
+  if (InAppManager* offers = InAppManager::instance.get())
+    offers->showRemoveAds();
+  else
+    Log::warning("MainMenu: no offer manager for the remove-ads offer");
+  menu::click();
+}
+
+void MainMenu::RemoveAds() {
+  menu::click();
+}
+
+void MainMenu::playsound() {
+  menu::click();
+}
+
+// Settings panel ------------------------------------------------------------
+
+void MainMenu::onControlPress(int id) {
+  if (!entry(ControlsPressBtns, id)) {
+    Log::warning("MainMenu: no control choice " + std::to_string(id));
+    return;
+  }
+  highlight(ControlsPressBtns, id);
+  Prefs::setInt("ControlSetting", id);
+  VehicleSettings& settings = CarSettings ? *CarSettings : VehicleSettings::instance();
+  if (auto scheme = schemeFor(id)) settings.mobileController = *scheme;
+}
+
+void MainMenu::onGraphicPress(int id) {
+  if (!entry(GraphicsPressBtns, id)) {
+    Log::warning("MainMenu: no graphics choice " + std::to_string(id));
+    return;
+  }
+  highlight(GraphicsPressBtns, id);
+  Prefs::setInt("GraphicSetting", id);
+}
+
+void MainMenu::onMusicSliderChanged() {
+  if (!MusicSlider) return;
+  const float value = MusicSlider->value();
+  Prefs::setFloat("BGM", value);
+  GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
+  if (sounds && sounds->backgroundMusic) sounds->backgroundMusic->volume = value;
+}
+
+void MainMenu::onSoundSliderChanged() {
+  if (!SoundSlider) return;
+  const float value = SoundSlider->value();
+  Prefs::setFloat("Sound", value);
+  GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
+  if (!sounds) return;
+  for (auto* source : {&sounds->buttonClick, &sounds->backgroundMusic, &sounds->PlayerAmbience,
+                       &sounds->MobileRing, &sounds->MissionSuccess})
+    if (*source) (*source)->volume = value;
+}
+
+void MainMenu::GraphicDropDown() {
+  if (allowGraphicDropDown) return;
+  allowGraphicDropDown = true;
+  startRoutine(_GraphicDropDownDelay());
+}
+
+void MainMenu::GraphicDropUp() {
+  if (allowGraphicDropDown) return;
+  allowGraphicDropDown = true;
+  startRoutine(_GraphicDropUpDelay());
+}
+
+void MainMenu::VolumeDropDown() {
+  if (allowVolumeDropDown) return;
+  allowVolumeDropDown = true;
+  startRoutine(_VolumeDropDownDelay());
+}
+
+void MainMenu::VolumeDropUp() {
+  if (allowVolumeDropDown) return;
+  allowVolumeDropDown = true;
+  startRoutine(_VolumeDropUpDelay());
+}
+
+Routine MainMenu::_GraphicDropDownDelay() {
+  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, true);
+  co_await waitSeconds(kGraphicDropWait);
+  allowGraphicDropDown = false;
+}
+
+Routine MainMenu::_GraphicDropUpDelay() {
+  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
+  co_await waitSeconds(kGraphicDropWait);
+  allowGraphicDropDown = false;
+}
+
+Routine MainMenu::_VolumeDropDownDelay() {
+  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, true);
+  co_await waitSeconds(kVolumeDropWait);
+  allowVolumeDropDown = false;
+}
+
+Routine MainMenu::_VolumeDropUpDelay() {
+  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
+  co_await waitSeconds(kVolumeDropWait);
+  allowVolumeDropDown = false;
+}
+
+}  // namespace Zorvat::RudezaGame

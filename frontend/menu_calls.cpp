@@ -1,0 +1,44 @@
+#include "frontend/menu_calls.h"
+
+#include "platform/app.h"
+#include "platform/audio.h"
+#include "platform/log.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame::menu {
+
+void click() {
+  if (auto* sounds = GamePlaySoundManager::instance.get())
+    if (sounds->buttonClick) sounds->buttonClick->play();
+}
+
+void logEvent(const std::string& name) {
+  if (GameManager::Instance) GameManager::LogEvent(name);
+}
+
+void pay(int coins) {
+  if (Economy* wallet = Economy::instance.get())
+    wallet->AddCoins(coins);
+  else
+    Log::error("no wallet: " + std::to_string(coins) + " coins not paid");
+}
+
+AdsManager* ads() {
+  return GameManager::AdsOrNull();
+}
+
+const SceneNames& sceneNames() {
+  static const SceneNames kDefault;
+  const GameManager* gm = GameManager::Instance.get();
+  return gm ? gm->scene : kDefault;
+}
+
+void markPreviousScene() {
+  if (GameManager* gm = GameManager::Instance.get()) gm->PreviousScene = SceneManager::activeSceneBuildIndex();
+}
+
+}  // namespace Zorvat::RudezaGame::menu

@@ -1,0 +1,88 @@
+#include "frontend/mode_selection.h"
+
+#include "frontend/menu_calls.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/ui.h"
+#include "services/in_app_manager.h"
+#include "shell/game_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+namespace {
+
+bool adsRemoved() {
+  return Prefs::getInt("RemoveAds") == 1;
+}
+
+void showContinue(InAppManager& offers, bool shown) {
+  if (Button* b = offers.ContinueBtn.get()) b->object().setActive(shown);
+}
+
+}  // namespace
+
+void ModeSelection::start() {
+  if (GameManager* gm = GameManager::Instance.get()) {
+    if (gm->Ads) gm->ShowMediumBanner();
+    GameManager::LogEvent("Kelvor_ModeSelectionScene");
+  } else {
+    Log::warning("ModeSelection: no game manager; the modes cannot be loaded");
+  }
+  InAppManager* offers = InAppManager::instance.get();
+  if (!offers) {
+    Log::info("ModeSelection: no offer manager; the mode buttons go straight to their scenes");
+    return;
+  }
+  showContinue(*offers, !adsRemoved());
+  // The button outlives this scene: only this visit may answer it.
+  if (Button* b = offers->ContinueBtn.get()) {
+    b->removeAllListeners();
+    b->addListener([self = Ref<ModeSelection>(this)] {
+      if (self) self->ContinuePress();
+    });
+  }
+}
+
+void ModeSelection::ModeSelectionBtn(int id) {
+  SceneId = id;
+  InAppManager* offers = InAppManager::instance.get();
+  if (!adsRemoved() && offers) {
+    offers->showRemoveAds();
+    return;
+  }
+  GoToMode();
+}
+
+void ModeSelection::ContinuePress() {
+  if (InAppManager* offers = InAppManager::instance.get()) {
+    offers->Hidebanner();
+    setActive(offers->inAppCanvas, false);
+    setActive(offers->removeAds, false);
+    showContinue(*offers, false);
+  }
+  GoToMode();
+}
+
+void ModeSelection::GoToMode() {
+  menu::markPreviousScene();
+  GameManager* gm = GameManager::Instance.get();
+  if (gm && SceneId == 1) gm->LoadScene(gm->scene.CareerMode);
+  if (gm && SceneId == 0) gm->LoadScene(gm->scene.GamePlay);
+  menu::click();
+  if (gm) {
+    if (gm->Ads) gm->HideMediumBanner();
+    GameManager::LogEvent("Kelvor_OpenWorldModeSelected");
+  }
+}
+
+void ModeSelection::BackBtn() {
+  if (InAppManager* offers = InAppManager::instance.get()) showContinue(*offers, false);
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.MainMenu);
+  menu::click();
+}
+
+}  // namespace Zorvat::RudezaGame

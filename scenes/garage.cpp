@@ -1,0 +1,176 @@
+#include "scenes/garage.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+
+#include "frontend/camera_rotate.h"
+#include "frontend/car_selection.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "scenes/open_world.h"
+
+using namespace platform;
+using Zorvat::RudezaGame::CarSelection;
+
+namespace scenes {
+
+namespace {
+
+// One entry per car id of the gameplay scenes. Car 1 costs no more than the
+// first-launch coins and one free 1000, so a new player can buy it at once.
+struct ShowroomCar {
+  const char* name;
+  int price;
+  int ads;  // rewarded ads that unlock it
+  CarProperties stats;
+  Color color;
+};
+const ShowroomCar kCars[] = {
+    {"Rudeza Hatch", 0, 0, {0.4f, 0.5f, 0.4f, 0.3f}, {0.9f, 0.9f, 0.9f, 1}},
+    {"Sparrow GT", 1000, 3, {0.5f, 0.5f, 0.45f, 0.4f}, {0.2f, 0.6f, 1, 1}},
+    {"Kestrel R", 2500, 3, {0.55f, 0.6f, 0.5f, 0.5f}, {1, 0.3f, 0.2f, 1}},
+    {"Falcon S", 4000, 4, {0.6f, 0.55f, 0.55f, 0.55f}, {1, 0.8f, 0.1f, 1}},
+    {"Raven V8", 6000, 4, {0.65f, 0.6f, 0.6f, 0.65f}, {0.3f, 0.3f, 0.3f, 1}},
+    {"Osprey Turbo", 8000, 5, {0.7f, 0.65f, 0.6f, 0.7f}, {0.1f, 0.8f, 0.4f, 1}},
+    {"Condor RS", 10000, 5, {0.75f, 0.7f, 0.65f, 0.75f}, {0.6f, 0.2f, 0.9f, 1}},
+    {"Phoenix", 15000, 6, {0.8f, 0.75f, 0.7f, 0.8f}, {1, 0.5f, 0, 1}},
+    {"Griffin", 20000, 6, {0.85f, 0.8f, 0.75f, 0.85f}, {0, 0.9f, 0.9f, 1}},
+    {"Wyvern", 25000, 7, {0.95f, 0.85f, 0.8f, 0.9f}, {0.9f, 0.1f, 0.5f, 1}},
+};
+static_assert(std::size(kCars) == kCarIds, "one garage entry per car id");
+
+// Every car stands on the turntable in the middle of the showroom.
+constexpr Vec3 kTurntable{0, 0, 0};
+constexpr float kCarHeading = 150;
+constexpr Vec3 kCameraStart{0, 1.6f, -6};
+constexpr int kDiscoLights = 2;
+constexpr int kEnvMaterials = 4;  // the fourth takes the car's colour
+
+Object& child(Object& parent, const std::string& name, bool active = true) {
+  Object& o = Object::create(name, &parent);
+  o.setActive(active);
+  return o;
+}
+
+Button& button(Object& parent, const std::string& name, std::function<void()> onClick = {},
+               bool active = true) {
+  Object& o = child(parent, name, active);
+  o.addComponent<Image>().sprite = name;
+  auto& b = o.addComponent<Button>();
+  if (onClick) b.addListener(std::move(onClick));
+  return b;
+}
+
+Ref<Text> text(Object& parent, const std::string& name) {
+  return &child(parent, name).addComponent<Text>();
+}
+
+Ref<Image> bar(Object& parent, const std::string& name) {
+  auto& image = child(parent, name).addComponent<Image>();
+  image.setFillAmount(0);
+  return image;
+}
+
+std::function<void()> call(CarSelection& garage, void (CarSelection::*handler)()) {
+  return [self = Ref<CarSelection>(&garage), handler] {
+    if (CarSelection* g = self.get()) (g->*handler)();
+  };
+}
+
+Template showroomCar(int id) {
+  return Template{[id]() -> Object& {
+    Object& car = Object::create("ShowroomCar" + std::to_string(id));
+    car.addComponent<Renderer>();
+    auto& marks = car.addComponent<CarSelectionCars>();
+    marks.purchasable = offerCar(id);
+    marks.InappId = offerIdOf(id);
+    return car;
+  }};
+}
+
+void addShowroom(CarSelection& garage) {
+  Object& room = Object::create("Showroom");
+  Object& target = child(room, "target");
+  target.transform().setPosition(kTurntable);
+  for (int id = 0; id < kCarIds; ++id) {
+    const ShowroomCar& c = kCars[id];
+    garage.Cars.push_back(showroomCar(id));
+    garage.CarPrice.push_back(c.price);
+    garage.CarNames.emplace_back(c.name);
+    garage.NumberofAds.push_back(c.ads);
+    garage.CarSpecs.push_back(c.stats);
+    garage.CarColors.push_back(c.color);
+    Object& spot = child(room, "CarPositions" + std::to_string(id));
+    spot.transform().setPositionAndRotation(kTurntable, Quat::euler(0, kCarHeading, 0));
+    garage.CarPositions.emplace_back(&spot);
+  }
+  auto& env = child(room, "EnvLight").addComponent<Renderer>();
+  env.materials.resize(kEnvMaterials);
+  garage.EnvLight = env;
+  for (int i = 0; i < kDiscoLights; ++i)
+    garage.DiscoLights.emplace_back(
+        &child(room, "DiscoLights" + std::to_string(i)).addComponent<Renderer>());
+
+  Object& cam = child(room, "ShowroomCamera");
+  cam.setTag("MainCamera");
+  cam.transform().setPosition(kCameraStart);
+  cam.transform().lookAt(kTurntable);
+  cam.addComponent<Camera>();
+  cam.addComponent<CameraRotate>().target = target;
+}
+
+// The garage's popups share the menu's field names: theirs take "Garage".
+void addGaragePopups(CarSelection& garage, Object& panel) {
+  Object& backdrop = child(panel, "GarageAdPannel", false);
+  garage.AdPannel = backdrop;
+  Object& popup = child(backdrop, "GarageAdPopup", false);
+  garage.AdPopup = popup;
+  child(popup, "Title").addComponent<Text>().setText("Watch a video for 100 coins");
+  button(popup, "GarageShowAD", call(garage, &CarSelection::ShowAD));
+  garage.AdNotready = child(backdrop, "GarageAdNotready", false);
+  garage.RewardGiven = child(backdrop, "GarageRewardGiven", false);
+  garage.NotEnoughCoins = child(backdrop, "NotEnoughCoins", false);
+  Ref<Object> shut[] = {backdrop, garage.AdPopup, garage.AdNotready, garage.RewardGiven,
+                        garage.NotEnoughCoins};
+  button(backdrop, "GarageAdPannelClose", [shut] {
+    for (const auto& o : shut) setActive(o, false);
+  });
+  button(panel, "GarageOpenAdpopup", call(garage, &CarSelection::OpenAdpopup));
+}
+
+}  // namespace
+
+Object& addGarage(Object& canvas) {
+  auto& garage = Object::create("CarSelection").addComponent<CarSelection>();
+  addShowroom(garage);
+
+  Object& panel = child(canvas, "CarSelectionPanel", false);
+  garage.carNameText = text(panel, "carNameText");
+  garage.priceText = text(panel, "priceText");
+  garage.buyWithCoinBtn = button(panel, "buyWithCoinBtn", call(garage, &CarSelection::BuyWithCoins)).object();
+  // The ad unlock belongs with the locked car's test drive.
+  Button& testDrive = button(panel, "testDriveBtn", call(garage, &CarSelection::TestDrive));
+  garage.testDriveBtn = testDrive.object();
+  button(testDrive.object(), "buyWithAds", call(garage, &CarSelection::buyWithAds));
+  garage.RewardSeenText = text(testDrive.object(), "RewardSeenText");
+  garage.driveBtn = button(panel, "driveBtn", call(garage, &CarSelection::Drive)).object();
+  garage.RightBtn = button(panel, "RightBtn");
+  garage.LeftBtn = button(panel, "LeftBtn");
+  button(panel, "Home", call(garage, &CarSelection::Home));
+  button(panel, "CoinWithAd", call(garage, &CarSelection::CoinWithAd));
+
+  garage.CarSpeed = bar(panel, "CarSpeed");
+  garage.CarPower = bar(panel, "CarPower");
+  garage.CarAcceleration = bar(panel, "CarAcceleration");
+  garage.CarBrake = bar(panel, "CarBrake");
+  garage.SpeedText = text(panel, "SpeedText");
+  garage.PowerText = text(panel, "PowerText");
+  garage.AccelerationText = text(panel, "AccelerationText");
+  garage.BrakeText = text(panel, "BrakeText");
+  garage.TotalProperties = text(panel, "TotalProperties");
+  addGaragePopups(garage, panel);
+  return panel;
+}
+
+}  // namespace scenes
