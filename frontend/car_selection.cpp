@@ -11,7 +11,7 @@
 #include "platform/run_state.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 
@@ -207,7 +207,7 @@ void CarSelection::BuyWithCoins() {
 
 // The press counts before the ad pays, and on whichever car is shown.
 void CarSelection::buyWithAds() {
-  AdsManager* ads = menu::ads();
+  AdRequests* ads = menu::ads();
   if (!ads || !ready_) return;
   ++RewardCounter;
   const int car = currentActive;
@@ -229,15 +229,15 @@ void CarSelection::buyWithAds() {
       self->RewardCounter = 0;
     };
   }
-  ads->ShowRewardedWithMediation(std::move(reward));
+  ads->ShowRewardedWithMediation(this, std::move(reward));
 }
 
 void CarSelection::TestDrive() {
-  AdsManager* ads = menu::ads();
+  AdRequests* ads = menu::ads();
   if (ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // A late reward must not pull the player out of whatever came after.
-    ads->ShowRewardedWithMediation([self = Ref<CarSelection>(this)] {
+    ads->ShowRewardedWithMediation(this, [self = Ref<CarSelection>(this)] {
       if (self) self->TestDriveReward();
     });
   }
@@ -274,10 +274,11 @@ void CarSelection::OpenAdpopup() {
 }
 
 void CarSelection::ShowAD() {
-  AdsManager* ads = menu::ads();
+  AdRequests* ads = menu::ads();
   if (ads && !onetimeRewardAd2) {
     onetimeRewardAd2 = true;
-    ads->ShowRewardedWithMediation([self = Ref<CarSelection>(this)] {
+    // Unowned: the coins are paid also once the garage has gone.
+    ads->ShowRewardedWithMediation({}, [self = Ref<CarSelection>(this)] {
       if (self)
         self->Success();
       else

@@ -13,7 +13,7 @@
 #include "platform/run_state.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ads_manager.h"
+#include "services/ad_requests.h"
 #include "services/in_app_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
@@ -205,12 +205,12 @@ void MainMenu::ShopClose() {
 }
 
 void MainMenu::VideoPressStore(int Bucks) {
-  AdsManager* ads = menu::ads();
+  AdRequests* ads = menu::ads();
   if (ads && !onetimeRewardAd) {
     RewardAmount = Bucks;
     onetimeRewardAd = true;
-    // Coins from a video watched after the menu has gone are still paid.
-    ads->ShowRewardedWithMediation([self = Ref<MainMenu>(this), Bucks] {
+    // Unowned: coins from a video watched after the menu has gone are still paid.
+    ads->ShowRewardedWithMediation({}, [self = Ref<MainMenu>(this), Bucks] {
       if (self)
         self->CashSucces();
       else
@@ -236,10 +236,10 @@ void MainMenu::OpenAdpopup() {
 }
 
 void MainMenu::ShowAD() {
-  AdsManager* ads = menu::ads();
+  AdRequests* ads = menu::ads();
   if (ads && !onetimeRewardAd2) {
     onetimeRewardAd2 = true;
-    ads->ShowRewardedWithMediation([self = Ref<MainMenu>(this)] {
+    ads->ShowRewardedWithMediation({}, [self = Ref<MainMenu>(this)] {
       if (self)
         self->Success();
       else

@@ -27,7 +27,7 @@ void pay(int coins) {
     Log::error("no wallet: " + std::to_string(coins) + " coins not paid");
 }
 
-AdsManager* ads() {
+AdRequests* ads() {
   return GameManager::AdsOrNull();
 }
 

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-class AdsManager;
+class AdRequests;
 struct SceneNames;
 
 namespace Zorvat::RudezaGame::menu {
@@ -14,7 +14,7 @@ void click();                            // the button click sound
 void logEvent(const std::string& name);  // only with a game manager
 void pay(int coins);                     // into the wallet
 // The game manager's ad manager, or null.
-AdsManager* ads();
+AdRequests* ads();
 // The game manager's scene table, or the default one without it.
 const SceneNames& sceneNames();
 // Remembers the scene being left, as every menu does before it loads another.

@@ -19,7 +19,10 @@ class RecordingAds : public AdRequests {
   void ShowRewardedWithMediation(platform::Ref<platform::Component> owner,
                                  std::function<void()> action) override {
     calls.push_back("rewarded");
-    rewards.push_back(std::move(action));
+    // Like the ad manager: an owned action is dropped once its owner has gone.
+    rewards.push_back([owner, owned = static_cast<bool>(owner), action = std::move(action)] {
+      if (!owned || owner) action();
+    });
     owners.push_back(owner);
   }
   void ShowInterstitialWithMediation() override { calls.push_back("interstitial"); }
