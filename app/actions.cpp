@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/script.h"
+#include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/character.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 
@@ -152,18 +154,60 @@ class Fill : public OnObject {
   }
 };
 
+std::string point(platform::Vec3 p) {
+  char at[64];
+  std::snprintf(at, sizeof at, "%.2f %.2f %.2f", static_cast<double>(p.x), static_cast<double>(p.y),
+                static_cast<double>(p.z));
+  return at;
+}
+
 class Where : public OnObject {
  public:
   using OnObject::OnObject;
 
  protected:
   Progress act(Object& object) override {
-    platform::Vec3 p = object.transform().position();
-    float yaw = object.transform().eulerAngles().y;
-    char at[96];
-    std::snprintf(at, sizeof at, " at %.2f %.2f %.2f facing %.1f", static_cast<double>(p.x),
-                  static_cast<double>(p.y), static_cast<double>(p.z), static_cast<double>(yaw));
-    platform::Log::info(name_ + at);
+    char facing[32];
+    std::snprintf(facing, sizeof facing, " facing %.1f",
+                  static_cast<double>(object.transform().eulerAngles().y));
+    platform::Log::info(name_ + " at " + point(object.transform().position()) + facing);
+    return Progress::done();
+  }
+};
+
+class Line : public OnObject {
+ public:
+  using OnObject::OnObject;
+
+ protected:
+  Progress act(Object& object) override {
+    auto* line = object.getComponent<platform::LineRenderer>();
+    if (!line) return Progress::error(quoted(name_) + " has no line renderer");
+    const int n = line->positionCount();
+    std::string text = name_ + " line " + std::to_string(n) + " points";
+    if (n > 0)
+      text += " from " + point(line->getPosition(0)) + " to " + point(line->getPosition(n - 1));
+    text += line->enabled() ? " enabled" : " disabled";
+    platform::Log::info(std::move(text));
+    return Progress::done();
+  }
+};
+
+// Built: the arrows under the trail; published: the finished trail; on: the
+// published arrows switched on.
+class Arrows : public OnObject {
+ public:
+  using OnObject::OnObject;
+
+ protected:
+  Progress act(Object& object) override {
+    auto* trail = object.getComponent<AdvancedCurvedPathArrowSpawner>();
+    if (!trail) return Progress::error(quoted(name_) + " has no arrow trail");
+    int on = 0;
+    for (const auto& arrow : trail->spawnedArrows) on += arrow && arrow->activeSelf();
+    platform::Log::info(name_ + " arrows " + std::to_string(object.children().size()) +
+                        " built " + std::to_string(trail->spawnedArrows.size()) + " published " +
+                        std::to_string(on) + " on");
     return Progress::done();
   }
 };
@@ -578,6 +622,13 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
       {"where",
        {"where OBJECT_NAME", "log the position and heading of the active object of that name",
         onName<Where>()}},
+      {"line",
+       {"line OBJECT_NAME",
+        "log the line of that active object: its point count, first and last point, enabled",
+        onName<Line>()}},
+      {"arrows",
+       {"arrows OBJECT_NAME",
+        "log that active arrow trail's arrows: built, published, switched on", onName<Arrows>()}},
   };
   return table;
 }

@@ -6,11 +6,13 @@
 
 #include "app/script.h"
 #include "gameplay/touch_input_button.h"
+#include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/character.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "tests/support/harness.h"
@@ -63,6 +65,14 @@ const SceneRegistry& lot() {
         mark.setActive(false);
       }
       Object::create("FuelBar").addComponent<Image>().setFillAmount(0.25f);
+      auto& route = Object::create("Route").addComponent<LineRenderer>();
+      route.setPositions({{1, 0.2f, 2}, {3, 0.2f, 4}, {5, 0.25f, 6}});
+      Object::create("Bare").addComponent<LineRenderer>().setEnabled(false);
+      auto& trail = Object::create("Trail").addComponent<AdvancedCurvedPathArrowSpawner>();
+      trail.waypoints = {&Object::create("From"), &Object::create("To")};
+      trail.waypoints[1]->transform().setPosition({0, 0, 10});
+      trail.arrowTemplate = Template{[]() -> Object& { return Object::create("Arrow"); }};
+      trail.cameraPos = trail.waypoints[0];
     });
     s.add("Empty", 1, [] { Object::create("Post"); });
     return s;
@@ -168,6 +178,26 @@ TEST_F(WorldActions, WhereLogsThePositionAndHeadingOfTheNamedObject) {
   EXPECT_EQ(play("where Post").kind, Progress::Kind::Done);
   EXPECT_TRUE(Log::contains(Log::Level::Info, "Post at 40.00 0.00 40.00 facing 0.0"));
   EXPECT_EQ(play("where Nobody").kind, Progress::Kind::Error);
+}
+
+TEST_F(WorldActions, LineLogsTheRouteAndArrowsTheTrail) {
+  EXPECT_EQ(play("line Route").kind, Progress::Kind::Done);
+  EXPECT_TRUE(
+      Log::contains(Log::Level::Info, "Route line 3 points from 1.00 0.20 2.00 to 5.00 0.25 6.00 enabled"));
+  EXPECT_EQ(play("line Bare").kind, Progress::Kind::Done);
+  EXPECT_TRUE(Log::contains(Log::Level::Info, "Bare line 0 points disabled"));
+  EXPECT_EQ(play("arrows Trail").kind, Progress::Kind::Done);
+  EXPECT_TRUE(Log::contains(Log::Level::Info, "Trail arrows 1 built 0 published 0 on"));
+  h_->runFrames(5);
+  EXPECT_EQ(play("arrows Trail").kind, Progress::Kind::Done);
+  EXPECT_TRUE(Log::contains(Log::Level::Info, "Trail arrows 4 built 4 published 4 on"));
+  for (const char* line : {"line Post", "line Nowhere", "arrows Route", "arrows Nowhere"}) {
+    const Progress p = play(line);
+    EXPECT_EQ(p.kind, Progress::Kind::Error) << line;
+    EXPECT_NE(p.message.find(std::string(line).substr(std::string(line).find(' ') + 1)),
+              std::string::npos)
+        << p.message;
+  }
 }
 
 TEST_F(WorldActions, TowardMovesForItsSecondsAndStopsQuietlyShortOfTheObject) {
