@@ -23,6 +23,13 @@ struct DeviceState : AppService {
   bool pointerPressed = false, pointerDown = false;
   bool pointerReleased = false, pointerUp = false;
   float pointerMoved = 0, pointerAxis = 0;
+  std::vector<std::string> headRequests;
+  struct SentHead {
+    Async<HttpResult> answer;
+    std::uint64_t frame;
+  };
+  std::vector<SentHead> headsInFlight;
+  std::optional<HttpResult> headAnswer = HttpResult::Success;
 
   // A press lasts exactly one frame, like a key read from the input system.
   void beforeFrame() override {
@@ -30,6 +37,19 @@ struct DeviceState : AppService {
     pointerDown = std::exchange(pointerPressed, false);
     pointerUp = std::exchange(pointerReleased, false);
     pointerAxis = std::exchange(pointerMoved, 0.0f);
+    answerHeads();
+  }
+
+  void answerHeads() {
+    if (!headAnswer || headsInFlight.empty()) return;
+    const std::uint64_t now = App::current().time.frameCount;
+    std::vector<SentHead> due;
+    std::erase_if(headsInFlight, [&](SentHead& h) {
+      if (h.frame >= now) return false;
+      due.push_back(std::move(h));
+      return true;
+    });
+    for (auto& h : due) h.answer.resolve(*headAnswer);
   }
 };
 
@@ -76,6 +96,30 @@ NetworkReachability Device::internetReachability() {
 }
 void Device::setInternetReachability(NetworkReachability r) {
   state().reachability = r;
+}
+
+const char* httpResultName(HttpResult result) {
+  switch (result) {
+    case HttpResult::Success: return "Success";
+    case HttpResult::ConnectionError: return "ConnectionError";
+    case HttpResult::ProtocolError: return "ProtocolError";
+    case HttpResult::DataProcessingError: return "DataProcessingError";
+  }
+  return "ConnectionError";
+}
+
+Async<HttpResult> Device::sendHeadRequest(const std::string& url) {
+  DeviceState& s = state();
+  s.headRequests.push_back(url);
+  Async<HttpResult> answer;
+  s.headsInFlight.push_back({answer, App::current().time.frameCount});
+  return answer;
+}
+const std::vector<std::string>& Device::headRequests() {
+  return state().headRequests;
+}
+void Device::setHeadAnswer(std::optional<HttpResult> answer) {
+  state().headAnswer = answer;
 }
 
 void Device::openURL(const std::string& url) {

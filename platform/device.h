@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/async.h"
 
 namespace platform {
 
@@ -11,10 +14,14 @@ enum class NetworkReachability {
   ReachableViaLocalAreaNetwork
 };
 
+enum class HttpResult { Success, ConnectionError, ProtocolError, DataProcessingError };
+const char* httpResultName(HttpResult result);
+
 // Device and app facts and requests, per run of the app. Each setter is the
 // test control. Defaults: 4096 MB, version "1.0", package
 // "com.zorvat.rudezagame", frame rate -1 (platform default), sleep timeout 0
-// (the system setting), reachable via local area network.
+// (the system setting), reachable via local area network, HEAD requests
+// answered with success.
 class Device {
  public:
   static constexpr int kNeverSleep = -1;
@@ -33,6 +40,11 @@ class Device {
 
   static NetworkReachability internetReachability();
   static void setInternetReachability(NetworkReachability r);
+  // One HEAD request, with no time-out of its own: answered in the frame
+  // after it was sent with the answer set then, or never while there is none.
+  static Async<HttpResult> sendHeadRequest(const std::string& url);
+  static const std::vector<std::string>& headRequests();
+  static void setHeadAnswer(std::optional<HttpResult> answer);
 
   static void openURL(const std::string& url);
   static const std::vector<std::string>& openedUrls();

@@ -16,7 +16,10 @@ void Dispatcher::joinWorkers() {
       if (workers_.empty()) return;
       joining_.swap(workers_);
     }
-    for (auto& t : joining_) t.join();
+    for (auto& w : joining_) {
+      w.thread.join();
+      for (auto& line : *w.lines) Log::write(line.level, std::move(line.text));
+    }
     joining_.clear();
   }
 }
@@ -35,8 +38,14 @@ void Dispatcher::enqueue(std::function<void()> action) {
 }
 
 void Dispatcher::runOnWorker(std::function<void()> work) {
+  auto lines = std::make_shared<std::vector<Log::Line>>();
+  std::thread thread([work = std::move(work), lines] {
+    Log::holdOnThisThread(lines.get());
+    work();
+    Log::holdOnThisThread(nullptr);
+  });
   std::lock_guard lock(mutex_);
-  workers_.emplace_back(std::move(work));
+  workers_.push_back({std::move(thread), std::move(lines)});
 }
 
 std::size_t Dispatcher::pending() const {

@@ -6,6 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/log.h"
+
 namespace platform {
 
 // The main-thread dispatcher: actions queued from any thread run on the main
@@ -25,7 +27,7 @@ class Dispatcher {
   void enqueue(std::function<void()> action);  // any thread
   // Runs `work` on a worker thread. Workers are joined before the next drain,
   // so what they queue runs in that drain and the order never depends on
-  // scheduling.
+  // scheduling; the lines a worker logs are written at its join.
   void runOnWorker(std::function<void()> work);  // any thread
   std::size_t pending() const;
 
@@ -37,8 +39,12 @@ class Dispatcher {
   mutable std::mutex mutex_;
   std::vector<std::function<void()>> queue_;
   std::vector<std::function<void()>> running_;  // kept for its capacity
-  std::vector<std::thread> workers_;
-  std::vector<std::thread> joining_;
+  struct Worker {
+    std::thread thread;
+    std::shared_ptr<std::vector<Log::Line>> lines;
+  };
+  std::vector<Worker> workers_;
+  std::vector<Worker> joining_;
 };
 
 }  // namespace platform

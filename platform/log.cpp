@@ -14,9 +14,14 @@ LogState& state() {
   static LogState s;
   return s;
 }
+thread_local std::vector<Log::Line>* t_held = nullptr;
 }  // namespace
 
 void Log::write(Level level, std::string text) {
+  if (t_held) {
+    t_held->push_back({level, std::move(text)});
+    return;
+  }
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::move(text)});
@@ -53,6 +58,10 @@ const char* Log::levelName(Level level) {
     case Level::Error: return "error";
   }
   return "info";
+}
+
+void Log::holdOnThisThread(std::vector<Line>* into) {
+  t_held = into;
 }
 
 }  // namespace platform

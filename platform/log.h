@@ -27,6 +27,11 @@ class Log {
   static void clear();
   static void setSink(std::function<void(const Line&)> sink);
   static const char* levelName(Level level);
+
+  // Lines written on the calling thread from now on go to `into` instead
+  // (null ends it): a worker's lines, written later on the main thread, take
+  // a place in the log that never depends on scheduling.
+  static void holdOnThisThread(std::vector<Line>* into);
 };
 
 }  // namespace platform

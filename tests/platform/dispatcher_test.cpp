@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/async.h"
 #include "platform/dispatcher.h"
+#include "platform/log.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -113,6 +115,21 @@ struct Waiter : Component {
     frame = Time::frameCount();
   }
 };
+
+TEST(Dispatcher, AWorkersLogLinesAreWrittenAtItsJoinOnTheMainThread) {
+  Harness h;
+  Log::info("before");
+  Dispatcher::main().runOnWorker([] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    Log::info("from the worker");
+  });
+  Log::info("after");
+  h.runFrames(1);
+  const auto& lines = Log::lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1].text, "after");
+  EXPECT_EQ(lines[2].text, "from the worker");
+}
 
 TEST(Async, ARoutineAwaitsTheResult) {
   Harness h;

@@ -1,0 +1,43 @@
+#include "platform/attribution.h"
+
+#include "platform/app.h"
+
+namespace platform {
+
+namespace {
+
+struct AttributionState : AppService {
+  std::vector<Attribution::Call> calls;
+  Attribution::Config config;
+};
+
+AttributionState& state() {
+  return App::current().service<AttributionState>();
+}
+
+}  // namespace
+
+void Attribution::preInit(const std::string& appKey) {
+  state().calls.push_back({Call::Kind::PreInit, appKey});
+}
+
+void Attribution::init(const std::string& appKey, Config config, RemoteSettings settings) {
+  AttributionState& s = state();
+  s.calls.push_back({Call::Kind::Init, appKey, config.logging, settings.enabled});
+  s.config = std::move(config);
+}
+
+const std::vector<Attribution::Call>& Attribution::calls() {
+  return state().calls;
+}
+
+void Attribution::completeInit(const std::string& code) {
+  // A copy: the callback may start the SDK again.
+  if (auto callback = state().config.onInitCompleted) callback(code);
+}
+
+void Attribution::reportAttribution(int errorCode, const std::string& data) {
+  if (auto callback = state().config.onAttribution) callback(errorCode, data);
+}
+
+}  // namespace platform

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The attribution SDK stand-in: records the start-up calls of the current run
+// of the app; the test controls raise its two callbacks.
+class Attribution {
+ public:
+  struct Config {
+    bool logging = false;
+    // Initialisation completed, with the SDK's code.
+    std::function<void(const std::string& code)> onInitCompleted;
+    // The install's attribution: 0 and the data, or an error code.
+    std::function<void(int errorCode, const std::string& data)> onAttribution;
+  };
+  struct RemoteSettings {
+    bool enabled = false;
+  };
+  struct Call {
+    enum class Kind { PreInit, Init };
+    Kind kind;
+    std::string appKey;
+    bool logging = false;         // Init only
+    bool remoteSettings = false;  // Init only
+  };
+
+  static void preInit(const std::string& appKey);
+  static void init(const std::string& appKey, Config config, RemoteSettings settings);
+  static const std::vector<Call>& calls();
+
+  // Test controls: the SDK answers through the callbacks of the last init;
+  // nothing happens before an init.
+  static void completeInit(const std::string& code);
+  static void reportAttribution(int errorCode, const std::string& data);
+};
+
+}  // namespace platform

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/async.h"
+
+namespace platform {
+
+// Raised by a read that cannot be answered, and by set defaults when a test
+// makes it fail.
+class RemoteConfigError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The app-services dependency check's answer; only Available lets the SDK run.
+enum class DependencyStatus {
+  Available,
+  UnavailableDisabled,
+  UnavailableInvalid,
+  UnavailableMissing,
+  UnavailablePermission,
+  UnavailableUpdating,
+  UnavailableUpdaterequired,
+  UnavailableOther
+};
+const char* dependencyStatusName(DependencyStatus status);
+
+enum class TaskOutcome { Completed, Canceled, Faulted };
+enum class FetchStatus { Success, Failure, Pending };
+enum class FetchFailureReason { None, Error, Throttled };
+
+// The status and times of one fetch, or the client's for its last fetch.
+// Times are seconds since 1970-01-01 UTC.
+struct FetchInfo {
+  FetchStatus status = FetchStatus::Success;
+  FetchFailureReason failureReason = FetchFailureReason::None;
+  double fetchTime = 0;         // of the last successful fetch
+  double throttledEndTime = 0;  // set while throttled
+};
+
+// What one fetch answers: its task's outcome and its own status and times.
+struct FetchResult {
+  TaskOutcome outcome = TaskOutcome::Completed;
+  FetchInfo info;
+};
+
+// A value of the activated configuration, read by key.
+class ConfigValue {
+ public:
+  ConfigValue(std::string key, std::optional<std::string> text)
+      : key_(std::move(key)), text_(std::move(text)) {}
+  bool exists() const { return text_.has_value(); }
+  // Missing reads false; a text that is no bool raises.
+  bool asBool() const;
+  // Missing, or a text that is not a whole number (or a finite number), raises.
+  long long asLong() const;
+  double asDouble() const;
+  // Missing reads empty.
+  const std::string& asString() const;
+
+ private:
+  std::string key_;
+  std::optional<std::string> text_;
+};
+
+struct Done {};  // the value of an operation that answers nothing
+
+// The remote-configuration client with the app-services dependency check:
+// one client for the whole app. Every operation answers through an Async
+// result; the SDK's callers take the dependency check's answer on a worker
+// (thenOnWorker) and every other answer on the main thread (then).
+class RemoteConfig {
+ public:
+  static Async<DependencyStatus> checkAndFixDependencies();
+  // Safe to call from a worker.
+  static Async<Done> setDefaults(std::map<std::string, std::string> defaults);
+  static Async<FetchResult> fetch(double maxCacheAgeSeconds);
+  // Makes the last fetched values the ones read; answers whether any changed.
+  static Async<bool> activate();
+  static ConfigValue getValue(const std::string& key);
+  // The client-wide status: pending while any fetch runs, else the last one's.
+  static FetchInfo info();
+  // "2026-01-01T00:00:03.250Z"
+  static std::string timeText(double secondsSinceEpoch);
+
+  // Test controls. Each answers the oldest pending operation of its kind;
+  // false when none is pending.
+  static bool answerDependencyCheck(DependencyStatus status);
+  static bool answerSetDefaults();
+  struct FetchAnswer {
+    TaskOutcome outcome = TaskOutcome::Completed;
+    FetchStatus status = FetchStatus::Success;
+    FetchFailureReason failureReason = FetchFailureReason::None;
+    double throttleSeconds = 0;
+  };
+  // `pending` counts from the oldest fetch still running.
+  static bool answerFetch(FetchAnswer answer, int pending = 0);
+  static bool answerActivate();
+  static int pendingFetches();
+  // The server's configuration, which a successful fetch takes.
+  static void setServerValues(std::map<std::string, std::string> values);
+  // The next set defaults raises with this message.
+  static void failNextSetDefaults(std::string message);
+  // The runner's rule: every operation is answered in the frame after it was
+  // asked. With server values a fetch succeeds with them; without, it is
+  // faulted with a failure status.
+  static void answerAutomatically(std::optional<std::map<std::string, std::string>> serverValues);
+  // Fetch times start from this instant plus the run's unscaled time.
+  static constexpr double kClockOrigin = 1767225600;  // 2026-01-01T00:00:00Z
+};
+
+}  // namespace platform
