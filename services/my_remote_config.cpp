@@ -89,8 +89,10 @@ Routine MyRemoteConfig::CheckInternetConnection() {
   const double giveUp = Time::realtimeSinceStartup() + kProbeTimeoutSeconds;
   while (probe.pending() && Time::realtimeSinceStartup() < giveUp) co_await nextFrame();
   if (probe.pending() || probe.value() != HttpResult::Success) {
-    const std::string why = probe.pending() ? std::string("no answer in 10 s")
-                                            : httpResultName(probe.value());
+    const std::string why =
+        probe.pending()
+            ? "no answer in " + std::to_string(static_cast<int>(kProbeTimeoutSeconds)) + " s"
+            : httpResultName(probe.value());
     Log::warning("No internet connection (" + why + "): the remote configuration is skipped");
     ApplyFallBack(Column::Offline);
     co_return;
