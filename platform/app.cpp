@@ -85,9 +85,8 @@ Object& App::newObject(std::string name, Object* parent) {
 }
 
 void App::registerComponent(Component* c, unsigned hooks) {
-  if (hooks & kHookFixed) fixedList_.push_back(c);
-  if (hooks & kHookUpdate) updateList_.push_back(c);
-  if (hooks & kHookLate) lateList_.push_back(c);
+  c->hooks_ = hooks;
+  c->order_ = nextOrder_++;
   if (batchDepth_ > 0)
     wakeQueue_.push_back(c);
   else if (c->object_->activeInHierarchy_)
@@ -158,13 +157,66 @@ void App::runStarts() {
   }
 }
 
-void App::runPass(std::vector<Component*>& list, void (Component::*hook)()) {
-  const std::uint64_t pass = ++passId_;
-  const size_t n = list.size();
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = list[i];
-    if (c->live_ && c->liveSince_ < pass) (c->*hook)();
+void App::liveChanged(Component* c) {
+  for (int k = 0; k < 3; ++k) {
+    const unsigned bit = 1u << k;
+    if (!(c->hooks_ & bit)) continue;
+    Pass& pass = passes_[k];
+    if (c->live_) {
+      if (c->slot_[k] < 0 && !(c->joining_ & bit)) {
+        c->joining_ |= bit;
+        pass.joining.push_back(c);
+      }
+    } else if (c->slot_[k] >= 0) {
+      pass.list[static_cast<size_t>(c->slot_[k])] = nullptr;
+      c->slot_[k] = -1;
+      ++pass.holes;
+    }
   }
+}
+
+// Between passes only: the list keeps its length while a pass runs over it.
+void App::preparePass(int k) {
+  Pass& pass = passes_[k];
+  if (pass.joining.empty() && pass.holes == 0) return;
+  const unsigned bit = 1u << k;
+  std::erase_if(pass.joining, [bit, k](Component* c) {
+    c->joining_ &= ~bit;
+    return !c->live_ || c->slot_[k] >= 0;
+  });
+  std::sort(pass.joining.begin(), pass.joining.end(),
+            [](const Component* a, const Component* b) { return a->order_ < b->order_; });
+  passScratch_.clear();
+  auto listed = pass.list.begin();
+  auto joining = pass.joining.begin();
+  auto next = [&] {
+    while (listed != pass.list.end() && !*listed) ++listed;
+  };
+  next();
+  while (listed != pass.list.end() || joining != pass.joining.end()) {
+    if (joining == pass.joining.end() ||
+        (listed != pass.list.end() && (*listed)->order_ < (*joining)->order_)) {
+      passScratch_.push_back(*listed++);
+      next();
+    } else {
+      passScratch_.push_back(*joining++);
+    }
+  }
+  pass.list.swap(passScratch_);
+  pass.joining.clear();
+  pass.holes = 0;
+  for (size_t i = 0; i < pass.list.size(); ++i)
+    pass.list[i]->slot_[k] = static_cast<std::int32_t>(i);
+}
+
+// No test per component: what stops being live during the pass has left a
+// hole, and what becomes live waits for the next pass.
+void App::runPass(int k, void (Component::*hook)()) {
+  preparePass(k);
+  std::vector<Component*>& list = passes_[k].list;
+  const size_t n = list.size();
+  for (size_t i = 0; i < n; ++i)
+    if (Component* c = list[i]) (c->*hook)();
 }
 
 void App::step(float dt) {
@@ -187,19 +239,19 @@ void App::step(float dt) {
     time.fixedAccumulator -= time.fixedDeltaTime;
     time.fixedTime += time.fixedDeltaTime;
     time.deltaTime = time.fixedDeltaTime;
-    runPass(fixedList_, &Component::fixedUpdate);
+    runPass(0, &Component::fixedUpdate);
     for (size_t i = 0; i < serviceOrder_.size(); ++i)
       serviceOrder_[i]->fixedStep(time.fixedDeltaTime);
   }
   if (time.fixedAccumulator < 0) time.fixedAccumulator = 0;
   time.deltaTime = frameDelta;
 
-  runPass(updateList_, &Component::update);
+  runPass(1, &Component::update);
   runRoutines();
   runInvokes();
   for (size_t i = 0; i < serviceOrder_.size(); ++i)
     serviceOrder_[i]->afterRoutines(time.deltaTime, time.unscaledDeltaTime);
-  runPass(lateList_, &Component::lateUpdate);
+  runPass(2, &Component::lateUpdate);
   destroyPending();
   inStep_ = false;
 
@@ -363,9 +415,7 @@ void App::destroyPending() {
   if (!listsDirty_) return;
   listsDirty_ = false;
   auto dead = [](Component* c) { return !c->alive(); };
-  std::erase_if(fixedList_, dead);
-  std::erase_if(updateList_, dead);
-  std::erase_if(lateList_, dead);
+  for (Pass& pass : passes_) std::erase_if(pass.joining, dead);  // listed ones left at destroy
   std::erase_if(startQueue_, dead);
   std::erase_if(wakeQueue_, dead);
   std::erase_if(invokes_, [](const Invoke& i) { return !i.owner->alive(); });

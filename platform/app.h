@@ -141,7 +141,15 @@ class App {
   void activate(Object& o);    // became active in hierarchy
   void deactivate(Object& o);  // became inactive in hierarchy
   void runStarts();
-  void runPass(std::vector<Component*>& list, void (Component::*hook)());
+  // The components of one pass, in registration order. A component that
+  // stops being live leaves a hole; one that becomes live waits in `joining`.
+  struct Pass {
+    std::vector<Component*> list, joining;
+    size_t holes = 0;
+  };
+  void liveChanged(Component* c);
+  void preparePass(int index);
+  void runPass(int index, void (Component::*hook)());
   void runRoutines();
   void runInvokes();
   void destroyPending();
@@ -163,14 +171,15 @@ class App {
   std::shared_ptr<PrefsStore> prefs_;
   std::shared_ptr<Dispatcher> dispatcher_;
   std::vector<std::unique_ptr<Object>> objects_;
-  std::vector<Component*> fixedList_, updateList_, lateList_;
+  Pass passes_[3];  // fixed, update, late: the HookBits order
+  std::vector<Component*> passScratch_;
+  std::uint64_t nextOrder_ = 1;
   std::vector<Component*> startQueue_, startScratch_;
   std::vector<Component*> wakeQueue_;
   std::vector<Object*> destroyQueue_;
   std::vector<std::unique_ptr<RoutineRecord>> routines_;
   std::vector<Invoke> invokes_;
   std::uint64_t nextRoutineId_ = 1;
-  std::uint64_t passId_ = 0;
   int batchDepth_ = 0;
   bool inStep_ = false;
   bool listsDirty_ = false;

@@ -4,28 +4,9 @@
 
 namespace platform {
 
-Quat Quat::angleAxis(float degrees, Vec3 axis) {
-  Vec3 n = axis.normalized();
-  float h = degrees * kDeg2Rad * 0.5f;
-  float s = std::sin(h);
-  return {n.x * s, n.y * s, n.z * s, std::cos(h)};
-}
-
 Quat Quat::euler(float xDeg, float yDeg, float zDeg) {
   return angleAxis(yDeg, Vec3::up()) * angleAxis(xDeg, Vec3::right()) *
          angleAxis(zDeg, Vec3::forward());
-}
-
-Quat Quat::normalized() const {
-  float m = std::sqrt(x * x + y * y + z * z + w * w);
-  if (m < 1e-9f) return identity();
-  return {x / m, y / m, z / m, w / m};
-}
-
-Vec3 Quat::operator*(Vec3 v) const {
-  Vec3 u{x, y, z};
-  Vec3 t = cross(u, v) * 2.0f;
-  return v + t * w + cross(u, t);
 }
 
 static float wrap360(float deg) {

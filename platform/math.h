@@ -75,16 +75,31 @@ struct Quat {
   static Quat lookRotation(Vec3 forward, Vec3 up = Vec3::up());
 
   Vec3 eulerAngles() const;  // each in [0, 360)
-  Quat inverse() const { return {-x, -y, -z, w}; }
-  Quat normalized() const;
+  constexpr Quat inverse() const { return {-x, -y, -z, w}; }
+  Quat normalized() const {
+    float m = std::sqrt(x * x + y * y + z * z + w * w);
+    if (m < 1e-9f) return identity();
+    return {x / m, y / m, z / m, w / m};
+  }
 
   constexpr Quat operator*(Quat q) const {
     return {w * q.x + x * q.w + y * q.z - z * q.y, w * q.y - x * q.z + y * q.w + z * q.x,
             w * q.z + x * q.y - y * q.x + z * q.w, w * q.w - x * q.x - y * q.y - z * q.z};
   }
-  Vec3 operator*(Vec3 v) const;
+  constexpr Vec3 operator*(Vec3 v) const {
+    const Vec3 u{x, y, z};
+    const Vec3 t = cross(u, v) * 2.0f;
+    return v + t * w + cross(u, t);
+  }
   constexpr bool operator==(const Quat&) const = default;
 };
+
+inline Quat Quat::angleAxis(float degrees, Vec3 axis) {
+  const Vec3 n = axis.normalized();
+  const float h = degrees * kDeg2Rad * 0.5f;
+  const float s = std::sin(h);
+  return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+}
 
 float angle(Quat a, Quat b);  // degrees between two rotations
 Quat slerp(Quat a, Quat b, float t);

@@ -76,8 +76,9 @@ bool Component::isActiveAndEnabled() const {
 void Component::refreshLive() {
   bool live = awoken_ && started_ && enabled_ && object_->activeInHierarchy_ &&
               !object_->destroying_ && alive();
-  if (live && !live_) liveSince_ = App::current().passId_;
+  if (live == live_) return;
   live_ = live;
+  if (hooks_) App::current().liveChanged(this);
 }
 
 void Component::setEnabled(bool enabled) {
