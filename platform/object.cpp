@@ -21,6 +21,7 @@ Vec3 Transform::position() const {
 void Transform::setPosition(Vec3 world) {
   const Transform* p = parent();
   localPosition_ = p ? p->inverseTransformPoint(world) : world;
+  moved();
 }
 
 Quat Transform::rotation() const {
@@ -31,6 +32,7 @@ Quat Transform::rotation() const {
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
+  moved();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -197,6 +199,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);
   }
+  if (physics_) colliderTreeReparented(*this);
   setHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

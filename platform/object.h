@@ -25,11 +25,20 @@ class Transform {
   Transform* parent() const;
 
   Vec3 localPosition() const { return localPosition_; }
-  void setLocalPosition(Vec3 p) { localPosition_ = p; }
+  void setLocalPosition(Vec3 p) {
+    localPosition_ = p;
+    moved();
+  }
   Quat localRotation() const { return localRotation_; }
-  void setLocalRotation(Quat q) { localRotation_ = q.normalized(); }
+  void setLocalRotation(Quat q) {
+    localRotation_ = q.normalized();
+    moved();
+  }
   Vec3 localScale() const { return localScale_; }
-  void setLocalScale(Vec3 s) { localScale_ = s; }
+  void setLocalScale(Vec3 s) {
+    localScale_ = s;
+    moved();
+  }
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
@@ -64,6 +73,7 @@ class Transform {
  private:
   friend class Object;
   explicit Transform(Object* owner) : owner_(owner) {}
+  void moved();  // tells the physics world when colliders hang below
   Object* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -190,6 +200,7 @@ class Object : public Lifetime {
   friend class App;
   friend class Component;
   friend class Transform;
+  friend class PhysicsWorld;
   friend void destroy(Object&);
   friend void keepAcrossLoads(Object&);
   explicit Object(std::string name) : name_(std::move(name)), transform_(this) {}
@@ -205,11 +216,22 @@ class Object : public Lifetime {
   bool activeInHierarchy_ = true;
   bool kept_ = false;
   bool destroying_ = false;
+  bool physics_ = false;           // a collider is on it or below it (never cleared)
+  Collider* colliders_ = nullptr;  // its own, linked through the colliders
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
+
+// The physics world's side of the hierarchy (physics.cpp): a collider's world
+// shape is computed again only after it or an ancestor moved.
+void colliderTreeMoved(Object& object);
+void colliderTreeReparented(Object& object);
+
+inline void Transform::moved() {
+  if (owner_->physics_) colliderTreeMoved(*owner_);
+}
 
 enum HookBits : unsigned { kHookFixed = 1, kHookUpdate = 2, kHookLate = 4 };
 

@@ -1,5 +1,7 @@
 #include "platform/physics.h"
 
+#include <btBulletCollisionCommon.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -15,14 +17,7 @@ constexpr float kContactOffset = 1e-3f;
 // A body whose lowest point is this close to the ground plane stands on it.
 constexpr float kGroundTolerance = 1e-4f;
 
-// A collider in world space.
-struct Geometry {
-  bool box = true;
-  Vec3 center;
-  Vec3 axes[3];  // unit, world (boxes)
-  float half[3] = {0, 0, 0};
-  float radius = 0;  // spheres
-};
+using Geometry = WorldShape;
 
 bool takesPart(const Collider& c) {
   const Object& o = c.object();
@@ -161,68 +156,229 @@ bool intersectRay(const Geometry& g, Vec3 origin, Vec3 dir, float& distance, Vec
   return true;
 }
 
+// How deep `a` is in `b`, and the unit direction that takes it out (from `b`
+// toward `a`); depth may be slightly negative for shapes within the contact
+// offset. False when they are apart.
+bool penetration(const Geometry& a, const Geometry& b, Vec3& normal, float& depth) {
+  const Vec3 t = a.center - b.center;
+  if (!a.box && !b.box) {
+    const float d = t.magnitude();
+    depth = a.radius + b.radius - d;
+    normal = d > 1e-6f ? t / d : Vec3::up();
+    return depth >= -kContactOffset;
+  }
+  if (a.box != b.box) {
+    const Geometry& box = a.box ? a : b;
+    const Geometry& sphere = a.box ? b : a;
+    const Vec3 q = closestPoint(box, sphere.center);
+    Vec3 out = sphere.center - q;  // from the box toward the sphere
+    float d = out.magnitude();
+    if (d > 1e-6f) {
+      out = out / d;
+      depth = sphere.radius - d;
+    } else {  // the centre is inside: out through the nearest face
+      const Vec3 m = sphere.center - box.center;
+      float best = Physics::kInfinity;
+      for (int i = 0; i < 3; ++i) {
+        const float o = dot(m, box.axes[i]);
+        const float gap = box.half[i] - std::fabs(o);
+        if (gap < best) {
+          best = gap;
+          out = o < 0 ? -box.axes[i] : box.axes[i];
+        }
+      }
+      depth = sphere.radius + best;
+    }
+    normal = a.box ? -out : out;
+    return depth >= -kContactOffset;
+  }
+  // Boxes: the separating axis of least overlap. Edge axes win only when
+  // clearly shallower, so a box resting on a face keeps that face's normal.
+  constexpr float kEdgeBias = 0.95f;
+  float best = Physics::kInfinity;
+  Vec3 axis = Vec3::up();
+  auto tryAxis = [&](Vec3 l, bool edge) {
+    const float len = l.magnitude();
+    if (len < 1e-4f) return true;  // parallel edges: their faces decide
+    l = l / len;
+    float ra = 0, rb = 0;
+    for (int i = 0; i < 3; ++i) {
+      ra += std::fabs(dot(a.axes[i], l)) * a.half[i];
+      rb += std::fabs(dot(b.axes[i], l)) * b.half[i];
+    }
+    const float d = dot(t, l);
+    const float overlap = ra + rb - std::fabs(d);
+    if (overlap < -kContactOffset) return false;
+    if ((edge ? overlap / kEdgeBias : overlap) < best) {
+      best = overlap;
+      axis = d < 0 ? -l : l;
+    }
+    return true;
+  };
+  for (int i = 0; i < 3; ++i)
+    if (!tryAxis(a.axes[i], false) || !tryAxis(b.axes[i], false)) return false;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (!tryAxis(cross(a.axes[i], b.axes[j]), true)) return false;
+  normal = axis;
+  depth = best;
+  return true;
+}
+
+btVector3 bt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+
+Collider* colliderOf(const btBroadphaseProxy* proxy) {
+  auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+  return static_cast<Collider*>(object->getUserPointer());
+}
+
+// Broadphase filter groups: colliders without a body never pair with each
+// other, and a collider that takes no part pairs with nothing.
+constexpr int kBodyGroup = 1;
+constexpr int kStaticGroup = 2;
+// Bullet rounds box edges by this much (it does not change their extents).
+constexpr float kShapeMargin = 0.004f;
+// Rays reach this far when their length is unbounded.
+constexpr float kRayReach = 1e5f;
+
+template <class Visit>
+struct RayVisitor : btBroadphaseRayCallback {
+  RayVisitor(const btVector3& from, const btVector3& to, Visit v) : visit(std::move(v)) {
+    btVector3 dir = to - from;
+    dir.normalize();
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = dir.dot(to - from);
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    visit(*colliderOf(proxy));
+    return true;
+  }
+  Visit visit;
+};
+
+template <class Visit>
+struct AabbVisitor : btBroadphaseAabbCallback {
+  explicit AabbVisitor(Visit v) : visit(std::move(v)) {}
+  bool process(const btBroadphaseProxy* proxy) override {
+    visit(*colliderOf(proxy));
+    return true;
+  }
+  Visit visit;
+};
+
+btDefaultCollisionConstructionInfo constructionInfo() {
+  btDefaultCollisionConstructionInfo info;
+  // Bullet's own contact algorithms are never run: no pools for them.
+  info.m_defaultMaxPersistentManifoldPoolSize = 1;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 1;
+  return info;
+}
+
 }  // namespace
 
-// The physics world of one app: registered colliders and bodies, and the
-// contacts of the last step.
+// A collider's object in Bullet's world, with both shapes so that a change of
+// size needs no allocation.
+struct PhysicsProxy {
+  explicit PhysicsProxy(Collider& owner) : box(btVector3(1, 1, 1)), sphere(1) {
+    box.setMargin(kShapeMargin);
+    object.setUserPointer(&owner);
+  }
+  btCollisionObject object;
+  btBoxShape box;
+  btSphereShape sphere;
+  bool added = false;  // to the world, at its first shape
+};
+
+// The physics world of one app on Bullet's collision world: the broadphase
+// keeps every collider, static ones in its static tree until they move. The
+// exact tests, contacts and the push-out are ours, on the pairs it finds.
 class PhysicsWorld : public AppService {
  public:
-  // Serials rise with registration, so the list stays in serial order.
-  void add(Collider& c) {
-    c.serial_ = nextSerial_++;
-    colliders_.emplace_back(&c);
+  PhysicsWorld()
+      : config_(constructionInfo()),
+        dispatcher_(&config_),
+        world_(&dispatcher_, &broadphase_, &config_) {
+    world_.setForceUpdateAllAabbs(false);
+    broadphase_.m_fupdates = 0;  // the static tree is rebalanced only as it changes
   }
-  void add(Rigidbody& b) { bodies_.emplace_back(&b); }
+
+  void add(Collider& c);
+  void setOn(Collider& c, bool on);
+  void remove(Collider& c);
+  void add(Rigidbody& b);
+  void remove(Rigidbody& b);
+  void treeMoved(Object& o);
+  void treeReparented(Object& o);
 
   void fixedStep(float dt) override;
+  // Shapes of everything that moved since, before a step or a query.
+  void sync();
+
+  bool raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMask, QueryTriggers triggers,
+               RaycastHit& hit);
+  void overlapSphere(const Geometry& probe, int layerMask, QueryTriggers triggers,
+                     std::vector<Collider*>& out);
 
   static Geometry geometry(const Collider& c);
-  const std::vector<Ref<Collider>>& colliders() const { return colliders_; }
 
  private:
-  struct Entry {
-    Ref<Collider> ref;
-    Collider* c;
-    std::uint64_t serial;
-    std::uint32_t generation;
-    Rigidbody* body;
-    Vec3 velocity;
-    Geometry geo;
-    Bounds bounds;
-  };
   struct Contact {
-    std::uint64_t a, b;  // serials, a < b
+    Collider *a, *b;  // a registered first
     std::uint32_t genA, genB;
     bool trigger;
-    std::uint32_t ia, ib;  // entries of the step that found it
   };
   enum class Phase { Exit, Enter, Stay };
   struct Event {
     Phase phase;
     bool trigger;
-    std::uint32_t ia, ib;
+    Collider *a, *b;
+    std::uint32_t genA, genB;
   };
 
-  void prune();
+  void markDirty(Collider& c) {
+    if (c.dirty_) return;
+    c.dirty_ = true;
+    dirty_.push_back(&c);
+  }
+  void reshape(Collider& c);
+  void attach(Collider& c);
+  void refilter(Collider& c);
+  void forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&));
   void moveBodies(float dt);
-  void measureBodies();
-  void collect();
+  void measure(Rigidbody& b);
   void findContacts();
+  void respond(Collider& a, Collider& b);
   void diffContacts();
   void dispatch();
-  void deliver(const Entry& self, const Entry& other, const Event& e);
-  void deliverTo(Object& target, const Entry& self, const Entry& other, const Event& e,
-                 const Collision& collision);
-  bool valid(const Entry& e) const {
-    return e.ref && takesPart(*e.c) && e.c->generation_ == e.generation;
+  void deliver(Collider& self, std::uint32_t selfGen, Collider& other, std::uint32_t otherGen,
+               const Event& e);
+  void deliverTo(Object& target, Collider& self, std::uint32_t selfGen, Collider& other,
+                 std::uint32_t otherGen, const Event& e, const Collision& collision);
+  static bool valid(const Collider& c, std::uint32_t generation) {
+    return c.alive() && takesPart(c) && c.generation_ == generation;
   }
-  const Entry* find(std::uint64_t serial) const;
+  static int group(const Collider& c) { return !c.on_ ? 0 : c.body_ ? kBodyGroup : kStaticGroup; }
+  static int mask(const Collider& c) {
+    return !c.on_ ? 0 : c.body_ ? kBodyGroup | kStaticGroup : kBodyGroup;
+  }
+  static bool contactOrder(const Contact& x, const Contact& y) {
+    return std::pair(x.a->serial_, x.b->serial_) < std::pair(y.a->serial_, y.b->serial_);
+  }
+
+  btDefaultCollisionConfiguration config_;
+  btCollisionDispatcher dispatcher_;
+  btDbvtBroadphase broadphase_;
+  btCollisionWorld world_;
 
   std::uint64_t nextSerial_ = 1;
-  std::vector<Ref<Collider>> colliders_;
-  std::vector<Ref<Rigidbody>> bodies_;
+  std::vector<Rigidbody*> bodies_;  // registration order
   std::vector<Rigidbody*> stepping_;
-  std::vector<Entry> entries_;
+  std::vector<Collider*> dirty_;
   std::vector<Contact> contacts_, found_;
   std::vector<Event> events_;
 };
@@ -249,55 +405,212 @@ Geometry PhysicsWorld::geometry(const Collider& c) {
   return g;
 }
 
+// Registration ------------------------------------------------------------------
+
+void PhysicsWorld::add(Collider& c) {
+  c.world_ = this;
+  c.serial_ = nextSerial_++;
+  c.proxy_ = new PhysicsProxy(c);
+  Object& o = c.object();
+  c.nextOnObject_ = o.colliders_;
+  o.colliders_ = &c;
+  for (Object* p = &o; p && !p->physics_; p = p->parent_) p->physics_ = true;
+  attach(c);
+  markDirty(c);  // its size and centre are read at the next step or query
+}
+
+void PhysicsWorld::setOn(Collider& c, bool on) {
+  if (c.on_ == on) return;
+  c.on_ = on;
+  if (!on) ++c.generation_;
+  refilter(c);
+}
+
+// A new filter needs a fresh pair search: Bullet pairs a proxy only when its
+// box is set somewhere new, so it is sent far off and back (no allocation).
+void PhysicsWorld::refilter(Collider& c) {
+  if (!c.proxy_ || !c.proxy_->added) return;  // joins with the right filter
+  btBroadphaseProxy* proxy = c.proxy_->object.getBroadphaseHandle();
+  proxy->m_collisionFilterGroup = group(c);
+  proxy->m_collisionFilterMask = mask(c);
+  broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
+  if (!c.on_) return;
+  const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+  const btVector3 far(1e9f, 1e9f, 1e9f);
+  broadphase_.setAabb(proxy, far, far, &dispatcher_);
+  broadphase_.setAabb(proxy, min, max, &dispatcher_);
+}
+
+void PhysicsWorld::remove(Collider& c) {
+  if (c.proxy_ && c.proxy_->added) world_.removeCollisionObject(&c.proxy_->object);
+  if (c.dirty_) std::erase(dirty_, &c);
+  for (Collider** link = &c.object().colliders_; *link; link = &(*link)->nextOnObject_)
+    if (*link == &c) {
+      *link = c.nextOnObject_;
+      break;
+    }
+  if (c.body_) std::erase(c.body_->colliders_, &c);
+  std::erase_if(contacts_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });
+  c.body_ = nullptr;
+  c.world_ = nullptr;
+  delete c.proxy_;
+  c.proxy_ = nullptr;
+}
+
+void PhysicsWorld::add(Rigidbody& b) {
+  b.world_ = this;
+  bodies_.push_back(&b);
+  forEachCollider(b.object(), &PhysicsWorld::attach);
+}
+
+void PhysicsWorld::remove(Rigidbody& b) {
+  std::erase(bodies_, &b);
+  b.world_ = nullptr;
+  const std::vector<Collider*> attached = b.colliders_;
+  for (Collider* c : attached) attach(*c);
+}
+
+// The nearest registered body on the collider's object or above it.
+void PhysicsWorld::attach(Collider& c) {
+  Rigidbody* found = nullptr;
+  for (const Object* o = &c.object(); o && !found; o = o->parent_)
+    for (const auto& owned : o->components())
+      if (auto* b = dynamic_cast<Rigidbody*>(owned.get()); b && b->world_) {
+        found = b;
+        break;
+      }
+  if (found == c.body_) return;
+  const bool hadBody = c.body_ != nullptr;
+  if (c.body_) std::erase(c.body_->colliders_, &c);
+  c.body_ = found;
+  if (found) {
+    auto& list = found->colliders_;
+    list.insert(std::upper_bound(list.begin(), list.end(), &c,
+                                 [](const Collider* x, const Collider* y) {
+                                   return x->serial_ < y->serial_;
+                                 }),
+                &c);
+  }
+  if (hadBody != (found != nullptr)) refilter(c);
+}
+
+void PhysicsWorld::forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&)) {
+  for (Collider* c = o.colliders_; c;) {
+    Collider* next = c->nextOnObject_;
+    (this->*f)(*c);
+    c = next;
+  }
+  for (Object* child : o.children_)
+    if (child->physics_) forEachCollider(*child, f);
+}
+
+void PhysicsWorld::treeMoved(Object& o) {
+  forEachCollider(o, &PhysicsWorld::markDirty);
+}
+
+void PhysicsWorld::treeReparented(Object& o) {
+  for (Object* p = o.parent_; p && !p->physics_; p = p->parent_) p->physics_ = true;
+  forEachCollider(o, &PhysicsWorld::attach);
+  treeMoved(o);
+}
+
+void colliderTreeMoved(Object& o) {
+  if (!App::exists()) return;
+  App::current().service<PhysicsWorld>().treeMoved(o);
+}
+
+void colliderTreeReparented(Object& o) {
+  if (!App::exists()) return;
+  App::current().service<PhysicsWorld>().treeReparented(o);
+}
+
+// Shapes ---------------------------------------------------------------------------
+
+void PhysicsWorld::reshape(Collider& c) {
+  c.dirty_ = false;
+  const Geometry g = geometry(c);
+  c.geometry_ = g;
+  c.bounds_ = boundsOf(g);
+  PhysicsProxy& p = *c.proxy_;
+  btTransform pose;
+  if (g.box) {
+    p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
+                                     btVector3(kShapeMargin, kShapeMargin, kShapeMargin));
+    const Quat q = c.transform().rotation();
+    pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(g.center));
+    p.object.setCollisionShape(&p.box);
+  } else {
+    p.sphere.setUnscaledRadius(g.radius);
+    pose = btTransform(btQuaternion::getIdentity(), bt(g.center));
+    p.object.setCollisionShape(&p.sphere);
+  }
+  p.object.setWorldTransform(pose);
+  if (!p.added) {
+    world_.addCollisionObject(&p.object, group(c), mask(c));
+    p.added = true;
+  }
+  world_.updateSingleAabb(&p.object);
+}
+
+void PhysicsWorld::sync() {
+  // Reshaping moves nothing, so the list does not grow while it is walked.
+  for (Collider* c : dirty_) reshape(*c);
+  dirty_.clear();
+}
+
+// The step ------------------------------------------------------------------------
+
 void PhysicsWorld::fixedStep(float dt) {
-  prune();
+  sync();
   moveBodies(dt);
-  collect();
+  // Boxes of bodies are set every step, moved or not, so that they stay in
+  // the broadphase's moving tree (its static tree takes what rests, and
+  // taking a leaf out of it allocates).
+  for (Rigidbody* b : bodies_)
+    for (Collider* c : b->colliders_)
+      if (c->proxy_->added) {
+        btBroadphaseProxy* p = c->proxy_->object.getBroadphaseHandle();
+        broadphase_.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher_);
+      }
+  world_.computeOverlappingPairs();
   findContacts();
+  for (const Contact& k : found_)
+    if (!k.trigger) respond(*k.a, *k.b);
+  for (Rigidbody* b : stepping_) b->stepping_ = false;
   diffContacts();
   dispatch();
 }
 
-void PhysicsWorld::prune() {
-  std::erase_if(colliders_, [](const Ref<Collider>& r) { return !r; });
-  std::erase_if(bodies_, [](const Ref<Rigidbody>& r) { return !r; });
-}
-
-void PhysicsWorld::measureBodies() {
-  for (Rigidbody* b : stepping_) {
-    b->hasSolid_ = false;
-    b->lowest_ = b->position().y;
-  }
-  for (const Ref<Collider>& r : colliders_) {
-    Collider* c = r.get();
-    if (!c || c->isTrigger || !takesPart(*c)) continue;
-    Rigidbody* b = c->attachedRigidbody();
-    if (!b || !b->stepping_) continue;
-    float low = lowestPoint(geometry(*c));
-    b->lowest_ = b->hasSolid_ ? std::min(b->lowest_, low) : low;
-    b->hasSolid_ = true;
+void PhysicsWorld::measure(Rigidbody& b) {
+  b.hasSolid_ = false;
+  b.lowest_ = b.position().y;
+  for (const Collider* c : b.colliders_) {
+    if (c->isTrigger || !takesPart(*c)) continue;
+    const float low = lowestPoint(c->geometry_);
+    b.lowest_ = b.hasSolid_ ? std::min(b.lowest_, low) : low;
+    b.hasSolid_ = true;
   }
 }
 
 void PhysicsWorld::moveBodies(float dt) {
   stepping_.clear();
-  for (const Ref<Rigidbody>& r : bodies_) {
-    Rigidbody* b = r.get();
-    if (!b) continue;
+  for (Rigidbody* b : bodies_) {
     const Object& o = b->object();
     if (!o.activeInHierarchy() || o.destroying()) continue;
     if (b->hasMove_) {
       b->hasMove_ = false;
       b->transform().setPosition(b->moveTarget_);
     }
+    b->stepVelocity_ = b->velocity;
     if (b->isKinematic) continue;
     b->stepping_ = true;
     stepping_.push_back(b);
   }
   if (stepping_.empty()) return;
 
-  measureBodies();
+  sync();
   for (Rigidbody* b : stepping_) {
+    measure(*b);
     if (b->useGravity && b->lowest_ > kGroundTolerance) b->velocity.y += kGravity * dt;
     if (b->drag > 0) b->velocity *= 1.0f / (1.0f + b->drag * dt);
     Transform& t = b->transform();
@@ -306,59 +619,58 @@ void PhysicsWorld::moveBodies(float dt) {
     if (spin > 0)
       t.setRotation(Quat::angleAxis(spin * dt * kRad2Deg, b->angularVelocity) * t.rotation());
   }
-
-  measureBodies();
+  sync();
   for (Rigidbody* b : stepping_) {
+    measure(*b);
     if (b->lowest_ < 0) {
       b->transform().translate({0, -b->lowest_, 0});
       if (b->velocity.y < 0) b->velocity.y = 0;
     }
-    b->stepping_ = false;
+    b->stepVelocity_ = b->velocity;
   }
+  sync();
 }
 
-void PhysicsWorld::collect() {
-  entries_.clear();
-  for (const Ref<Collider>& r : colliders_) {
-    Collider* c = r.get();
-    if (!c || !takesPart(*c)) continue;
-    Entry e{r, c, c->serial_, c->generation_, c->attachedRigidbody(), {}, geometry(*c), {}};
-    if (e.body) e.velocity = e.body->velocity;
-    e.bounds = boundsOf(e.geo);
-    entries_.push_back(std::move(e));
-  }
-}
-
-// Only pairs with a body count, so each body is tried against every other
-// collider: the cost grows with the bodies, not with the square of the scene.
+// The broadphase's pairs come in the order of its trees, which hangs on
+// where their nodes lie in memory: they are sorted by the colliders'
+// registration serials, so everything after is a function of the scene.
 void PhysicsWorld::findContacts() {
   found_.clear();
-  const std::uint32_t n = static_cast<std::uint32_t>(entries_.size());
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const Entry& a = entries_[i];
-    if (!a.body) continue;
-    for (std::uint32_t j = 0; j < n; ++j) {
-      const Entry& b = entries_[j];
-      if (a.body == b.body || (b.body && j < i)) continue;  // each pair of bodies once
-      if (!boundsOverlap(a.bounds, b.bounds, kContactOffset)) continue;
-      if (!overlap(a.geo, b.geo, kContactOffset)) continue;
-      const std::uint32_t lo = std::min(i, j), hi = std::max(i, j);
-      const Entry& first = entries_[lo];
-      const Entry& second = entries_[hi];
-      found_.push_back({first.serial, second.serial, first.generation, second.generation,
-                        a.c->isTrigger || b.c->isTrigger, lo, hi});
-    }
+  btBroadphasePairArray& pairs = broadphase_.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    Collider* a = colliderOf(pairs[i].m_pProxy0);
+    Collider* b = colliderOf(pairs[i].m_pProxy1);
+    if (a->body_ == b->body_ || !takesPart(*a) || !takesPart(*b)) continue;
+    if (a->serial_ > b->serial_) std::swap(a, b);
+    if (!boundsOverlap(a->bounds_, b->bounds_, kContactOffset)) continue;
+    if (!overlap(a->geometry_, b->geometry_, kContactOffset)) continue;
+    found_.push_back({a, b, a->generation_, b->generation_, a->isTrigger || b->isTrigger});
   }
-  // Entries are in serial order, so sorting by entry pair sorts by serial pair.
-  std::sort(found_.begin(), found_.end(), [](const Contact& x, const Contact& y) {
-    return std::pair(x.ia, x.ib) < std::pair(y.ia, y.ib);
-  });
+  std::sort(found_.begin(), found_.end(), contactOrder);
 }
 
-const PhysicsWorld::Entry* PhysicsWorld::find(std::uint64_t serial) const {
-  auto it = std::lower_bound(entries_.begin(), entries_.end(), serial,
-                             [](const Entry& e, std::uint64_t s) { return e.serial < s; });
-  return it != entries_.end() && it->serial == serial ? &*it : nullptr;
+// Out along the normal by the depth and no speed into the surface; two moving
+// bodies share the push by mass.
+void PhysicsWorld::respond(Collider& a, Collider& b) {
+  Rigidbody* ba = a.body_ && a.body_->stepping_ ? a.body_ : nullptr;
+  Rigidbody* bb = b.body_ && b.body_->stepping_ ? b.body_ : nullptr;
+  if (!ba && !bb) return;
+  Vec3 normal;  // from b toward a
+  float depth = 0;
+  if (!penetration(a.geometry_, b.geometry_, normal, depth)) return;
+  float shareA = ba ? 1.0f : 0.0f;
+  if (ba && bb) {
+    const float total = ba->mass + bb->mass;
+    shareA = total > 0 ? bb->mass / total : 0.5f;
+  }
+  auto push = [&](Rigidbody& body, Vec3 out, float share) {
+    if (depth > 0) body.transform().translate(out * (depth * share));
+    const float into = dot(body.velocity, out);
+    if (into < 0) body.velocity -= out * into;
+  };
+  if (ba) push(*ba, normal, shareA);
+  if (bb) push(*bb, -normal, 1 - shareA);
+  sync();
 }
 
 // Both lists are sorted by serial pair, so one merge pass pairs them up. A
@@ -366,30 +678,27 @@ const PhysicsWorld::Entry* PhysicsWorld::find(std::uint64_t serial) const {
 // dropped silently and, if it overlaps again, enters afresh.
 void PhysicsWorld::diffContacts() {
   events_.clear();
-  auto key = [](const Contact& c) { return std::pair(c.a, c.b); };
   auto same = [](const Contact& o, const Contact& n) {
     return o.genA == n.genA && o.genB == n.genB && o.trigger == n.trigger;
   };
+  auto event = [](Phase phase, const Contact& k) {
+    return Event{phase, k.trigger, k.a, k.b, k.genA, k.genB};
+  };
   size_t i = 0, j = 0;
   while (i < contacts_.size() || j < found_.size()) {
-    if (j == found_.size() || (i < contacts_.size() && key(contacts_[i]) < key(found_[j]))) {
+    if (j == found_.size() || (i < contacts_.size() && contactOrder(contacts_[i], found_[j]))) {
       const Contact& old = contacts_[i++];
-      if (!old.trigger) continue;
-      const Entry* a = find(old.a);
-      const Entry* b = find(old.b);
-      if (!a || !b || a->generation != old.genA || b->generation != old.genB) continue;
-      events_.push_back({Phase::Exit, true, static_cast<std::uint32_t>(a - entries_.data()),
-                         static_cast<std::uint32_t>(b - entries_.data())});
-    } else if (i == contacts_.size() || key(found_[j]) < key(contacts_[i])) {
-      const Contact& now = found_[j++];
-      events_.push_back({Phase::Enter, now.trigger, now.ia, now.ib});
+      if (old.trigger && valid(*old.a, old.genA) && valid(*old.b, old.genB))
+        events_.push_back(event(Phase::Exit, old));
+    } else if (i == contacts_.size() || contactOrder(found_[j], contacts_[i])) {
+      events_.push_back(event(Phase::Enter, found_[j++]));
     } else {
       const Contact& old = contacts_[i++];
       const Contact& now = found_[j++];
       if (!same(old, now))
-        events_.push_back({Phase::Enter, now.trigger, now.ia, now.ib});
+        events_.push_back(event(Phase::Enter, now));
       else if (now.trigger)
-        events_.push_back({Phase::Stay, true, now.ia, now.ib});
+        events_.push_back(event(Phase::Stay, now));
     }
   }
   contacts_.swap(found_);
@@ -399,57 +708,106 @@ void PhysicsWorld::diffContacts() {
 // one collider leaves as another enters ends the step occupied.
 void PhysicsWorld::dispatch() {
   for (Phase phase : {Phase::Exit, Phase::Enter, Phase::Stay})
-    for (const Event& e : events_) {
+    for (size_t i = 0; i < events_.size(); ++i) {
+      const Event e = events_[i];
       if (e.phase != phase) continue;
-      const Entry& a = entries_[e.ia];
-      const Entry& b = entries_[e.ib];
-      deliver(a, b, e);
-      deliver(b, a, e);
+      deliver(*e.a, e.genA, *e.b, e.genB, e);
+      deliver(*e.b, e.genB, *e.a, e.genA, e);
     }
 }
 
 // To every component (enabled or not) on the collider's object and on its
 // body's object. Handlers may switch things off or destroy them, so both
 // sides are checked again before each call.
-void PhysicsWorld::deliver(const Entry& self, const Entry& other, const Event& e) {
-  if (!valid(self) || !valid(other)) return;
+void PhysicsWorld::deliver(Collider& self, std::uint32_t selfGen, Collider& other,
+                           std::uint32_t otherGen, const Event& e) {
+  if (!valid(self, selfGen) || !valid(other, otherGen)) return;
   Collision collision;
   if (!e.trigger) {
-    collision.collider = other.c;
-    collision.object = &other.c->object();
-    collision.rigidbody = other.body;
-    collision.relativeVelocity = self.velocity - other.velocity;
+    auto velocity = [](const Collider& c) { return c.body_ ? c.body_->stepVelocity_ : Vec3{}; };
+    collision.collider = &other;
+    collision.object = &other.object();
+    collision.rigidbody = other.body_;
+    collision.relativeVelocity = velocity(self) - velocity(other);
     collision.relativeSpeed = collision.relativeVelocity.magnitude();
-    collision.point = closestPoint(other.geo, self.geo.center);
+    collision.point = closestPoint(other.geometry_, self.geometry_.center);
   }
-  Object* own = &self.c->object();
-  deliverTo(*own, self, other, e, collision);
-  if (!valid(self) || !valid(other)) return;
-  Rigidbody* body = self.c->attachedRigidbody();
-  if (body && &body->object() != own) deliverTo(body->object(), self, other, e, collision);
+  Object* own = &self.object();
+  deliverTo(*own, self, selfGen, other, otherGen, e, collision);
+  if (!valid(self, selfGen) || !valid(other, otherGen)) return;
+  Rigidbody* body = self.body_;
+  if (body && &body->object() != own)
+    deliverTo(body->object(), self, selfGen, other, otherGen, e, collision);
 }
 
-void PhysicsWorld::deliverTo(Object& target, const Entry& self, const Entry& other, const Event& e,
+void PhysicsWorld::deliverTo(Object& target, Collider& self, std::uint32_t selfGen,
+                             Collider& other, std::uint32_t otherGen, const Event& e,
                              const Collision& collision) {
   const size_t n = target.components().size();  // what a handler adds waits for the next step
   for (size_t k = 0; k < n; ++k) {
-    if (!valid(self) || !valid(other)) return;
+    if (!valid(self, selfGen) || !valid(other, otherGen)) return;
     Component* comp = target.components()[k].get();
     if (!comp->alive()) continue;
     if (!e.trigger)
       comp->onCollisionEnter(collision);
     else if (e.phase == Phase::Enter)
-      comp->onTriggerEnter(*other.c);
+      comp->onTriggerEnter(other);
     else if (e.phase == Phase::Stay)
-      comp->onTriggerStay(*other.c);
+      comp->onTriggerStay(other);
     else
-      comp->onTriggerExit(*other.c);
+      comp->onTriggerExit(other);
   }
+}
+
+// Queries ----------------------------------------------------------------------
+
+bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMask,
+                           QueryTriggers triggers, RaycastHit& hit) {
+  sync();
+  bool found = false;
+  float best = maxDistance;
+  std::uint64_t bestSerial = 0;
+  auto visit = [&](Collider& c) {
+    if (!takesPart(c) || !inMask(layerMask, c.object().layer())) return;
+    if (c.isTrigger && triggers == QueryTriggers::Ignore) return;
+    float d = 0;
+    Vec3 normal;
+    if (!intersectRay(c.geometry_, origin, dir, d, normal)) return;
+    if (d > best || (found && d == best && c.serial_ > bestSerial)) return;
+    found = true;
+    best = d;
+    bestSerial = c.serial_;
+    hit = {&c, &c.object(), origin + dir * d, d, normal};
+  };
+  const btVector3 from = bt(origin), to = bt(origin + dir * std::min(maxDistance, kRayReach));
+  RayVisitor<decltype(visit)> visitor(from, to, visit);
+  broadphase_.rayTest(from, to, visitor);
+  return found;
+}
+
+void PhysicsWorld::overlapSphere(const Geometry& probe, int layerMask, QueryTriggers triggers,
+                                 std::vector<Collider*>& out) {
+  sync();
+  auto visit = [&](Collider& c) {
+    if (!takesPart(c) || !inMask(layerMask, c.object().layer())) return;
+    if (c.isTrigger && triggers == QueryTriggers::Ignore) return;
+    if (overlap(c.geometry_, probe, 0)) out.push_back(&c);
+  };
+  const Vec3 r{probe.radius, probe.radius, probe.radius};
+  AabbVisitor<decltype(visit)> visitor(visit);
+  broadphase_.aabbTest(bt(probe.center - r), bt(probe.center + r), visitor);
+  std::sort(out.begin(), out.end(),
+            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
 }
 
 // Collider ---------------------------------------------------------------------
 
+Collider::~Collider() {
+  if (world_) world_->remove(*this);
+}
+
 Rigidbody* Collider::attachedRigidbody() const {
+  if (world_) return body_;
   for (const Object* o = &object(); o; o = o->parent())
     if (auto* b = o->getComponent<Rigidbody>()) return b;
   return nullptr;
@@ -460,6 +818,7 @@ Vec3 Collider::worldCenter() const {
 }
 
 Bounds Collider::bounds() const {
+  if (world_ && !dirty_) return bounds_;
   return boundsOf(PhysicsWorld::geometry(*this));
 }
 
@@ -467,8 +826,16 @@ void Collider::awake() {
   App::current().service<PhysicsWorld>().add(*this);
 }
 
+void Collider::onEnable() {
+  if (world_) world_->setOn(*this, true);
+}
+
 void Collider::onDisable() {
-  ++generation_;
+  if (world_) world_->setOn(*this, false);
+}
+
+void Collider::onDestroy() {
+  if (world_) world_->remove(*this);
 }
 
 // Rigidbody --------------------------------------------------------------------
@@ -489,27 +856,18 @@ void Rigidbody::awake() {
   App::current().service<PhysicsWorld>().add(*this);
 }
 
+void Rigidbody::onDestroy() {
+  if (world_) world_->remove(*this);
+}
+
 // Queries ----------------------------------------------------------------------
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance,
                       int layerMask, QueryTriggers triggers) {
   Vec3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
-  bool found = false;
-  float best = maxDistance;
-  for (const Ref<Collider>& r : App::current().service<PhysicsWorld>().colliders()) {
-    Collider* c = r.get();
-    if (!c || !takesPart(*c) || !inMask(layerMask, c->object().layer())) continue;
-    if (c->isTrigger && triggers == QueryTriggers::Ignore) continue;
-    float d = 0;
-    Vec3 normal;
-    if (!intersectRay(PhysicsWorld::geometry(*c), origin, dir, d, normal)) continue;
-    if (d > best || (found && d == best)) continue;
-    found = true;
-    best = d;
-    hit = {c, &c->object(), origin + dir * d, d, normal};
-  }
-  return found;
+  return App::current().service<PhysicsWorld>().raycast(origin, dir, maxDistance, layerMask,
+                                                        triggers, hit);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
@@ -525,13 +883,14 @@ std::vector<Collider*> Physics::overlapSphere(Vec3 center, float radius, int lay
   probe.box = false;
   probe.center = center;
   probe.radius = std::fabs(radius);
-  for (const Ref<Collider>& r : App::current().service<PhysicsWorld>().colliders()) {
-    Collider* c = r.get();
-    if (!c || !takesPart(*c) || !inMask(layerMask, c->object().layer())) continue;
-    if (c->isTrigger && triggers == QueryTriggers::Ignore) continue;
-    if (overlap(PhysicsWorld::geometry(*c), probe, 0)) out.push_back(c);
-  }
+  App::current().service<PhysicsWorld>().overlapSphere(probe, layerMask, triggers, out);
   return out;
+}
+
+bool Physics::touching(const Collider& a, const Collider& b) {
+  if (&a == &b || !a.world_ || !b.world_ || !takesPart(a) || !takesPart(b)) return false;
+  a.world_->sync();
+  return overlap(a.geometry_, b.geometry_, kContactOffset);
 }
 
 }  // namespace platform

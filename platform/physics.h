@@ -9,6 +9,8 @@
 namespace platform {
 
 class Rigidbody;
+class PhysicsWorld;
+struct PhysicsProxy;  // a collider's object in the collision world
 
 // Layer masks: bit i stands for layer i (Object::layer()).
 constexpr int kAllLayers = -1;
@@ -27,22 +29,37 @@ struct Bounds {
   Vec3 size() const { return max - min; }
 };
 
+// A collider in world space, kept between steps until it moves.
+struct WorldShape {
+  bool box = true;
+  Vec3 center;
+  Vec3 axes[3];  // unit, world (boxes)
+  float half[3] = {0, 0, 0};
+  float radius = 0;  // spheres
+};
+
 // A box or sphere, solid or trigger. It takes part in contacts and queries
 // while it is enabled and its object is active in hierarchy and not being
-// destroyed.
+// destroyed. Its size, radius and centre are read when it wakes and each time
+// it or an ancestor moves: set them before the next step.
 class Collider : public Component {
  public:
   bool isTrigger = false;
   Vec3 center{};  // local, scaled with the object
+
+  ~Collider() override;
 
   // The rigid body on this object or on the nearest ancestor, or null.
   Rigidbody* attachedRigidbody() const;
   Vec3 worldCenter() const;
   Bounds bounds() const;  // world axis-aligned
 
+  // Subclasses that override these must call them: they join the world, take
+  // part and stop taking part (dropping the contacts), and leave it.
   void awake() override;
-  // Subclasses that override these must call them: they drop the contacts.
+  void onEnable() override;
   void onDisable() override;
+  void onDestroy() override;
 
  protected:
   enum class Shape { Box, Sphere };
@@ -50,9 +67,18 @@ class Collider : public Component {
 
  private:
   friend class PhysicsWorld;
+  friend class Physics;
   Shape shape_;
   std::uint64_t serial_ = 0;      // registration order, for deterministic dispatch
   std::uint32_t generation_ = 0;  // bumped when it stops taking part
+  PhysicsWorld* world_ = nullptr;  // while registered
+  PhysicsProxy* proxy_ = nullptr;  // owned by the world while registered
+  Rigidbody* body_ = nullptr;           // attached: found on joining and when the tree changes
+  Collider* nextOnObject_ = nullptr;    // the object's colliders, linked
+  bool dirty_ = false;                  // moved since `geometry_` was computed
+  bool on_ = false;                     // enabled and active: paired in the broadphase
+  WorldShape geometry_;
+  Bounds bounds_;
 };
 
 // Oriented by the object's world rotation, scaled by its lossy scale.
@@ -77,7 +103,10 @@ enum class ForceMode {
 // Moved by the physics world each fixed step unless kinematic: gravity while
 // above the ground plane, drag, then position. The lowest point of its solid
 // colliders (of its position when it has none) never sinks below y = 0;
-// landing zeroes the downward velocity. No other collision response.
+// landing zeroes the downward velocity. A body touching a solid collider of
+// another object is pushed out of it along the contact normal and loses its
+// velocity into the surface (two moving bodies share the push by mass); a
+// kinematic body is never pushed. No other dynamics.
 class Rigidbody : public Component {
  public:
   Vec3 velocity{};         // m/s, world
@@ -93,14 +122,19 @@ class Rigidbody : public Component {
   Vec3 position() const { return transform().position(); }
 
   void awake() override;
+  void onDestroy() override;
 
  private:
   friend class PhysicsWorld;
   bool hasMove_ = false;
   Vec3 moveTarget_{};
-  bool stepping_ = false;  // scratch of the running step
+  PhysicsWorld* world_ = nullptr;
+  std::vector<Collider*> colliders_;  // attached, in registration order
+  // Scratch of the running step.
+  bool stepping_ = false;
   bool hasSolid_ = false;
   float lowest_ = 0;
+  Vec3 stepVelocity_{};  // before the push-out: what its contacts report
 };
 
 // The other side of a solid contact, as its receiver sees it.
@@ -138,6 +172,8 @@ class Physics {
   // Colliders touching the sphere, in creation order.
   static std::vector<Collider*> overlapSphere(Vec3 center, float radius, int layerMask = kAllLayers,
                                               QueryTriggers triggers = QueryTriggers::Collide);
+  // Whether two colliders that take part overlap or touch, as contacts count it.
+  static bool touching(const Collider& a, const Collider& b);
 };
 
 }  // namespace platform
