@@ -13,6 +13,7 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
+#include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -273,6 +274,15 @@ class Walk : public Action {
   std::optional<double> deadline_;
 };
 
+// Whether a collider of the car touches one of the target's: a solid target
+// holds the car at its surface, which may lie far from its centre.
+bool touches(const Object& car, const Object& target) {
+  for (const auto* a : car.getComponentsInChildren<platform::Collider>())
+    for (const auto* b : target.getComponentsInChildren<platform::Collider>())
+      if (platform::Physics::touching(*a, *b)) return true;
+  return false;
+}
+
 // Drives the registered player car toward the named object with the
 // on-screen buttons "Throttle", "Brake", "Left" and "Right", and brakes to a
 // stop there (or where its time runs out).
@@ -317,7 +327,7 @@ class Drive : public Action {
                                   : target->transform().position() - car->transform().position();
     to.y = 0;
     const float left = to.magnitude();
-    if (stopping_ || left <= kArrive) {
+    if (stopping_ || left <= kArrive || touches(car->object(), *target)) {
       stopping_ = true;
       hold("Throttle", false);
       hold("Left", false);

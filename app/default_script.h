@@ -14,9 +14,10 @@ wait 1
 
 # Into the open world (straight to the scene until the menu has its buttons):
 # walk to the car chosen in the garage, get in, drive into the barrier south
-# of the start (the hit costs damage), reset the car to a free side, drive
-# across the east road through the traffic to the car parked there, show the
-# fuel left, get out.
+# of the start (the car stops at it and the hit costs damage), reset the car
+# to a free side, back away from the barrier it still faces, drive across the
+# east road through the traffic to the car parked there, show the fuel left,
+# get out.
 load-scene GamePlay
 wait 1
 walk-to ParkedCar0
@@ -28,6 +29,9 @@ where PlayerCar0
 tap CarResetBtn
 wait 1
 where PlayerCar0
+press Brake
+wait 1.5
+release Brake
 drive-to ParkedCar5
 fill FuelBar
 tap GetOutBtn
