@@ -43,6 +43,11 @@ TEST_F(OpenWorld, TheGetInButtonTellsALockedCarFromOneThatPlaysAnAd) {
   walkTo(worldCar(8));  // locked, not owned
   EXPECT_TRUE(shown(mode().CarEnterVipText));
   EXPECT_FALSE(shown(mode().CarEnterAdText));
+  h().prefs().setInt("Car8", 1);  // bought while standing by it
+  h().runFrames(2);
+  EXPECT_TRUE(worldCar(8).Purchased);
+  EXPECT_FALSE(shown(mode().CarEnterVipText));
+  EXPECT_FALSE(shown(mode().CarEnterAdText));
   walkAway();
   walkTo(worldCar(4));
   EXPECT_FALSE(shown(mode().CarEnterVipText));
@@ -522,6 +527,19 @@ TEST_F(Switching, TouchingAParkedCarWhileDrivingOffersASwitch) {
   EXPECT_EQ(lm().dummyCar.get(), &worldCar(4));
 }
 
+TEST_F(Switching, DrivingOutOfTheParkedCarsReachTakesTheSwitchAway) {
+  open();
+  getInto(garageCar());
+  driveUpTo(worldCar(4));
+  ASSERT_TRUE(shown("SwitchCarBtn"));
+  car().transform().setPosition(worldCar(4).transform().position() + Vec3{0, 0, 40});
+  settle();
+  EXPECT_FALSE(shown("SwitchCarBtn"));
+  EXPECT_EQ(named("SwitchCarBtn").children()[1]->getComponent<Image>()->sprite, "");
+  EXPECT_FALSE(lm().dummyCar);
+  EXPECT_FALSE(tap("SwitchCarBtn"));
+}
+
 TEST_F(Switching, TheOldCarStaysParkedWhereTheDriveEndedWithItsFuel) {
   open();
   DummyCar& first = garageCar();
@@ -600,6 +618,13 @@ TEST_F(OpenWorld, TheSceneStartAnnouncesItselfAndShowsTheMediumRectangle) {
   open();
   EXPECT_EQ(Analytics::count("Kelvor_GameplayOpen"), 1);
   EXPECT_EQ(adCount("mrec"), 1);
+}
+
+TEST_F(OpenWorld, WakingUpSwitchesTheWorldOnAndLiftsASoundPauseLeftBehind) {
+  beforeScene_ = [] { AudioListener::setPause(true); };  // as the pause menu leaves it
+  open();
+  EXPECT_FALSE(AudioListener::pause());
+  EXPECT_TRUE(shown(lm().Env));
 }
 
 TEST_F(OpenWorld, TheWalkingMusicStartsOncePerVisit) {
