@@ -3,6 +3,7 @@
 #include <string>
 
 #include "gameplay/damage_fuel_ad.h"
+#include "platform/device.h"
 #include "platform/prefs.h"
 #include "scenes/gameplay_refills.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -185,8 +186,10 @@ TEST_F(Refills, SuccessAfterAnEmptyTankFillsItAndLetsTheGameGoOn) {
   lm().ShowAD();
   lm().ShowAD();  // pending: no second request
   EXPECT_EQ(adCount("rewarded"), 1);
+  const int banners = adCount("banner");
   reward();
   expectDrivingOnWithFuel();
+  EXPECT_EQ(adCount("banner"), banners + 1) << "the top banners come back";
   EXPECT_FALSE(lm().onetimeRewardAd);
   lm().ShowAD();
   EXPECT_EQ(adCount("rewarded"), 2);
@@ -290,20 +293,53 @@ INSTANTIATE_TEST_SUITE_P(Gauges, HudRefill,
                                            HudCase{"DamageSome", false, 0.99f, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Refills, AnEmptyTankBeforeTheEngineRegistersStillStopsTheCarBehindThePanel) {
+  drive();
+  lm().CarEngine.reset();  // as in the first frame of a car
+  emptyTank();
+  EXPECT_TRUE(lm().PopupOn);
+  EXPECT_FLOAT_EQ(body().drag, 2);
+  ASSERT_TRUE(press(fuelPanel().RewardButton));
+  reward();
+  h().runFor(1.6);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FLOAT_EQ(body().drag, 0.01f);
+}
+
 TEST_F(Refills, NoAdReadyShowsItsPanelInPlaceOfTheRefillPanels) {
   drive();
   emptyTank();
+  const auto asked = ads()->calls;
   lm().Failed();
   EXPECT_FALSE(shown(lm().AdPopupFuel));
   EXPECT_FALSE(shown(lm().AdPopupDamage));
   EXPECT_TRUE(shown(lm().AdNotready));
+  EXPECT_EQ(ads()->calls, asked) << "nothing asked";
+  EXPECT_EQ(Time::timeScale(), 0) << "the game stays stopped behind it";
+  EXPECT_TRUE(lm().PopupOn);
 }
 
-TEST_F(Refills, DecliningAsksForAnInterstitial) {
-  drive();
-  const int before = adCount("interstitial");
-  lm().NoPress();
-  EXPECT_EQ(adCount("interstitial"), before + 1);
+TEST_F(Refills, DecliningAsksForAnInterstitialUnlessAdsAreOffOrTheNetworkIs) {
+  struct Case {
+    const char* name;
+    bool removeAds, online;
+    int asked;
+  };
+  for (const Case c : {Case{"Asked", false, true, 1}, Case{"AdsRemoved", true, true, 0},
+                       Case{"Offline", false, false, 0}}) {
+    SCOPED_TRACE(c.name);
+    drive();
+    Prefs::setInt("RemoveAds", c.removeAds ? 1 : 0);
+    Device::setInternetReachability(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                                             : NetworkReachability::NotReachable);
+    const size_t before = ads()->calls.size();
+    lm().NoPress();
+    ASSERT_EQ(ads()->calls.size(), before + static_cast<size_t>(c.asked));
+    if (c.asked) {
+      EXPECT_EQ(ads()->calls.back(), "interstitial");
+    }
+  }
 }
 
 }  // namespace
