@@ -124,6 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Runs, WastedSequence,
                                   (std::get<1>(info.param) ? "InCar" : "OnFoot");
                          });
 
+// The fixture has no "Loading" scene, so the sequence's reload is refused and
+// a second sequence would run to its end: its banner request shows it.
+class WaterOnce : public OpenWorld, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(WaterOnce, ASecondDipInTheSameSceneStartsNoSecondSequence) {
+  open();
+  if (GetParam()) getInto(garageCar());
+  Object& mover = GetParam() ? car().object() : corvin();
+  const Vec3 water = named("Water").transform().position();
+  const int banners = adCount("banner");
+  for (int dip = 0; dip < 2; ++dip) {
+    mover.transform().setPosition(water);
+    h().runFrames(3);
+    mover.transform().setPosition(water + Vec3{40, 0, 0});
+    h().runFrames(3);
+  }
+  h().runFor(3);
+  EXPECT_EQ(adCount("banner") - banners, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Movers, WaterOnce, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Car" : "OnFoot"; });
+
 // Intro cutscene -------------------------------------------------------------------------------
 
 class Cutscene : public OpenWorld {
@@ -178,6 +201,20 @@ TEST_F(Cutscene, SkippingWaitsForTheRewardWhenThereIsAnAdManager) {
   EXPECT_FALSE(shown(lm().Cutscene));
   EXPECT_TRUE(walkCameraShown());
   EXPECT_TRUE(canvasOn());
+}
+
+TEST_F(Cutscene, ASkipRewardArrivingAfterItsSceneWentLeavesTheNextCutsceneAlone) {
+  openAndCue();
+  ASSERT_TRUE(tap("SkipCutscene"));
+  Prefs::deleteKey("OneTimeCustscene");  // so that the next scene plays its own
+  h().app().loadSceneNow("GamePlay");
+  h().runFor(0.6);
+  ASSERT_TRUE(shown(lm().Cutscene));
+  ads()->rewards.back()();
+  h().runFrames(1);
+  EXPECT_TRUE(shown(lm().Cutscene));
+  EXPECT_FALSE(walkCameraShown());
+  EXPECT_FALSE(canvasOn());
 }
 
 TEST_F(Cutscene, SkippingWithoutAnAdManagerEndsItAtOnce) {
