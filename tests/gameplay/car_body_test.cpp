@@ -330,18 +330,23 @@ TEST_F(CarReset, TheCoolDownEndsAfterFiveSecondsOfRealTimeEvenWithTheGameStopped
   drive();
   Button& reset = *lm().CarResetBtn;
   Button& icon = *named("ResetIcon").getComponent<Button>();
+  JumpMissions& stunts = *JumpMissions::Instance;
+  ASSERT_FALSE(stunts.CanJump);
   ASSERT_TRUE(tap("CarResetBtn"));
+  EXPECT_TRUE(stunts.CanJump) << "a reset is no stunt: the tracker pauses";
   Time::setTimeScale(0);
   h().runFor(4.9);
   EXPECT_TRUE(lm().AllowReset);
   EXPECT_FALSE(reset.interactable);
   EXPECT_FALSE(icon.interactable);
+  EXPECT_TRUE(stunts.CanJump);
   lm().CarReset();  // a second press inside the cool-down does nothing
   EXPECT_EQ(lm().ResetCounter, 1);
   h().runFor(0.2);
   EXPECT_FALSE(lm().AllowReset);
   EXPECT_TRUE(reset.interactable);
   EXPECT_TRUE(icon.interactable);
+  EXPECT_FALSE(stunts.CanJump);
   ASSERT_TRUE(tap("CarResetBtn"));
   EXPECT_EQ(lm().ResetCounter, 2);
 }
@@ -466,6 +471,28 @@ TEST_F(CarBody, TheCameraButtonTogglesOnceEveryTwoSeconds) {
   h().runFor(2.05);
   EXPECT_FLOAT_EQ(rig.TPSDistance, cam.DefaultCamDistance);
   EXPECT_FLOAT_EQ(rig.TPSHeight, cam.DefaultCamHeight);
+}
+
+// Getting in puts the rig at the default setting but keeps the toggle's
+// state: after a change to the far setting, the first tap in the next car
+// goes to the default one (no visible change), the second to the far one.
+TEST_F(CarBody, TheCameraToggleKeepsItsStateAcrossACarChange) {
+  drive();
+  ASSERT_TRUE(tap("CameraBtn"));
+  h().runFor(2.05);
+  ASSERT_TRUE(tap("GetOutBtn"));
+  h().runFrames(2);
+  getInto(worldCar(4));
+  VehicleCamera& rig = *mode().vehicleCam;
+  const Zorvat::RudezaGame::CamData& cam = mode().CarCams[4];
+  ASSERT_FLOAT_EQ(rig.TPSDistance, cam.DefaultCamDistance);
+  ASSERT_TRUE(tap("CameraBtn"));
+  h().runFor(2.05);
+  EXPECT_FLOAT_EQ(rig.TPSDistance, cam.DefaultCamDistance);
+  ASSERT_TRUE(tap("CameraBtn"));
+  h().runFor(2.05);
+  EXPECT_FLOAT_EQ(rig.TPSDistance, cam.NewCamDistance);
+  EXPECT_FLOAT_EQ(rig.TPSHeight, cam.NewCamHeight);
 }
 
 }  // namespace
