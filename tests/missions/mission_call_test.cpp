@@ -20,7 +20,10 @@ TEST_F(Missions, ThePhoneRingsWhenTheDrivingTimeReachesTheInterval) {
   const int frames = static_cast<int>(3 / kFrame);
   h().runFrames(frames - 5);
   EXPECT_FALSE(ms().MissionPopup);
+  auto& throttle = *named("Throttle").getComponent<TouchInputButton>();
+  ASSERT_TRUE(pointerDown(throttle.object()));
   ASSERT_TRUE(h().runUntil([this] { return ms().MissionPopup; }, 10 * kFrame));
+  EXPECT_FALSE(throttle.isPressing) << "the ring lets go of the driving buttons";
 
   EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
   EXPECT_TRUE(lm().PopupOn);
@@ -260,6 +263,8 @@ TEST_P(StartSequence, HoldsTheCarTwoSecondsAndMovesItAfterOne) {
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(lm().PopupOn);
   EXPECT_FALSE(AudioListener::pause());
+  EXPECT_FALSE(sound().MobileRing->isPlaying());
+  EXPECT_FLOAT_EQ(sound().backgroundMusic->volume, Prefs::getFloat("Sound"));
   EXPECT_TRUE(shown(ms().missionActivePanel));
   EXPECT_FALSE(shown(ms().missionPopupPanel));
   EXPECT_FALSE(shown(lm().GetOutBtn));
