@@ -98,6 +98,19 @@ TEST_F(EconomyTest, CoinPaysOnceForTheWholeCar) {
   h->runFrames(3);
   EXPECT_EQ(wallet().GetCoins(), 125);
   EXPECT_EQ(findObject("Coin"), nullptr);
+
+  // The physics may already drop the second part's contact once the coin is
+  // going; a coin must not count on it: two contacts in one step pay once.
+  Object& second = Object::create("Coin");
+  second.addComponent<SphereCollider>().isTrigger = true;
+  auto& coin = second.addComponent<CoinModel>();
+  coin.coinAmount = 25;
+  Collider& chassis = *body.findDescendant("Chassis")->getComponent<BoxCollider>();
+  Collider& cabin = *body.findDescendant("Cabin")->getComponent<BoxCollider>();
+  coin.onTriggerEnter(chassis);
+  coin.onTriggerEnter(cabin);
+  h->runFrames(1);
+  EXPECT_EQ(wallet().GetCoins(), 150);
 }
 
 TEST_F(EconomyTest, CoinPaysOnlyThePlayersVehicleLayers) {

@@ -10,6 +10,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/log.h"
 #include "platform/ui.h"
 #include "tests/shell/recording_ads.h"
 #include "tests/support/harness.h"
@@ -156,8 +157,18 @@ TEST_F(GameManagerTest, OnlyTheInterstitialNeedsTheNetwork) {
 TEST_F(GameManagerTest, PassThroughsWithoutAnAdManagerDoNothing) {
   withAds = false;
   boot();
+  const size_t logged = Log::lines().size();
+  const size_t events = Analytics::events().size();
   for (const auto& p : kPassThroughs) (gm().*p.call)();
-  SUCCEED();
+  EXPECT_EQ(Log::lines().size(), logged);
+  EXPECT_EQ(Analytics::events().size(), events);
+  EXPECT_FALSE(gm().onetimeShowInter);
+  // Nothing was kept for later: an ad manager attached now hears only what
+  // comes after it.
+  auto& late = gm().object().addComponent<RecordingAds>();
+  gm().Ads = Ref<AdRequests>(&late);
+  gm().ShowMediumBanner();
+  EXPECT_EQ(late.calls, std::vector<std::string>{"mrec"});
 }
 
 // A frame length that keeps the countdown off whole seconds, so the first
