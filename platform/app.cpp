@@ -229,6 +229,7 @@ void App::step(float dt) {
   time.time += time.deltaTime;
   time.unscaledTime += dt;
 
+  prefs_->retry();  // writes that found the store busy
   for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->beforeFrame();
   dispatcher_->drain();
   runStarts();

@@ -2,8 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <climits>
+#include <condition_variable>
+#include <cstdio>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
+#include <thread>
 
 #include "platform/app.h"
 #include "platform/log.h"
@@ -31,17 +37,49 @@ std::string PrefsStore::getString(const std::string& key, const std::string& fal
   return fallback;
 }
 
+std::optional<PrefsStore::Value> PrefsStore::stored(const std::string& key) const {
+  auto it = values_.find(key);
+  if (it == values_.end()) return std::nullopt;
+  return it->second;
+}
+
 void PrefsStore::set(const std::string& key, Value v) {
-  auto& slot = values_[key];
-  slot = std::move(v);
-  persist(key, &slot);
-  if (onChange) onChange(key);
+  values_[key] = std::move(v);
+  persist(key);
+  if (batchDepth_ == 0) commit();
+  changed(key);
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
-  persist(key, nullptr);
-  if (onChange) onChange(key);
+  persist(key);
+  if (batchDepth_ == 0) commit();
+  changed(key);
+}
+
+void PrefsStore::changed(const std::string& key) {
+  if (batchDepth_ == 0) {
+    if (onChange) onChange(key);
+  } else if (std::find(heard_.begin(), heard_.end(), key) == heard_.end()) {
+    heard_.push_back(key);
+  }
+}
+
+void PrefsStore::endBatch() {
+  if (--batchDepth_ > 0) return;
+  commit();
+  std::vector<std::string> heard;
+  heard.swap(heard_);
+  if (onChange)
+    for (const auto& key : heard) onChange(key);
+}
+
+PrefsStore::Batch::Batch() : Batch(App::current().prefs()) {}
+PrefsStore::Batch::Batch(PrefsStore& store) : store_(store) {
+  ++store_.batchDepth_;
+}
+PrefsStore::Batch::~Batch() {
+  store_.endBatch();
 }
 
 std::shared_ptr<PrefsStore> PrefsStore::memory() {
@@ -50,146 +88,449 @@ std::shared_ptr<PrefsStore> PrefsStore::memory() {
 
 namespace {
 
-// Values are kept as (key, type, value): 0 int, 1 float, 2 string.
-class SqlitePrefs final : public PrefsStore {
- public:
-  explicit SqlitePrefs(std::string path) : path_(std::move(path)) {}
-  ~SqlitePrefs() override {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    if (db_) sqlite3_close(db_);
-  }
+using Clock = std::chrono::steady_clock;
 
-  bool open() {
-    std::error_code ec;
-    auto dir = std::filesystem::path(path_).parent_path();
-    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
-      reportWriteFailure(db_ ? sqlite3_errmsg(db_) : "cannot open");
-      closeDb();
-      return false;
-    }
-    sqlite3_busy_timeout(db_, 2000);
-    return true;
-  }
+// 1: the key table is WITHOUT ROWID (one b-tree, no separate key index).
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateTable =
+    "CREATE TABLE %s (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
-  // false when the file is not a readable store.
-  bool readAll() {
-    if (!exec("PRAGMA journal_mode=WAL") || !exec("PRAGMA synchronous=NORMAL")) {
-      // A read-only location cannot switch to WAL; reading still works.
-      if (isCorrupt()) return false;
-    }
-    if (!exec("CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, "
-              "value BLOB)")) {
-      if (isCorrupt()) return false;
-    }
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &st, nullptr) !=
-        SQLITE_OK)
-      return !isCorrupt();
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-      std::string key = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-      switch (sqlite3_column_int(st, 1)) {
-        case 0: load(key, sqlite3_column_int(st, 2)); break;
-        case 1: load(key, static_cast<float>(sqlite3_column_double(st, 2))); break;
-        default: {
-          const unsigned char* t = sqlite3_column_text(st, 2);
-          load(key, std::string(t ? reinterpret_cast<const char*>(t) : ""));
-        }
+bool isBusy(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_BUSY || rc == SQLITE_LOCKED;
+}
+bool isDamaged(int rc) {
+  rc &= 0xff;
+  return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
+}
+
+struct Statement {
+  sqlite3_stmt* st = nullptr;
+  Statement() = default;
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+  ~Statement() { sqlite3_finalize(st); }
+};
+
+// Values are kept as (key, type, value): 0 int, 1 float, 2 string. A value
+// that is not of its row's type reads as missing, with the reason.
+std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::string& why) {
+  if (sqlite3_column_type(st, typeColumn) != SQLITE_INTEGER) {
+    why = "its type is not a number";
+    return std::nullopt;
+  }
+  const int valueColumn = typeColumn + 1;
+  const int storage = sqlite3_column_type(st, valueColumn);
+  switch (sqlite3_column_int64(st, typeColumn)) {
+    case 0: {
+      const sqlite3_int64 v = sqlite3_column_int64(st, valueColumn);
+      if (storage != SQLITE_INTEGER) {
+        why = "an int stored as something else";
+        return std::nullopt;
       }
+      if (v < INT_MIN || v > INT_MAX) {
+        why = "an int outside the 32-bit range";
+        return std::nullopt;
+      }
+      return static_cast<int>(v);
     }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) return !isCorrupt();
-    return true;
+    case 1:
+      if (storage != SQLITE_FLOAT && storage != SQLITE_INTEGER) {
+        why = "a float stored as something else";
+        return std::nullopt;
+      }
+      return static_cast<float>(sqlite3_column_double(st, valueColumn));
+    case 2:
+      if (storage != SQLITE_TEXT) {
+        why = "a string stored as something else";
+        return std::nullopt;
+      }
+      return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, valueColumn)),
+                         static_cast<size_t>(sqlite3_column_bytes(st, valueColumn)));
+    default:
+      why = "an unknown type";
+      return std::nullopt;
   }
+}
 
-  void closeDb() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(remove_);
-    upsert_ = remove_ = nullptr;
-    if (db_) sqlite3_close(db_);
-    db_ = nullptr;
-  }
-
- protected:
-  void persist(const std::string& key, const Value* v) override {
-    if (!db_) return;
-    int rc;
-    if (v) {
-      if (!upsert_ && sqlite3_prepare_v2(
-                          db_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)",
-                          -1, &upsert_, nullptr) != SQLITE_OK)
-        return reportWriteFailure(sqlite3_errmsg(db_));
-      sqlite3_bind_text(upsert_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      sqlite3_bind_int(upsert_, 2, static_cast<int>(v->index()));
-      if (auto* i = std::get_if<int>(v))
-        sqlite3_bind_int(upsert_, 3, *i);
-      else if (auto* f = std::get_if<float>(v))
-        sqlite3_bind_double(upsert_, 3, *f);
-      else
-        sqlite3_bind_text(upsert_, 3, std::get<std::string>(*v).c_str(), -1, SQLITE_TRANSIENT);
-      rc = sqlite3_step(upsert_);
-      sqlite3_reset(upsert_);
-    } else {
-      if (!remove_ && sqlite3_prepare_v2(db_, "DELETE FROM prefs WHERE key = ?", -1, &remove_,
-                                         nullptr) != SQLITE_OK)
-        return reportWriteFailure(sqlite3_errmsg(db_));
-      sqlite3_bind_text(remove_, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-      rc = sqlite3_step(remove_);
-      sqlite3_reset(remove_);
+// Checkpoints the write-ahead log on its own thread and connection, so that
+// no write of the game waits for one.
+class Checkpointer {
+ public:
+  explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
+  ~Checkpointer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
     }
-    if (rc != SQLITE_DONE) reportWriteFailure(sqlite3_errmsg(db_));
+    wake_.notify_one();
+    thread_.join();
+  }
+  Checkpointer(const Checkpointer&) = delete;
+  Checkpointer& operator=(const Checkpointer&) = delete;
+
+  void request() {
+    {
+      std::lock_guard lock(mutex_);
+      wanted_ = true;
+    }
+    wake_.notify_one();
   }
 
  private:
-  bool exec(const char* sql) {
-    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
-  }
-  bool isCorrupt() const {
-    int rc = sqlite3_errcode(db_);
-    return rc == SQLITE_NOTADB || rc == SQLITE_CORRUPT;
-  }
-  void reportWriteFailure(const char* why) {
-    // Once per store: the game goes on from memory.
-    if (writeFailed_) return;
-    writeFailed_ = true;
-    Log::error("preferences store '" + path_ + "' cannot be written (" + why +
-               "); changes are kept in memory only");
+  void run() {
+    sqlite3* db = nullptr;
+    std::unique_lock lock(mutex_);
+    while (true) {
+      wake_.wait(lock, [this] { return wanted_ || stop_; });
+      if (stop_) break;
+      wanted_ = false;
+      lock.unlock();
+      // A connection knows the file is in WAL mode once it has read it.
+      if (!db && (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+                  sqlite3_exec(db, "SELECT 1 FROM sqlite_master", nullptr, nullptr, nullptr) !=
+                      SQLITE_OK)) {
+        sqlite3_close(db);
+        db = nullptr;
+      }
+      // Passive: it takes no lock a writer needs and never waits.
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
   }
 
   std::string path_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool wanted_ = false;
+  bool stop_ = false;
+  std::thread thread_;  // last: it starts once the rest is built
+};
+
+class SqlitePrefs final : public PrefsStore {
+ public:
+  enum class Opened { Ready, Damaged };
+
+  SqlitePrefs(std::string path, SqliteOptions options)
+      : path_(std::move(path)), options_(options) {}
+  ~SqlitePrefs() override { close(); }
+
+  // Damaged when the file is not a readable store; otherwise ready, or
+  // reported and kept in memory only.
+  Opened open() {
+    std::error_code ec;
+    auto dir = std::filesystem::path(path_).parent_path();
+    if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+      unusable(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+      return Opened::Ready;
+    }
+    // Until it is known to be a store, closing must not checkpoint (or drop)
+    // a log that may belong to a damaged file.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_handler(db_, &SqlitePrefs::onBusy, this);
+    deadline_ = Clock::now() + options_.lockWait;
+    int version = 0;
+    rc = exec("PRAGMA journal_mode=WAL");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=NORMAL");
+    // The worker checkpoints instead, so a write never pays for one.
+    if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
+    if (rc == SQLITE_OK) rc = userVersion(version);
+    if (rc == SQLITE_OK) rc = readAll();
+    if (rc == SQLITE_OK && version < kSchemaVersion) rc = migrate();
+    if (rc == SQLITE_OK) rc = prepareWrites();
+    deadline_ = {};
+    if (rc == SQLITE_OK) {
+      sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+      sqlite3_wal_hook(db_, &SqlitePrefs::onWal, this);
+      return Opened::Ready;
+    }
+    if (isDamaged(rc)) return Opened::Damaged;
+    if (isBusy(rc)) {
+      Log::error("preferences store '" + path_ +
+                 "' is in use by another program; playing from memory, nothing is written to it");
+      closeDb();
+    } else {
+      unusable(sqlite3_errmsg(db_));
+    }
+    return Opened::Ready;
+  }
+
+  void closeDb() {
+    checkpointer_.reset();
+    for (sqlite3_stmt** st : {&upsert_, &remove_, &begin_, &commit_}) {
+      sqlite3_finalize(*st);
+      *st = nullptr;
+    }
+    if (db_) sqlite3_close(db_);
+    db_ = nullptr;
+    pending_.clear();
+  }
+
+  std::optional<Value> stored(const std::string& key) const override {
+    if (!db_) return std::nullopt;
+    Statement q;
+    if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?", -1, &q.st,
+                           nullptr) != SQLITE_OK)
+      return std::nullopt;
+    sqlite3_bind_text(q.st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+    if (sqlite3_step(q.st) != SQLITE_ROW) return std::nullopt;
+    std::string why;
+    return decode(q.st, 0, why);
+  }
+
+  std::vector<std::string> unsaved() const override { return pending_; }
+
+  void retry() override {
+    if (!pending_.empty()) commit();
+  }
+
+  void close() override {
+    if (!db_) return;
+    deadline_ = Clock::now() + options_.closeWait;
+    if (!pending_.empty()) commit();
+    if (!pending_.empty()) {
+      std::string keys;
+      for (const auto& key : pending_) keys += (keys.empty() ? "" : ", ") + key;
+      Log::error("preferences store '" + path_ + "' is still in use by another program; not saved: " +
+                 keys);
+    }
+    if (db_) {
+      checkpointer_.reset();
+      sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_FULL, nullptr, nullptr);
+    }
+    closeDb();
+  }
+
+ protected:
+  void persist(const std::string& key) override {
+    if (db_ && std::find(pending_.begin(), pending_.end(), key) == pending_.end())
+      pending_.push_back(key);
+  }
+
+  void commit() override {
+    if (!db_ || pending_.empty()) return;
+    // One key is one statement, atomic on its own.
+    const bool together = pending_.size() > 1;
+    int rc = together ? run(begin_) : SQLITE_OK;
+    for (size_t i = 0; i < pending_.size() && rc == SQLITE_OK; ++i) rc = write(pending_[i]);
+    if (rc == SQLITE_OK && together) rc = run(commit_);
+    if (rc == SQLITE_OK) {
+      pending_.clear();
+      return;
+    }
+    const std::string why = sqlite3_errmsg(db_);
+    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    if (!isBusy(rc)) return unusable(why.c_str());
+    if (busyReported_) return;
+    busyReported_ = true;
+    Log::warning("preferences store '" + path_ +
+                 "' is busy (another program holds it); changes are written once it is free");
+  }
+
+ private:
+  static int onBusy(void* self, int) {
+    if (Clock::now() >= static_cast<SqlitePrefs*>(self)->deadline_) return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return 1;
+  }
+  static int onWal(void* self, sqlite3*, const char*, int pages) {
+    auto* store = static_cast<SqlitePrefs*>(self);
+    if (pages >= store->options_.checkpointPages) {
+      if (!store->checkpointer_) store->checkpointer_ = std::make_unique<Checkpointer>(store->path_);
+      store->checkpointer_->request();
+    }
+    return SQLITE_OK;
+  }
+
+  int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+  int exec(const std::string& sql) { return exec(sql.c_str()); }
+  static int run(sqlite3_stmt* st) {
+    const int rc = sqlite3_step(st);
+    sqlite3_reset(st);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  int userVersion(int& version) {
+    Statement q;
+    int rc = sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &q.st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(q.st);
+    if (rc != SQLITE_ROW) return rc;
+    version = sqlite3_column_int(q.st, 0);
+    return SQLITE_OK;
+  }
+
+  int hasTable(bool& found) {
+    Statement q;
+    int rc = sqlite3_prepare_v2(
+        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &q.st,
+        nullptr);
+    if (rc != SQLITE_OK) return rc;
+    rc = sqlite3_step(q.st);
+    found = rc == SQLITE_ROW;
+    return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  // Rows that cannot be read as a key, a type and a value of that type are
+  // skipped, one log line each.
+  int readAll() {
+    bool found = false;
+    int rc = hasTable(found);
+    if (rc != SQLITE_OK || !found) return rc;
+    Statement q;
+    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &q.st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    std::vector<std::pair<std::string, Value>> rows;
+    while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(q.st, 0));
+      std::string why;
+      std::optional<Value> value;
+      if (!key)
+        why = "it has no key";
+      else if (sqlite3_column_type(q.st, 0) != SQLITE_TEXT)
+        why = "its key is not text";
+      else
+        value = decode(q.st, 1, why);
+      if (value) {
+        rows.emplace_back(key, std::move(*value));
+      } else {
+        Log::warning("preferences store '" + path_ + "': a row " +
+                     (key ? "of key '" + std::string(key) + "' " : std::string()) +
+                     "is skipped (" + why + "); the key reads as missing");
+      }
+    }
+    if (rc != SQLITE_DONE) return rc;
+    for (auto& [key, value] : rows) load(std::move(key), std::move(value));
+    return SQLITE_OK;
+  }
+
+  // From the first layout (a rowid table with a separate key index), in one
+  // transaction that keeps every key.
+  int migrate() {
+    bool found = false;
+    int rc = hasTable(found);
+    if (rc != SQLITE_OK) return rc;
+    char create[160];
+    std::snprintf(create, sizeof create, kCreateTable, found ? "prefs_next" : "prefs");
+    rc = exec("BEGIN IMMEDIATE");
+    if (rc == SQLITE_OK) rc = exec(create);
+    if (rc == SQLITE_OK && found) {
+      rc = exec("INSERT OR REPLACE INTO prefs_next SELECT key, type, value FROM prefs "
+                "WHERE key IS NOT NULL");
+      if (rc == SQLITE_OK) rc = exec("DROP TABLE prefs");
+      if (rc == SQLITE_OK) rc = exec("ALTER TABLE prefs_next RENAME TO prefs");
+    }
+    if (rc == SQLITE_OK) rc = exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+    if (rc == SQLITE_OK) rc = exec("COMMIT");
+    if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) {
+      const int failed = sqlite3_errcode(db_);
+      exec("ROLLBACK");
+      return failed;
+    }
+    return rc;
+  }
+
+  int prepareWrites() {
+    struct Sql {
+      sqlite3_stmt** st;
+      const char* text;
+    };
+    for (const Sql& s : {Sql{&upsert_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)"},
+                         Sql{&remove_, "DELETE FROM prefs WHERE key = ?"},
+                         Sql{&begin_, "BEGIN IMMEDIATE"}, Sql{&commit_, "COMMIT"}}) {
+      const int rc = sqlite3_prepare_v2(db_, s.text, -1, s.st, nullptr);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
+  }
+
+  int write(const std::string& key) {
+    auto it = values().find(key);
+    if (it == values().end()) {
+      sqlite3_bind_text(remove_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+      return run(remove_);
+    }
+    const Value& v = it->second;
+    sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_, 2, static_cast<int>(v.index()));
+    if (auto* i = std::get_if<int>(&v))
+      sqlite3_bind_int(upsert_, 3, *i);
+    else if (auto* f = std::get_if<float>(&v))
+      sqlite3_bind_double(upsert_, 3, *f);
+    else {
+      const std::string& s = std::get<std::string>(v);
+      sqlite3_bind_text(upsert_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+    }
+    return run(upsert_);
+  }
+
+  // Once per store: play goes on from memory.
+  void unusable(const char* why) {
+    Log::error("preferences store '" + path_ + "' cannot be written (" + why +
+               "); changes are kept in memory only");
+    closeDb();
+  }
+
+  std::string path_;
+  SqliteOptions options_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
-  bool writeFailed_ = false;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  std::vector<std::string> pending_;  // written in memory, not yet in the file
+  Clock::time_point deadline_{};      // how long a lock is waited for; none during play
+  bool busyReported_ = false;
+  std::unique_ptr<Checkpointer> checkpointer_;
 };
+
+// Moves the file aside with its write-ahead log, log first: a log left
+// behind would be replayed into the fresh store.
+bool moveAside(const std::string& path, const std::string& aside, std::error_code& ec) {
+  namespace fs = std::filesystem;
+  std::vector<const char*> moved;
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    const std::string from = path + suffix;
+    if (*suffix && !fs::exists(from, ec)) continue;
+    fs::rename(from, aside + suffix, ec);
+    if (ec) {
+      std::error_code ignored;
+      for (const char* back : moved) fs::rename(aside + back, path + back, ignored);
+      return false;
+    }
+    moved.push_back(suffix);
+  }
+  return true;
+}
 
 }  // namespace
 
-std::shared_ptr<PrefsStore> PrefsStore::openSqlite(const std::string& path) {
-  auto store = std::make_shared<SqlitePrefs>(path);
-  if (!store->open()) return store;
-  if (store->readAll()) return store;
+std::shared_ptr<PrefsStore> PrefsStore::openSqlite(const std::string& path, SqliteOptions options) {
+  auto store = std::make_shared<SqlitePrefs>(path, options);
+  if (store->open() == SqlitePrefs::Opened::Ready) return store;
 
   store->closeDb();
   std::error_code ec;
+  auto taken = [&ec](const std::string& name) {
+    return std::filesystem::exists(name, ec) || std::filesystem::exists(name + "-wal", ec);
+  };
   std::string aside = path + ".damaged";
-  for (int n = 1; std::filesystem::exists(aside, ec); ++n)
-    aside = path + ".damaged." + std::to_string(n);
-  std::filesystem::rename(path, aside, ec);
-  if (ec) {
+  for (int n = 1; taken(aside); ++n) aside = path + ".damaged." + std::to_string(n);
+  if (!moveAside(path, aside, ec)) {
     // Left where it is, it must not be written over: play goes on from memory.
     Log::error("preferences store '" + path + "' is damaged and cannot be moved aside (" +
                ec.message() + "); starting from defaults, changes are kept in memory only");
-    return std::make_shared<SqlitePrefs>(path);
+    return std::make_shared<SqlitePrefs>(path, options);
   }
-  for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(path + suffix, ec);
   Log::error("preferences store '" + path + "' is damaged; kept aside as '" + aside +
              "', starting from defaults");
-  auto fresh = std::make_shared<SqlitePrefs>(path);
-  if (fresh->open() && !fresh->readAll()) fresh->closeDb();
+  auto fresh = std::make_shared<SqlitePrefs>(path, options);
+  if (fresh->open() == SqlitePrefs::Opened::Damaged) fresh->closeDb();
   return fresh;
 }
 

@@ -1,24 +1,42 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace platform {
 
-// The persistent key-value store. Reads come from memory; every write goes
-// through to the backend before the call returns.
+// The persistent key-value store. Reads come from memory; every write is
+// committed to the backend before the call returns, except while another
+// program holds the file locked: then the key stays unsaved and is written
+// at a later frame, never blocking one.
 class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
   virtual ~PrefsStore() = default;
 
   static std::shared_ptr<PrefsStore> memory();
+
+  struct SqliteOptions {
+    // Real time that opening waits for a file another program holds locked.
+    std::chrono::milliseconds lockWait{3000};
+    // Real time that closing waits to save what is still unsaved.
+    std::chrono::milliseconds closeWait{2000};
+    // Size of the write-ahead log, in pages, past which a worker checkpoints it.
+    int checkpointPages = 256;
+  };
   // A damaged file is moved aside (reported once) and the store starts empty;
-  // a store that cannot be written logs the error and goes on from memory.
-  static std::shared_ptr<PrefsStore> openSqlite(const std::string& path);
+  // a store that cannot be written, or that stays locked while it opens, is
+  // reported once and play goes on from memory without ever writing it.
+  static std::shared_ptr<PrefsStore> openSqlite(const std::string& path, SqliteOptions options);
+  static std::shared_ptr<PrefsStore> openSqlite(const std::string& path) {
+    return openSqlite(path, SqliteOptions{});
+  }
 
   int getInt(const std::string& key, int fallback = 0) const;
   float getFloat(const std::string& key, float fallback = 0) const;
@@ -30,21 +48,53 @@ class PrefsStore {
   void deleteKey(const std::string& key);
   const std::map<std::string, Value>& values() const { return values_; }
 
-  // Observer of every change (the runner's trace).
+  // What the backend holds for a key (the memory store: the value itself).
+  virtual std::optional<Value> stored(const std::string& key) const;
+  // Keys written in memory that the backend does not hold yet.
+  virtual std::vector<std::string> unsaved() const { return {}; }
+  // Tries the unsaved keys again; the app calls it once a frame.
+  virtual void retry() {}
+  // One last bounded attempt to save, reporting what could not be; later
+  // writes stay in memory.
+  virtual void close() {}
+
+  // Writes made while a batch is open are committed together, all or nothing,
+  // when the outermost batch closes; observers hear of them then.
+  class Batch {
+   public:
+    Batch();  // on the running app's store
+    explicit Batch(PrefsStore& store);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+
+  // Observer of every committed change (the runner's trace).
   std::function<void(const std::string& key)> onChange;
 
  protected:
   void load(std::string key, Value v) { values_[std::move(key)] = std::move(v); }
-  virtual void persist(const std::string& /*key*/, const Value* /*valueOrNullForDelete*/) {}
+  // Marks a key changed in memory (absent from values() once deleted).
+  virtual void persist(const std::string& /*key*/) {}
+  // Writes what persist marked, in one transaction.
+  virtual void commit() {}
 
  private:
   void set(const std::string& key, Value v);
+  void changed(const std::string& key);
+  void endBatch();
   std::map<std::string, Value> values_;
+  int batchDepth_ = 0;
+  std::vector<std::string> heard_;  // changes of the open batch, told at its end
 };
 
 // The store of the running app.
 class Prefs {
  public:
+  using Batch = PrefsStore::Batch;
   static int getInt(const std::string& key, int fallback = 0);
   static float getFloat(const std::string& key, float fallback = 0);
   static std::string getString(const std::string& key, const std::string& fallback = "");

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
+#include "platform/app.h"
 #include "platform/log.h"
 
 using namespace platform;
@@ -24,7 +31,47 @@ struct PrefsFile : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string path() const { return (dir / "prefs.db").string(); }
+  static PrefsStore::SqliteOptions quick() {
+    PrefsStore::SqliteOptions o;
+    o.lockWait = o.closeWait = std::chrono::milliseconds(50);
+    return o;
+  }
 };
+
+// A second program on the same file, through SQLite itself.
+struct Raw {
+  sqlite3* db = nullptr;
+  explicit Raw(const std::string& path) { sqlite3_open(path.c_str(), &db); }
+  ~Raw() { sqlite3_close(db); }
+  void exec(const std::string& sql) {
+    char* why = nullptr;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK) << sql << ": " << why;
+  }
+  // The first column of the first row, as text; empty when there is none.
+  std::string one(const std::string& sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string out;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW && sqlite3_column_text(st, 0))
+      out = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+    sqlite3_finalize(st);
+    return out;
+  }
+  std::string valueOf(const std::string& key) {
+    return one("SELECT value FROM prefs WHERE key = '" + key + "'");
+  }
+};
+
+size_t countLines(Log::Level level) {
+  size_t n = 0;
+  for (const auto& l : Log::lines()) n += l.level == level;
+  return n;
+}
+
+std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
 
 TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
   {
@@ -71,6 +118,184 @@ TEST_F(PrefsFile, AnUnwritableLocationIsReportedOnceAndPlayGoesOnFromMemory) {
   EXPECT_EQ(s->getInt("Bucks"), 20);
   EXPECT_EQ(Log::lines().size(), 1u);
   EXPECT_TRUE(Log::contains(Log::Level::Error, "cannot be written"));
+}
+
+TEST_F(PrefsFile, AStoreLockedAtOpenIsReportedAndNeverWritten) {
+  PrefsStore::openSqlite(path())->setInt("Bucks", 4138);
+  {
+    Raw holder(path());
+    holder.exec("PRAGMA locking_mode=EXCLUSIVE");
+    holder.exec("UPDATE prefs SET value = value WHERE key = 'Bucks'");
+    {
+      auto s = PrefsStore::openSqlite(path(), quick());
+      EXPECT_FALSE(s->hasKey("Bucks"));
+      EXPECT_TRUE(Log::contains(Log::Level::Error, "in use by another program"));
+      s->setInt("FisrtLaunch", 100);
+      s->setInt("Bucks", 150);
+      EXPECT_EQ(s->getInt("Bucks"), 150) << "play goes on from memory";
+    }
+    EXPECT_EQ(Log::lines().size(), 1u);
+  }
+  auto s = PrefsStore::openSqlite(path());
+  EXPECT_EQ(s->getInt("Bucks"), 4138);
+  EXPECT_FALSE(s->hasKey("FisrtLaunch"));
+}
+
+TEST_F(PrefsFile, AWriteThatFindsTheStoreBusyIsWrittenAtALaterFrame) {
+  auto s = PrefsStore::openSqlite(path(), quick());
+  s->setInt("Bucks", 1);
+  Raw other(path());
+  other.exec("BEGIN IMMEDIATE");
+  s->setInt("Bucks", 2);
+  s->setString("Name", "Ada");
+  EXPECT_EQ(s->getInt("Bucks"), 2);
+  EXPECT_EQ(s->unsaved(), (std::vector<std::string>{"Bucks", "Name"}));
+  EXPECT_EQ(countLines(Log::Level::Warning), 1u) << "reported once";
+  {
+    App app({nullptr, s, 1});
+    app.step();  // still held: still unsaved, the frame goes on
+    EXPECT_EQ(s->unsaved().size(), 2u);
+    other.exec("ROLLBACK");
+    app.step();
+  }
+  EXPECT_TRUE(s->unsaved().empty());
+  EXPECT_EQ(other.valueOf("Bucks"), "2");
+  EXPECT_EQ(other.valueOf("Name"), "Ada");
+  EXPECT_EQ(countLines(Log::Level::Warning), 1u);
+  EXPECT_EQ(countLines(Log::Level::Error), 0u);
+}
+
+TEST_F(PrefsFile, ClosingReportsWhatStillCouldNotBeSaved) {
+  auto s = PrefsStore::openSqlite(path(), quick());
+  Raw other(path());
+  other.exec("BEGIN IMMEDIATE");
+  s->setInt("Bucks", 2);
+  s->setInt("Slot3", 1);
+  s->close();
+  EXPECT_TRUE(Log::contains(Log::Level::Error, "not saved: Bucks, Slot3"));
+}
+
+TEST_F(PrefsFile, AFullDiskIsReportedWithSqlitesOwnReason) {
+  // No file may grow: every write of the store fails as on a full disk.
+  rlimit saved{};
+  getrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_IGN);
+  rlimit none = saved;
+  none.rlim_cur = 0;
+  setrlimit(RLIMIT_FSIZE, &none);
+  auto s = PrefsStore::openSqlite(path());
+  s->setInt("Bucks", 150);
+  setrlimit(RLIMIT_FSIZE, &saved);
+  signal(SIGXFSZ, SIG_DFL);
+  ASSERT_EQ(Log::lines().size(), 1u);
+  EXPECT_TRUE(Log::contains(Log::Level::Error, sqlite3_errstr(SQLITE_IOERR)))
+      << Log::lines()[0].text;
+  EXPECT_EQ(s->getInt("Bucks"), 150);
+}
+
+TEST_F(PrefsFile, RowsThatCannotBeReadAreSkippedAndReadAsMissing) {
+  {
+    Raw raw(path());
+    // The first layout of the table, which let any row in.
+    raw.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)");
+    raw.exec(
+        "INSERT INTO prefs VALUES (NULL, 0, 5), ('Big', 0, 4294967296), ('Low', 0, -2147483649),"
+        "('IntAsText', 0, '12'), ('Odd', 7, 1), ('FloatAsText', 1, 'x'), ('Good', 0, 3),"
+        "('Top', 0, 2147483647), ('Half', 1, 0.5), ('Name', 2, 'Ada')");
+  }
+  auto s = PrefsStore::openSqlite(path());
+  for (const char* key : {"Big", "Low", "IntAsText", "Odd", "FloatAsText"}) {
+    SCOPED_TRACE(key);
+    EXPECT_FALSE(s->hasKey(key));
+    EXPECT_EQ(s->getInt(key, -7), -7);
+    EXPECT_TRUE(Log::contains(Log::Level::Warning, std::string("key '") + key + "'"));
+  }
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no key"));
+  EXPECT_EQ(Log::lines().size(), 6u);
+  EXPECT_EQ(s->getInt("Good"), 3);
+  EXPECT_EQ(s->getInt("Top"), 2147483647);
+  EXPECT_FLOAT_EQ(s->getFloat("Half"), 0.5f);
+  EXPECT_EQ(s->getString("Name"), "Ada");
+}
+
+TEST_F(PrefsFile, TheFirstLayoutIsMigratedKeepingEveryKey) {
+  {
+    Raw raw(path());
+    raw.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY, type INTEGER NOT NULL, value BLOB)");
+    raw.exec("INSERT INTO prefs VALUES ('Bucks', 0, 420), ('Sound', 1, 0.25), ('Name', 2, 'Ada')");
+  }
+  for (int open = 0; open < 2; ++open) {
+    auto s = PrefsStore::openSqlite(path());
+    EXPECT_EQ(s->getInt("Bucks"), 420 + open);
+    EXPECT_FLOAT_EQ(s->getFloat("Sound"), 0.25f);
+    EXPECT_EQ(s->getString("Name"), "Ada");
+    s->setInt("Bucks", 421);
+  }
+  Raw raw(path());
+  EXPECT_EQ(raw.one("PRAGMA user_version"), "1");
+  EXPECT_NE(raw.one("SELECT sql FROM sqlite_master WHERE name = 'prefs'").find("WITHOUT ROWID"),
+            std::string::npos);
+  EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master"), "1") << "no key index beside it";
+  EXPECT_EQ(raw.one("SELECT count(*) FROM prefs"), "3");
+  EXPECT_EQ(raw.valueOf("Bucks"), "421");
+  EXPECT_TRUE(Log::lines().empty());
+}
+
+TEST_F(PrefsFile, ADamagedFileTakesItsWriteAheadLogAside) {
+  { std::ofstream(path(), std::ios::binary) << std::string(4096, 'x'); }
+  { std::ofstream(path() + "-wal", std::ios::binary) << "frames that were never checkpointed"; }
+  auto s = PrefsStore::openSqlite(path());
+  EXPECT_EQ(slurp(path() + ".damaged-wal"), "frames that were never checkpointed");
+  EXPECT_EQ(slurp(path() + ".damaged"), std::string(4096, 'x'));
+  s->setInt("Bucks", 5);
+  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 5);
+}
+
+TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
+  auto options = PrefsStore::SqliteOptions{};
+  options.checkpointPages = 16;
+  {
+    auto s = PrefsStore::openSqlite(path(), options);
+    for (int round = 0; round < 30; ++round) {
+      for (int i = 0; i < 100; ++i) s->setInt("Bucks", round * 100 + i);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    // 3000 commits of a page each would leave a log of about 12 MB.
+    EXPECT_LT(fs::file_size(path() + "-wal"), 3u << 20);
+  }
+  EXPECT_FALSE(fs::exists(path() + "-wal")) << "fully checkpointed on close";
+  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 2999);
+}
+
+TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
+  auto s = PrefsStore::openSqlite(path(), quick());
+  std::vector<std::string> heard;
+  s->onChange = [&](const std::string& key) {
+    heard.push_back(key);
+    // Observers hear of a key once all of its batch is in the file.
+    EXPECT_TRUE(s->stored("Slot2") && s->stored("CarForSlot2")) << key;
+  };
+  {
+    PrefsStore::Batch batch(*s);
+    s->setInt("Slot2", 1);
+    s->setInt("CarForSlot2", 4);
+    EXPECT_TRUE(heard.empty());
+  }
+  EXPECT_EQ(heard, (std::vector<std::string>{"Slot2", "CarForSlot2"}));
+
+  s->onChange = nullptr;
+  Raw other(path());
+  other.exec("BEGIN IMMEDIATE");
+  {
+    PrefsStore::Batch batch(*s);
+    s->setInt("Slot3", 1);
+    s->setInt("CarForSlot3", 6);
+  }
+  other.exec("COMMIT");
+  EXPECT_EQ(other.valueOf("Slot3"), "");
+  s->retry();
+  EXPECT_EQ(other.valueOf("Slot3"), "1");
+  EXPECT_EQ(other.valueOf("CarForSlot3"), "6");
 }
 
 TEST(PrefsMemory, NotifiesEachChange) {
