@@ -71,7 +71,9 @@ const std::vector<OptionEntry>& optionTable() {
        nullptr},
       {"--fps", "N",
        "frames per simulated second, " + std::to_string(kMinFps) + " to " +
-           std::to_string(kMaxFps) + " (default 60)",
+           std::to_string(kMaxFps) +
+           " (default 60);\nfuel use and the coin spin follow the frame rate, as on a\n"
+           "device that runs slower or faster (the game targets 60)",
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          auto fps = parseInteger<int>(v);
          if (!fps || *fps < kMinFps || *fps > kMaxFps)

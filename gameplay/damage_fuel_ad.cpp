@@ -5,6 +5,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "services/ad_requests.h"
+#include "shell/economy.h"
 #include "shell/game_manager.h"
 
 using namespace platform;
@@ -58,7 +59,8 @@ void DamageFuelAd::BuyWithCash() {
     Warn("Not Enough Cash Available!");
     return;
   }
-  Prefs::setInt(GameManager::economy, bucks - Price);
+  Prefs::setInt(GameManager::economy,
+                Zorvat::RudezaGame::SaturatedCoins(bucks, -static_cast<long long>(Price)));
   RefillSuccess();
   showad = true;
 }

@@ -18,8 +18,11 @@ void CarSlot::onTriggerEnter(Collider& other) {
   if (!other.object().compareTag("Player") || other.object().layer() != 13) return;
   LevelManager* level = LevelManager::instance.get();
   if (level && level->drivenDummyCar) CarID = level->drivenDummyCar->id;
-  Prefs::setInt("Slot" + std::to_string(id), 1);
-  Prefs::setInt("CarForSlot" + std::to_string(id), CarID);
+  {
+    Prefs::Batch together;
+    Prefs::setInt("Slot" + std::to_string(id), 1);
+    Prefs::setInt("CarForSlot" + std::to_string(id), CarID);
+  }
 
   MissionSystem* missions = MissionSystem::Instance.get();
   if (!missions) return;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <condition_variable>
 #include <cstdio>
@@ -147,9 +148,7 @@ std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::s
       }
       return std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, valueColumn)),
                          static_cast<size_t>(sqlite3_column_bytes(st, valueColumn)));
-    default:
-      why = "an unknown type";
-      return std::nullopt;
+    default: why = "an unknown type"; return std::nullopt;
   }
 }
 
@@ -157,6 +156,8 @@ std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::s
 // no write of the game waits for one.
 class Checkpointer {
  public:
+  static constexpr std::chrono::milliseconds kPause{100};
+
   explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
   ~Checkpointer() {
     {
@@ -169,32 +170,37 @@ class Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
+  // Cheap while a checkpoint is already asked for: no lock, no wake-up.
   void request() {
-    {
-      std::lock_guard lock(mutex_);
-      wanted_ = true;
-    }
+    if (wanted_.exchange(true)) return;
+    { std::lock_guard lock(mutex_); }
     wake_.notify_one();
   }
 
  private:
   void run() {
     sqlite3* db = nullptr;
+    auto last = Clock::now() - kPause;
     std::unique_lock lock(mutex_);
     while (true) {
       wake_.wait(lock, [this] { return wanted_ || stop_; });
+      // While the game keeps writing, the log cannot restart between two
+      // checkpoints anyway: one a while is enough, and costs it fewer syncs.
+      wake_.wait_until(lock, last + kPause, [this] { return stop_; });
       if (stop_) break;
-      wanted_ = false;
       lock.unlock();
       // A connection knows the file is in WAL mode once it has read it.
-      if (!db && (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
-                  sqlite3_exec(db, "SELECT 1 FROM sqlite_master", nullptr, nullptr, nullptr) !=
-                      SQLITE_OK)) {
+      if (!db &&
+          (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK ||
+           sqlite3_exec(db, "SELECT 1 FROM sqlite_master", nullptr, nullptr, nullptr) !=
+               SQLITE_OK)) {
         sqlite3_close(db);
         db = nullptr;
       }
       // Passive: it takes no lock a writer needs and never waits.
       if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      last = Clock::now();
+      wanted_ = false;
       lock.lock();
     }
     lock.unlock();
@@ -204,7 +210,7 @@ class Checkpointer {
   std::string path_;
   std::mutex mutex_;
   std::condition_variable wake_;
-  bool wanted_ = false;
+  std::atomic<bool> wanted_{false};
   bool stop_ = false;
   std::thread thread_;  // last: it starts once the rest is built
 };
@@ -223,8 +229,8 @@ class SqlitePrefs final : public PrefsStore {
     std::error_code ec;
     auto dir = std::filesystem::path(path_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                             nullptr);
+    int rc =
+        sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
       unusable(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       return Opened::Ready;
@@ -296,8 +302,8 @@ class SqlitePrefs final : public PrefsStore {
     if (!pending_.empty()) {
       std::string keys;
       for (const auto& key : pending_) keys += (keys.empty() ? "" : ", ") + key;
-      Log::error("preferences store '" + path_ + "' is still in use by another program; not saved: " +
-                 keys);
+      Log::error("preferences store '" + path_ +
+                 "' is still in use by another program; not saved: " + keys);
     }
     if (db_) {
       checkpointer_.reset();
@@ -341,7 +347,8 @@ class SqlitePrefs final : public PrefsStore {
   static int onWal(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefs*>(self);
     if (pages >= store->options_.checkpointPages) {
-      if (!store->checkpointer_) store->checkpointer_ = std::make_unique<Checkpointer>(store->path_);
+      if (!store->checkpointer_)
+        store->checkpointer_ = std::make_unique<Checkpointer>(store->path_);
       store->checkpointer_->request();
     }
     return SQLITE_OK;
@@ -400,8 +407,8 @@ class SqlitePrefs final : public PrefsStore {
         rows.emplace_back(key, std::move(*value));
       } else {
         Log::warning("preferences store '" + path_ + "': a row " +
-                     (key ? "of key '" + std::string(key) + "' " : std::string()) +
-                     "is skipped (" + why + "); the key reads as missing");
+                     (key ? "of key '" + std::string(key) + "' " : std::string()) + "is skipped (" +
+                     why + "); the key reads as missing");
       }
     }
     if (rc != SQLITE_DONE) return rc;
@@ -420,8 +427,9 @@ class SqlitePrefs final : public PrefsStore {
     rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK) rc = exec(create);
     if (rc == SQLITE_OK && found) {
-      rc = exec("INSERT OR REPLACE INTO prefs_next SELECT key, type, value FROM prefs "
-                "WHERE key IS NOT NULL");
+      rc = exec(
+          "INSERT OR REPLACE INTO prefs_next SELECT key, type, value FROM prefs "
+          "WHERE key IS NOT NULL");
       if (rc == SQLITE_OK) rc = exec("DROP TABLE prefs");
       if (rc == SQLITE_OK) rc = exec("ALTER TABLE prefs_next RENAME TO prefs");
     }
@@ -440,9 +448,10 @@ class SqlitePrefs final : public PrefsStore {
       sqlite3_stmt** st;
       const char* text;
     };
-    for (const Sql& s : {Sql{&upsert_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)"},
-                         Sql{&remove_, "DELETE FROM prefs WHERE key = ?"},
-                         Sql{&begin_, "BEGIN IMMEDIATE"}, Sql{&commit_, "COMMIT"}}) {
+    for (const Sql& s :
+         {Sql{&upsert_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)"},
+          Sql{&remove_, "DELETE FROM prefs WHERE key = ?"}, Sql{&begin_, "BEGIN IMMEDIATE"},
+          Sql{&commit_, "COMMIT"}}) {
       const int rc = sqlite3_prepare_v2(db_, s.text, -1, s.st, nullptr);
       if (rc != SQLITE_OK) return rc;
     }

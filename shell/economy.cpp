@@ -1,5 +1,8 @@
 #include "shell/economy.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "platform/prefs.h"
 #include "platform/run_state.h"
 #include "shell/game_manager.h"
@@ -19,14 +22,20 @@ void Economy::awake() {
   ClaimPersistentSlot(instance, *this);
 }
 
+int SaturatedCoins(int balance, long long change) {
+  return static_cast<int>(std::clamp<long long>(balance + change, INT_MIN, INT_MAX));
+}
+
 int Economy::AddCoins(int amount) {
-  const int balance = Prefs::getInt(GameManager::economy) + amount;
+  const int balance = SaturatedCoins(Prefs::getInt(GameManager::economy), amount);
   Prefs::setInt(GameManager::economy, balance);
   return balance;
 }
 
 int Economy::SubCoins(int amount) {
-  const int balance = Prefs::getInt(GameManager::economy) - amount;
+  const int held = Prefs::getInt(GameManager::economy);
+  if (amount > held) return held;
+  const int balance = SaturatedCoins(held, -static_cast<long long>(amount));
   Prefs::setInt(GameManager::economy, balance);
   return balance;
 }

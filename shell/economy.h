@@ -5,8 +5,9 @@
 
 namespace Zorvat::RudezaGame {
 
-// The coin wallet: one integer in the store, no bounds. Callers test the
-// balance before they charge.
+// The coin wallet: one integer in the store. It saturates at the largest int
+// and a charge never takes it below 0: a charge larger than the balance is
+// refused (callers still test the balance first, to show their message).
 class Economy : public platform::Component {
  public:
   static platform::Ref<Economy> instance;
@@ -17,5 +18,8 @@ class Economy : public platform::Component {
   int SubCoins(int amount);
   int GetCoins() const;
 };
+
+// `balance` + `change`, held to the range of an int.
+int SaturatedCoins(int balance, long long change);
 
 }  // namespace Zorvat::RudezaGame

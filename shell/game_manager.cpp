@@ -37,6 +37,7 @@ void GameManager::awake() {
 
 void GameManager::start() {
   if (!Prefs::hasKey("FisrtLaunch")) {
+    Prefs::Batch together;
     Prefs::setInt("FisrtLaunch", kFirstLaunchMarker);
     Prefs::setInt(economy, kFirstLaunchCoins);
   }

@@ -39,6 +39,11 @@ foreach(option --script --seconds --seed --fps --prefs --help)
   endif()
 endforeach()
 
+# Fuel and the coin spin move a step a frame: --help says so beside --fps.
+if(NOT out MATCHES "fuel use and the coin spin follow the frame rate")
+  message(FATAL_ERROR "--help does not say that fuel follows the frame rate:\n${out}")
+endif()
+
 execute_process(COMMAND ${RUDEZA} --bogus RESULT_VARIABLE rc OUTPUT_QUIET ERROR_VARIABLE err)
 expect_rc("--bogus" 2 "${rc}" "${err}")
 if(NOT err MATCHES "--bogus")

@@ -213,8 +213,21 @@ TEST_F(Collection, DeliveringTheCarFillsAnEmptySlotForGood) {
   EXPECT_TRUE(slot->id == 1 || slot->id == 2 || slot->id == 3);
   EXPECT_EQ(ms().path->destination, ms().CurrentSlot);
 
+  // The slot and its car are written together: a kill never keeps one alone.
+  const std::string slotKey = "Slot" + std::to_string(slot->id);
+  const std::string carKey = "CarForSlot" + std::to_string(slot->id);
+  int heard = 0;
+  bool together = true;
+  store_->onChange = [&](const std::string& key) {
+    if (key != slotKey && key != carKey) return;
+    ++heard;
+    together = together && store_->getInt(slotKey) == 1 && store_->getInt(carKey, -1) == carId;
+  };
   teleport(slot->transform().position());
   h().runFrames(2);
+  store_->onChange = nullptr;
+  EXPECT_EQ(heard, 2);
+  EXPECT_TRUE(together);
   EXPECT_EQ(store_->getInt("Slot" + std::to_string(slot->id)), 1);
   EXPECT_EQ(store_->getInt("CarForSlot" + std::to_string(slot->id)), carId);
   EXPECT_EQ(events("Kelvor_CarCollectionMissionSuccess"), 1);

@@ -1,7 +1,6 @@
 #include "platform/prefs.h"
 
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
@@ -45,7 +44,8 @@ struct Raw {
   ~Raw() { sqlite3_close(db); }
   void exec(const std::string& sql) {
     char* why = nullptr;
-    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK) << sql << ": " << why;
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &why), SQLITE_OK)
+        << sql << ": " << why;
   }
   // The first column of the first row, as text; empty when there is none.
   std::string one(const std::string& sql) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "platform/physics.h"
 #include "platform/ui.h"
@@ -64,13 +67,32 @@ class EconomyTest : public ::testing::Test {
   std::unique_ptr<Harness> h;
 };
 
-TEST_F(EconomyTest, AddAndSubReturnTheStoredBalanceWithNoFloor) {
+TEST_F(EconomyTest, TheWalletSaturatesAndRefusesACharge) {
+  struct Case {
+    const char* name;
+    int balance;
+    std::function<int(Economy&)> op;
+    int after;
+  };
+  const std::vector<Case> cases = {
+      {"add 0 rewrites the same", 100, [](Economy& w) { return w.AddCoins(0); }, 100},
+      {"add", 100, [](Economy& w) { return w.AddCoins(50); }, 150},
+      {"a reward at the limit stops there", INT_MAX - 10,
+       [](Economy& w) { return w.AddCoins(1000); }, INT_MAX},
+      {"charge", 100, [](Economy& w) { return w.SubCoins(40); }, 60},
+      {"charge all", 100, [](Economy& w) { return w.SubCoins(100); }, 0},
+      {"a charge above the balance is refused", 100, [](Economy& w) { return w.SubCoins(200); },
+       100},
+      {"the largest charge on an empty wallet is refused", 0,
+       [](Economy& w) { return w.SubCoins(INT_MAX); }, 0},
+  };
   load();
-  EXPECT_EQ(wallet().AddCoins(0), 100);
-  EXPECT_EQ(wallet().AddCoins(50), 150);
-  EXPECT_EQ(wallet().SubCoins(200), -50);
-  EXPECT_EQ(h->prefs().getInt("Bucks"), -50);
-  EXPECT_EQ(wallet().GetCoins(), -50);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    h->prefs().setInt("Bucks", c.balance);
+    EXPECT_EQ(c.op(wallet()), c.after);
+    EXPECT_EQ(h->prefs().getInt("Bucks"), c.after);
+  }
 }
 
 TEST_F(EconomyTest, AbsentWalletReadsZero) {
@@ -84,9 +106,9 @@ TEST_F(EconomyTest, AbsentWalletReadsZero) {
 TEST_F(EconomyTest, DisplayFollowsTheWalletByTheNextFrame) {
   load();
   EXPECT_EQ(shown(), "100");
-  wallet().SubCoins(150);
+  wallet().SubCoins(60);
   h->runFrames(1);
-  EXPECT_EQ(shown(), "-50");
+  EXPECT_EQ(shown(), "40");
 }
 
 TEST_F(EconomyTest, CoinPaysOnceForTheWholeCar) {

@@ -93,7 +93,14 @@ TEST_F(GameManagerTest, FirstLaunchGrantsCoinsOnceAndEveryStartSetsTheDevice) {
     SCOPED_TRACE(c.name);
     auto store = PrefsStore::memory();
     c.stored(*store);
+    // The marker and the coins are written together: a kill never keeps the
+    // marker without the coins.
+    bool together = true;
+    store->onChange = [&](const std::string&) {
+      together = together && store->hasKey("FisrtLaunch") && store->getInt("Bucks") == c.bucks;
+    };
     boot(store);
+    EXPECT_TRUE(together);
     EXPECT_EQ(store->getInt("Bucks"), c.bucks);
     EXPECT_EQ(store->getInt("FisrtLaunch"), 100);
     EXPECT_EQ(Device::targetFrameRate(), 60);
