@@ -197,6 +197,7 @@ void CarSelection::BuyWithCoins() {
       setActive(NotEnoughCoins, true);
       if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
     } else {
+      Prefs::Batch together;
       wallet->SubCoins(price);
       Prefs::setInt(carKey(currentActive), 1);
       SetupButtons();

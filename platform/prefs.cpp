@@ -156,7 +156,7 @@ std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::s
 // no write of the game waits for one.
 class Checkpointer {
  public:
-  static constexpr std::chrono::milliseconds kPause{100};
+  static constexpr std::chrono::milliseconds kPause{50};
 
   explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
   ~Checkpointer() {
@@ -197,10 +197,13 @@ class Checkpointer {
         sqlite3_close(db);
         db = nullptr;
       }
-      // Passive: it takes no lock a writer needs and never waits.
-      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+      // Passive: it takes no lock a writer needs and never waits. Frames
+      // written meanwhile are left for the next round, even with no new
+      // request: the log restarts only once all of it is in the file.
+      int frames = 0, copied = 0;
+      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
       last = Clock::now();
-      wanted_ = false;
+      wanted_ = copied < frames;
       lock.lock();
     }
     lock.unlock();

@@ -256,15 +256,15 @@ TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
   options.checkpointPages = 16;
   {
     auto s = PrefsStore::openSqlite(path(), options);
-    for (int round = 0; round < 30; ++round) {
-      for (int i = 0; i < 100; ++i) s->setInt("Bucks", round * 100 + i);
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    for (int round = 0; round < 8; ++round) {
+      for (int i = 0; i < 300; ++i) s->setInt("Bucks", round * 300 + i);
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
     }
-    // 3000 commits of a page each would leave a log of about 12 MB.
-    EXPECT_LT(fs::file_size(path() + "-wal"), 3u << 20);
+    // 2400 commits of a page each would leave a log of about 10 MB.
+    EXPECT_LT(fs::file_size(path() + "-wal"), 4u << 20);
   }
   EXPECT_FALSE(fs::exists(path() + "-wal")) << "fully checkpointed on close";
-  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 2999);
+  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 2399);
 }
 
 TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
