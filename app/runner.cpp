@@ -19,7 +19,6 @@ namespace runner {
 
 namespace {
 
-constexpr const char* kWalletKey = "Bucks";
 constexpr double kTimeSlack = 1e-6;
 
 // Appended rather than concatenated: gcc 12 sees a false overlap in the
@@ -70,10 +69,10 @@ void Trace::attach(platform::App& app) {
     if (t.traced) line("text", t.object().name() + " \"" + escapeText(t.text()) + "\"");
   };
   store_ = &app.prefs();
-  wallet_ = store_->getInt(kWalletKey);
+  wallet_ = store_->getInt(world::kWalletKey);
   store_->onChange = [this](const std::string& key) {
-    if (key != kWalletKey) return;
-    const int balance = store_->getInt(kWalletKey);
+    if (key != world::kWalletKey) return;
+    const int balance = store_->getInt(world::kWalletKey);
     if (balance == wallet_) return;
     const long long change = static_cast<long long>(balance) - wallet_;
     wallet_ = balance;

@@ -9,12 +9,7 @@
 #include <vector>
 
 #include "app/script.h"
-
-namespace platform {
-class App;
-class PrefsStore;
-class SceneRegistry;
-}  // namespace platform
+#include "platform/fwd.h"
 
 namespace runner {
 

@@ -8,9 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
-class App;
-}
+#include "platform/fwd.h"
 
 namespace runner {
 

@@ -71,7 +71,7 @@ void DamageFuelAd::RefillSuccess() {
   setActive(CashButton, false);
   setActive(RestartButton, false);
   setActive(DelayText, true);
-  if (WarningText) WarningText->object().setActive(false);
+  setActive(WarningText, false);
   showad = false;
   if (object().activeInHierarchy()) startRoutine(_RefillDelay());
   if (FillPng)

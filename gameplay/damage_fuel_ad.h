@@ -2,14 +2,10 @@
 
 #include <cstdint>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
-
-namespace platform {
-class Image;
-class Text;
-}  // namespace platform
 
 // One refill panel (fuel or damage): refill for a rewarded ad or for coins,
 // then the fill animation, whose end shows the continue button.

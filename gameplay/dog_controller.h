@@ -1,14 +1,10 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
-
-namespace platform {
-class Animator;
-class AudioSource;
-}  // namespace platform
 
 // The companion: follows the walking character, fetches a thrown ball and
 // brings it back. Sits on the dog and on every pet that can take its place.

@@ -2,12 +2,10 @@
 
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 
-namespace platform {
-class Collider;
-}
 namespace Zorvat::RudezaGame {
 class PlayerCar;
 }

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
-
-namespace platform {
-class Collider;
-}
 
 // An idle animal in the world: the walking character standing at it is
 // offered the swap to that pet.

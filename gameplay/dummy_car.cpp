@@ -10,19 +10,13 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "services/ingame_inapps.h"
+#include "shell/world.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
 namespace {
-
-constexpr int kPlayerCarLayer = 13;
-constexpr int kPlayerCarLayerAlt = 29;
-
-bool isPlayerCarLayer(int layer) {
-  return layer == kPlayerCarLayer || layer == kPlayerCarLayerAlt;
-}
 
 bool owned(int id) {
   return Prefs::getInt("Car" + std::to_string(id)) == 1;
@@ -56,14 +50,14 @@ void DummyCar::update() {
 
 void DummyCar::onTriggerStay(Collider& other) {
   Object& o = other.object();
-  if (!o.compareTag("Player")) return;
+  if (!o.compareTag(world::kPlayerTag)) return;
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) return;
   ModeHandler* mode = ModeHandler::Instance.get();
   const MissionSystem* missions = MissionSystem::Instance.get();
   const bool missionActive = MissionSystem::MissionRunning();
 
-  if (isPlayerCarLayer(o.layer())) {
+  if (world::isPlayerCarLayer(o.layer())) {
     if (mode) mode->carEnter = true;
     if (Object* btn = lm->SwitchCarBtn.get()) {
       if (Image* img = switchButtonImage(*btn))
@@ -93,7 +87,7 @@ void DummyCar::onTriggerStay(Collider& other) {
 
 void DummyCar::onTriggerExit(Collider& other) {
   Object& o = other.object();
-  if (!o.compareTag("Player") && !isPlayerCarLayer(o.layer())) return;
+  if (!o.compareTag(world::kPlayerTag) && !world::isPlayerCarLayer(o.layer())) return;
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) return;
   if (Object* btn = lm->GetinBtn.get()) {

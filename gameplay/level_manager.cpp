@@ -11,23 +11,19 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "platform/run_state.h"
 #include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "services/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
-Ref<LevelManager> LevelManager::instance;
-
 namespace {
-
-const OnNewRun kRun{[] { LevelManager::instance.reset(); }};
 
 struct Tier {
   int maxMemoryMb;  // inclusive
@@ -55,7 +51,6 @@ constexpr float kNosFov = 80;
 constexpr float kDriveFov = 55;
 constexpr int kNosCharges = 2;
 constexpr int kMoneyAnimCoins = 50;
-constexpr int kRandomCars = 10;  // parked cars are drawn from ids 0..9
 
 int carToSpawn() {
   const GameManager* gm = GameManager::Instance.get();
@@ -67,13 +62,9 @@ VehicleCamera* carCameraRig() {
   return mode ? mode->vehicleCam.get() : nullptr;
 }
 
-bool isGameScene(const std::string& name) {
-  return name == "GamePlay" || name == "CareerMode";
-}
-
 // The two game hooks inside the vehicle package.
 void registerEngine(VehicleEngine& engine) {
-  if (!isGameScene(SceneManager::activeSceneName())) return;
+  if (!world::isGameplayScene(SceneManager::activeSceneName())) return;
   if (LevelManager* lm = LevelManager::instance.get()) lm->CarEngine = &engine;
 }
 
@@ -99,7 +90,7 @@ void LevelManager::start() {
     Spawner->maximumActiveVehicles = tier.vehicles;
     Spawner->radius = tier.radius;
   }
-  const bool career = SceneManager::activeSceneName() == "CareerMode";
+  const bool career = world::inCareer();
   if (DriveCamera) DriveCamera->farClipPlane = tier.farClip;
   if (WalkCamera && !career) WalkCamera->farClipPlane = tier.farClip;
 
@@ -195,16 +186,12 @@ void LevelManager::NosInput() {
     TouchControls::nosInput = 1;
     if (NosCounter == 0) {
       setActive(CarNosAdText, true);
-      if (CarNosCounterText) CarNosCounterText->object().setActive(false);
+      setActive(CarNosCounterText, false);
     }
     return;
   }
-  GameManager* gm = GameManager::Instance.get();
-  if (gm && gm->Ads) {
-    Ref<LevelManager> self(this);
-    gm->Ads->ShowRewardedWithMediation(self, [self] {
-      if (self) self->NosFromAD();
-    });
+  if (AdRequests* ads = GameManager::AdsOrNull()) {
+    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::NosFromAD));
   } else {
     NosFromAD();
   }
@@ -213,7 +200,7 @@ void LevelManager::NosInput() {
 void LevelManager::NosFromAD() {
   GameManager* gm = GameManager::Instance.get();
   if (!gm) return;
-  if (gm->Ads) gm->ShowInterstetial();
+  if (GameManager::AdsOrNull()) gm->ShowInterstetial();
   setActive(CarNosAdText, false);
   NosCounter = kNosCharges;
   if (CarNosCounterText) {
@@ -227,8 +214,8 @@ void LevelManager::AddCoins() {
 }
 
 void LevelManager::SpawnDummyVehicles() {
-  if (dummyCars.size() < static_cast<size_t>(kRandomCars)) {
-    Log::error("LevelManager: SpawnDummyVehicles needs " + std::to_string(kRandomCars) +
+  if (dummyCars.size() < static_cast<size_t>(world::kParkedCarDraw)) {
+    Log::error("LevelManager: SpawnDummyVehicles needs " + std::to_string(world::kParkedCarDraw) +
                " parked car templates, the scene has " + std::to_string(dummyCars.size()));
     return;
   }
@@ -237,14 +224,14 @@ void LevelManager::SpawnDummyVehicles() {
     return;
   }
   const int chosen = carToSpawn();
-  int first = Random::range(0, kRandomCars);
-  while (first == chosen) first = Random::range(0, kRandomCars);
+  int first = Random::range(0, world::kParkedCarDraw);
+  while (first == chosen) first = Random::range(0, world::kParkedCarDraw);
   CarNumber1 = first;
   const Transform& m1 = dummyCarMarker[1]->transform();
   if (dummyCars[first]) instantiate(dummyCars[first], m1.position(), m1.rotation());
 
-  int second = Random::range(0, kRandomCars);
-  while (second == chosen || second == first) second = Random::range(0, kRandomCars);
+  int second = Random::range(0, world::kParkedCarDraw);
+  while (second == chosen || second == first) second = Random::range(0, world::kParkedCarDraw);
   const Transform& m2 = dummyCarMarker[2]->transform();
   if (dummyCars[second]) instantiate(dummyCars[second], m2.position(), m2.rotation());
 }

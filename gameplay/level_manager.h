@@ -2,23 +2,13 @@
 
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/run_state.h"
 #include "platform/tween.h"
 
-namespace platform {
-class Animator;
-class Button;
-class Camera;
-class Image;
-class Text;
-class TrafficSpawner;
-class VehicleCamera;
-class VehicleController;
-class VehicleEngine;
-struct VehicleSettings;
-}  // namespace platform
 class TouchInputButton;
 
 namespace Zorvat::RudezaGame {
@@ -30,7 +20,7 @@ class DummyCar;
 // scene.
 class LevelManager : public platform::Component {
  public:
-  static platform::Ref<LevelManager> instance;
+  static inline platform::Slot<LevelManager> instance;
   // Gauge levels at which the low-fuel and low-health blinking starts.
   static constexpr float kLowFuel = 0.1f;
   static constexpr float kLowDamage = 0.2f;

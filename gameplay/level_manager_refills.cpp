@@ -103,9 +103,7 @@ void LevelManager::ShowAD() {
   if (AdRequests* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation(this, [self = Ref<LevelManager>(this)] {
-      if (self) self->Success();
-    });
+    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::Success));
   }
   clickSound();
 }
@@ -237,7 +235,7 @@ void LevelManager::CutsceneStart() {
 
 Routine LevelManager::_CutsceneStart() {
   setActive(BlackScreen, true);
-  if (WalkCamera) WalkCamera->object().setActive(false);
+  setActive(WalkCamera, false);
   setCanvas(corvinUi, false);
   setActive(Cutscene, true);
   co_await waitSeconds(kCutsceneFade);
@@ -246,9 +244,7 @@ Routine LevelManager::_CutsceneStart() {
 
 void LevelManager::SkipCutscene() {
   if (AdRequests* ads = GameManager::AdsOrNull()) {
-    ads->ShowRewardedWithMediation(this, [self = Ref<LevelManager>(this)] {
-      if (self) self->CutsceneEnd();
-    });
+    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::CutsceneEnd));
     return;
   }
   CutsceneEnd();
@@ -259,7 +255,7 @@ void LevelManager::CutsceneEnd() {
 }
 
 Routine LevelManager::_CutsceneEnd() {
-  if (WalkCamera) WalkCamera->object().setActive(true);
+  setActive(WalkCamera, true);
   setCanvas(corvinUi, true);
   setActive(Cutscene, false);
   co_await waitSeconds(kCutsceneFade);

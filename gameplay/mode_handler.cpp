@@ -23,19 +23,18 @@
 #include "services/my_remote_config.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
-Ref<ModeHandler> ModeHandler::Instance;
 bool ModeHandler::OnetimePlayerAmbience = false;
 std::set<std::string> ModeHandler::unlockedCarIds;
 
 namespace {
 
 const OnNewRun kRun{[] {
-  ModeHandler::Instance.reset();
   ModeHandler::OnetimePlayerAmbience = false;
   ModeHandler::unlockedCarIds.clear();
 }};
@@ -43,10 +42,6 @@ const OnNewRun kRun{[] {
 constexpr double kEngineOffDelay = 0.5;
 constexpr int kHighlights = 3;
 constexpr int kDefaultHighlight = 2;  // touch screen; the top graphics level
-
-bool inCareer() {
-  return SceneManager::activeSceneName() == "CareerMode";
-}
 
 void copySprite(Object* target, const Ref<Image>& from) {
   if (!target) return;
@@ -125,16 +120,14 @@ void ModeHandler::start() {
     }
   }
 
-  GameManager* gm = GameManager::Instance.get();
-  if (gm && gm->Ads) gm->ShowMediumBanner();
-  if (gm) GameManager::LogEvent("Kelvor_GameplayOpen");
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager::Instance) GameManager::LogEvent("Kelvor_GameplayOpen");
 }
 
 void ModeHandler::onGameObjectiveClose() {
-  GameManager* gm = GameManager::Instance.get();
-  if (!gm || !gm->Ads) return;
-  gm->HideMediumBanner();
-  gm->ShowTopBanners();
+  if (!GameManager::AdsOrNull()) return;
+  GameManager::Instance->HideMediumBanner();
+  GameManager::Instance->ShowTopBanners();
 }
 
 void ModeHandler::SwitchControll(bool type) {
@@ -175,7 +168,7 @@ void ModeHandler::EnterCar() {
   if (!lm || !lm->dummyCar) return;
   if (!HasTableEntries(lm->dummyCar->id)) return;
   const Ref<DummyCar> target = lm->dummyCar;
-  const bool career = inCareer();
+  const bool career = world::inCareer();
 
   if (!career) setActive(lm->GetinBtn, false);
   setActive(lm->SwitchCarBtn, false);
@@ -236,7 +229,7 @@ void ModeHandler::EnterCar() {
   lm->WastedCamera = lm->WastedCameraCar;
   if (Spawner) Spawner->mainCamera = lm->DriveCamera;
   setActive(lm->carController, true);
-  if (lm->car_camera) lm->car_camera->object().setActive(true);
+  setActive(lm->car_camera, true);
 
   const CamData& cam = CarCams[CarID];
   if (VehicleCamera* rig = vehicleCam.get()) {
@@ -264,8 +257,8 @@ void ModeHandler::EnterCar() {
 }
 
 void ModeHandler::EntryAd(DummyCar& car) {
+  if (!GameManager::AdsOrNull()) return;
   GameManager* gm = GameManager::Instance.get();
-  if (!gm || !gm->Ads) return;
   if (car.Purchased) {
     if (!car.Watched && !MissionSystem::CollectingCars()) gm->ShowInterstetial();
     return;
@@ -292,8 +285,8 @@ void ModeHandler::CarEnterAd() {
   // Getting in never waits for this ad: its reward only unlocks the car for
   // the rest of the run, so that later entries show an interstitial; it
   // outlives the scene, so it has no owner.
-  if (gm && gm->Ads)
-    gm->Ads->ShowRewardedWithMediation(nullptr, [id] { unlockedCarIds.insert(id); });
+  if (AdRequests* ads = GameManager::AdsOrNull())
+    ads->ShowRewardedWithMediation(nullptr, [id] { unlockedCarIds.insert(id); });
 }
 
 void ModeHandler::setupSwitchCar() {
@@ -328,7 +321,7 @@ void ModeHandler::engineOn() {
 }
 
 void ModeHandler::ExitCar() {
-  if (SceneManager::activeSceneName() != "GamePlay") return;
+  if (!world::inFreeRoam()) return;
   LevelManager* lm = LevelManager::instance.get();
   if (!lm) return;
   setActive(lm->GetinBtn, false);
@@ -351,10 +344,10 @@ void ModeHandler::ExitCar() {
   lm->CarEngine.reset();
   lm->CarEnter = false;
   UserInCar = false;
-  if (Animal) Animal->object().setActive(true);
+  setActive(Animal, true);
   body->leftRaycastchecker = false;
   body->rightRaycastchecker = false;
-  if (lm->car_camera) lm->car_camera->object().setActive(false);
+  setActive(lm->car_camera, false);
   setActive(lm->carController, false);
   if (lm->Corvin) lm->Corvin->transform().setPosition(body->corvinPos->transform().position());
   setActive(lm->VehicleUIComponents, false);

@@ -5,17 +5,12 @@
 #include <vector>
 
 #include "gameplay/cam_data.h"
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/run_state.h"
 
-namespace platform {
-class Animator;
-class Image;
-class TrafficSpawner;
-class VehicleCamera;
-struct VehicleSettings;
-}  // namespace platform
 class dogController;
 class PathDrawer;
 
@@ -27,7 +22,7 @@ class DummyCar;
 // stands in for a parked one.
 class ModeHandler : public platform::Component {
  public:
-  static platform::Ref<ModeHandler> Instance;
+  static inline platform::Slot<ModeHandler> Instance;
   // The walking music and ambience have been started in this visit.
   static bool OnetimePlayerAmbience;
   // Decimal ids of the cars whose entry rewarded ad has paid, for this run.

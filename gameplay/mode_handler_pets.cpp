@@ -25,22 +25,20 @@ void ModeHandler::Throw() {
 void ModeHandler::GetAnimal() {
   AdRequests* ads = GameManager::AdsOrNull();
   if (!ads) return;
-  ads->ShowRewardedWithMediation(this, [self = Ref<ModeHandler>(this)] {
-    if (self) self->animalSuccess();
-  });
+  ads->ShowRewardedWithMediation(this, bind(this, &ModeHandler::animalSuccess));
 }
 
 void ModeHandler::animalSuccess() {
   dogController* current = Animal.get();
   if (oneTimeDog) {
-    if (Object* idle = current ? at(DummyAnimals, current->Id) : nullptr) idle->setActive(true);
+    if (current) setActive(at(DummyAnimals, current->Id), true);
   } else {
     oneTimeDog = true;  // the first dog has no idle animal to go back to
   }
   setActive(AnimalShiftBtn, false);
-  if (current) current->object().setActive(false);
+  setActive(current, false);
   if (LevelManager* lm = LevelManager::instance.get()) setActive(lm->Dog, false);
-  if (Object* idle = at(DummyAnimals, AnimalID)) idle->setActive(false);
+  setActive(at(DummyAnimals, AnimalID), false);
   Object* chosen = at(Animals, AnimalID);
   if (!chosen) return;
   chosen->setActive(true);

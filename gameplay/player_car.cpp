@@ -9,6 +9,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -16,8 +17,6 @@ namespace Zorvat::RudezaGame {
 
 namespace {
 
-constexpr int kDamagingLayerA = 23;
-constexpr int kDamagingLayerB = 27;
 constexpr float kDamagingSpeed = 5;  // m/s of relative speed, exclusive
 constexpr float kDamagePerHit = 0.15f;
 constexpr float kGracePeriod = 2;  // game time
@@ -30,11 +29,11 @@ constexpr size_t kBrakeMaterial = 2;
 
 void PlayerCar::onTriggerEnter(Collider& other) {
   LevelManager* level = LevelManager::instance.get();
-  if (other.object().compareTag("Water") && !onetime) {
+  if (other.object().compareTag(world::kWaterTag) && !onetime) {
     onetime = true;
     if (level) level->WastedFunction();
   }
-  if (other.object().compareTag("Jump") && level && !level->OnetimeJump) {
+  if (other.object().compareTag(world::kJumpTag) && level && !level->OnetimeJump) {
     level->OnetimeJump = true;
     if (auto* jumps = JumpMissions::Instance.get()) {
       jumps->carRigidbody = getComponent<Rigidbody>();
@@ -46,7 +45,7 @@ void PlayerCar::onTriggerEnter(Collider& other) {
 
 void PlayerCar::onCollisionEnter(const Collision& collision) {
   const int layer = collision.object->layer();
-  if ((layer != kDamagingLayerA && layer != kDamagingLayerB) || allowdamage) return;
+  if (!world::isDamagingLayer(layer) || allowdamage) return;
   if (!(collision.relativeSpeed > kDamagingSpeed)) return;
   LevelManager* level = LevelManager::instance.get();
   if (!level || level->PopupOn || MissionSystem::MissionRunning()) return;

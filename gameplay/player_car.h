@@ -2,13 +2,9 @@
 
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class Collider;
-struct Collision;
-}  // namespace platform
 
 namespace Zorvat::RudezaGame {
 

@@ -1,10 +1,7 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
-
-namespace platform {
-class Collider;
-}
 
 // On the walking character: water ends the run.
 class PlayerTriggers : public platform::Component {

@@ -27,10 +27,6 @@ bool rayIsClear(const Component& probe, float distance, int layers) {
                            layers);
 }
 
-void handOver(const Ref<Object>& next) {
-  if (next) next->setActive(true);
-}
-
 std::string vectorText(Vec3 v) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "(%.1f, %.1f, %.1f)", v.x, v.y, v.z);
@@ -55,7 +51,7 @@ void LeftRaycast::update() {
       }
     }
   } else {
-    handOver(Next);
+    setActive(Next, true);
   }
   object().setActive(false);
 }
@@ -66,7 +62,7 @@ void ResetRaycastCheck::update() {
       tweens::move(*Player, ResetPos->transform().position(), kObjectResetTween)
           .setEase(Ease::Linear);
   } else {
-    handOver(Next);
+    setActive(Next, true);
   }
   object().setActive(false);
 }

@@ -9,13 +9,17 @@
 #include "missions/path_drawer.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::DummyCar;
 using Zorvat::RudezaGame::LevelManager;
 
 void CarSlot::onTriggerEnter(Collider& other) {
-  if (!other.object().compareTag("Player") || other.object().layer() != 13) return;
+  // The first layer alone: a car on its second layer is not delivered.
+  if (!other.object().compareTag(world::kPlayerTag) ||
+      other.object().layer() != world::kPlayerCarLayer)
+    return;
   LevelManager* level = LevelManager::instance.get();
   if (level && level->drivenDummyCar) CarID = level->drivenDummyCar->id;
   {
@@ -27,7 +31,7 @@ void CarSlot::onTriggerEnter(Collider& other) {
   MissionSystem* missions = MissionSystem::Instance.get();
   if (!missions) return;
   missions->CarCollected = true;
-  if (missions->CurrentSlot) missions->CurrentSlot->setActive(false);
+  setActive(missions->CurrentSlot, false);
   missions->CurrentSlot.reset();
   auto& slots = missions->AvailableSlot;
   slots.erase(std::remove_if(slots.begin(), slots.end(),
@@ -35,7 +39,7 @@ void CarSlot::onTriggerEnter(Collider& other) {
               slots.end());
   auto& list = missions->availableMissions;
   list.erase(std::remove(list.begin(), list.end(), missions->currentMission), list.end());
-  if (missions->path) missions->path->object().setActive(false);
+  setActive(missions->path, false);
   missions->PlayerPickedCar = false;
   if (missions->SpawnedDummy)
     if (auto* dummy = missions->SpawnedDummy->getComponent<DummyCar>())

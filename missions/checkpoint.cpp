@@ -6,6 +6,7 @@
 #include "platform/audio.h"
 #include "platform/physics.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::GamePlaySoundManager;
@@ -17,8 +18,7 @@ void Checkpoint::Arm(Object& checkpoint) {
 }
 
 void Checkpoint::onTriggerEnter(Collider& other) {
-  const int layer = other.object().layer();
-  if (layer != 13 && layer != 29) return;
+  if (!world::isPlayerCarLayer(other.object().layer())) return;
   MissionSystem* missions = MissionSystem::Instance.get();
   if (!missions) return;
   missions->CheckpointPassed = true;
@@ -31,7 +31,7 @@ void Checkpoint::onTriggerEnter(Collider& other) {
   if (it != list.end() && it + 1 != list.end())
     if (Object* next = (it + 1)->get()) Arm(*next);
   if (it != list.end()) list.erase(it);
-  if (checkpoint) checkpoint->setActive(false);
+  setActive(checkpoint, false);
   object().setActive(false);
 
   if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get();

@@ -15,10 +15,6 @@ using Zorvat::RudezaGame::LevelManager;
 namespace {
 constexpr int kRewardMin = 700;
 constexpr int kRewardMaxExclusive = 1001;
-
-void show(Object* o) {
-  if (o) o->setActive(true);
-}
 }  // namespace
 
 void RewardCountUp::ShowRandomNumber() {
@@ -51,10 +47,10 @@ Routine RewardCountUp::CountUp(int target) {
   Targets t = targets();
   if (t.figure) t.figure->setText(std::to_string(target));
   if (TwoXPressed) {
-    show(t.takenText);
-    show(t.continueButton);
+    setActive(t.takenText, true);
+    setActive(t.continueButton, true);
   } else {
-    show(t.twoXButton);
+    setActive(t.twoXButton, true);
   }
 }
 

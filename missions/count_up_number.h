@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/run_state.h"
-
-namespace platform {
-class Text;
-}
 
 // A reward figure that counts up in game time: the first count draws a new
 // reward, a count after a 2x reward counts to the stored (doubled) amount.
@@ -44,7 +41,7 @@ class RewardCountUp : public platform::Component {
 template <class Self>
 class RewardCountUpMember : public RewardCountUp {
  public:
-  static inline platform::Ref<Self> Instance;
+  static inline platform::Slot<Self> Instance;
   void awake() override {
     if (!Instance) Instance = static_cast<Self*>(this);
   }
@@ -67,9 +64,3 @@ class CountUpNumberParking : public RewardCountUpMember<CountUpNumberParking> {
  protected:
   Targets targets() const override;
 };
-
-inline const platform::OnNewRun kCountUpNumberRun{[] {
-  CountUpNumber::Instance.reset();
-  CountUpNumberMission::Instance.reset();
-  CountUpNumberParking::Instance.reset();
-}};

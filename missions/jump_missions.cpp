@@ -9,6 +9,7 @@
 #include "platform/app.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::LevelManager;
@@ -20,10 +21,6 @@ std::string oneDecimal(float v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
   return buf;
-}
-
-void setShown(const Ref<Object>& o, bool shown) {
-  if (o) o->setActive(shown);
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ void JumpMissions::StartJump() {
   LevelManager* level = LevelManager::instance.get();
   level->AllowReset = true;
   isJumping = true;
-  setShown(level->RampButton, false);
+  setActive(level->RampButton, false);
   level->AllowRampButton = true;
   startPosition = carRigidbody->position();
 }
@@ -65,8 +62,8 @@ void JumpMissions::UpdateJump() {
   jumpDistance = std::hypot(now.x - startPosition.x, now.z - startPosition.z);
   if (TextJumpDistance)
     TextJumpDistance->setText("Jump Distance: " + oneDecimal(jumpDistance) + "m");
-  setShown(level->GetOutBtn, false);
-  setShown(level->SwitchCarBtn, false);
+  setActive(level->GetOutBtn, false);
+  setActive(level->SwitchCarBtn, false);
   if (!IsCarInAir()) EndJump();
 }
 
@@ -74,11 +71,10 @@ void JumpMissions::EndJump() {
   LevelManager* level = LevelManager::instance.get();
   level->AllowReset = false;
   isJumping = false;
-  if (!MissionSystem::MissionRunning() && SceneManager::activeSceneName() == "GamePlay")
-    setShown(level->GetOutBtn, true);
+  if (!MissionSystem::MissionRunning() && world::inFreeRoam()) setActive(level->GetOutBtn, true);
   if (level->AllowRampButton && !MissionSystem::MissionRunning()) {
     level->AllowRampButton = false;
-    setShown(level->RampButton, true);
+    setActive(level->RampButton, true);
   }
   jumpDistance = 0;
   AirTime = 0;
@@ -92,8 +88,8 @@ void JumpMissions::EndJump() {
 
 Routine JumpMissions::_TextOff() {
   if (LevelManager* level = LevelManager::instance.get()) {
-    setShown(level->MoneyAnim, true);
-    setShown(level->MoneyParticle, true);
+    setActive(level->MoneyAnim, true);
+    setActive(level->MoneyParticle, true);
   }
   co_await waitSeconds(1);
   if (MissionSystem::MissionRunning()) MissionSystem::Instance->Jumped = true;
@@ -102,9 +98,9 @@ Routine JumpMissions::_TextOff() {
 }
 
 void JumpMissions::StuntsOff() {
-  for (const Ref<Object>& s : Stunts) setShown(s, false);
+  for (const Ref<Object>& s : Stunts) setActive(s, false);
 }
 
 void JumpMissions::StuntsOn() {
-  for (const Ref<Object>& s : Stunts) setShown(s, true);
+  for (const Ref<Object>& s : Stunts) setActive(s, true);
 }

@@ -2,22 +2,18 @@
 
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/run_state.h"
 
-namespace platform {
-class Rigidbody;
-class Text;
-}  // namespace platform
-
 // Watches the driven car for airborne phases, shows their air time and
 // distance, and reports each landing as a stunt while a mission runs.
 class JumpMissions : public platform::Component {
  public:
-  static inline platform::Ref<JumpMissions> Instance;
+  static inline platform::Slot<JumpMissions> Instance;
 
   platform::Ref<platform::Rigidbody> carRigidbody;
   platform::Vec3 startPosition{};
@@ -42,5 +38,3 @@ class JumpMissions : public platform::Component {
   void EndJump();
   platform::Routine _TextOff();
 };
-
-inline const platform::OnNewRun kJumpMissionsRun{[] { JumpMissions::Instance.reset(); }};

@@ -1,15 +1,10 @@
 #include "missions/map_line.h"
 
 #include "platform/app.h"
-#include "platform/run_state.h"
 
 using namespace platform;
 
-platform::Ref<MapLine> MapLine::Instance;
-
 namespace {
-
-const OnNewRun kRun{[] { MapLine::Instance.reset(); }};
 
 constexpr float kLift = 0.2f;          // the line's height over the ground
 constexpr float kRayStart = 5;         // above the point

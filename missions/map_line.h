@@ -7,12 +7,13 @@
 #include "platform/physics.h"
 #include "platform/ref.h"
 #include "platform/render.h"
+#include "platform/run_state.h"
 
 // The scene's one ground-following route line between two objects, over the
 // navigation mesh; hidden while they stand within `stopDistance`.
 class MapLine : public platform::Component {
  public:
-  static platform::Ref<MapLine> Instance;  // the live line; a second one removes itself
+  static inline platform::Slot<MapLine> Instance;  // the live line; a second one removes itself
 
   platform::Ref<platform::LineRenderer> lineRenderer;  // else its own
   platform::Ref<platform::Object> endPoint;

@@ -25,6 +25,7 @@
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::DummyCar;
@@ -79,10 +80,6 @@ std::shared_ptr<MissionSystem::Mission> makeMission(const Entry& e) {
   m->objectiveCount = e.objectiveCount;
   m->targetSpeed = e.targetSpeed;
   return m;
-}
-
-void setShown(const Ref<Object>& o, bool shown) {
-  if (o) o->setActive(shown);
 }
 
 // A text and the object that frames it are shown and hidden together.
@@ -150,18 +147,12 @@ void MissionSystem::awake() {
 
 void MissionSystem::start() {
   BuildCatalogue();
-  if (acceptButton)
-    acceptButton->addListener([self = Ref<MissionSystem>(this)] {
-      if (self) self->AcceptMission();
-    });
-  if (rejectButton)
-    rejectButton->addListener([self = Ref<MissionSystem>(this)] {
-      if (self) self->RejectMission();
-    });
+  if (acceptButton) acceptButton->addListener(bind(this, &MissionSystem::AcceptMission));
+  if (rejectButton) rejectButton->addListener(bind(this, &MissionSystem::RejectMission));
   WireClose();
-  setShown(missionPopupPanel, false);
-  setShown(missionActivePanel, false);
-  setShown(missionResultPanel, false);
+  setActive(missionPopupPanel, false);
+  setActive(missionActivePanel, false);
+  setActive(missionResultPanel, false);
   ShowCollectedCars();
 }
 
@@ -264,7 +255,7 @@ void MissionSystem::ShowMissionPopup() {
   Time::setTimeScale(kCallTimeScale);
   currentMission = candidates[static_cast<size_t>(Random::range(0, int(candidates.size())))];
   setText(missionDescriptionText, currentMission->description);
-  setShown(missionPopupPanel, true);
+  setActive(missionPopupPanel, true);
   if (LevelManager* l = level()) {
     l->PopupOn = true;
     if (l->activeCar) l->NosOff();
@@ -277,17 +268,17 @@ void MissionSystem::AcceptMission() {
   Mission& m = *currentMission;
   LevelManager* l = level();
   Time::setTimeScale(1);
-  setShown(missionPopupPanel, false);
+  setActive(missionPopupPanel, false);
   currentObjectiveCount = 0;
   missionTimer = m.duration;
-  setShown(missionActivePanel, true);
+  setActive(missionActivePanel, true);
   if (l) {
-    if (SceneManager::activeSceneName() != "CareerMode") {
-      setShown(l->GetinBtn, false);
-      setShown(l->GetOutBtn, false);
+    if (!world::inCareer()) {
+      setActive(l->GetinBtn, false);
+      setActive(l->GetOutBtn, false);
     }
-    setShown(l->SwitchCarBtn, false);
-    setShown(l->RampButton, false);
+    setActive(l->SwitchCarBtn, false);
+    setActive(l->RampButton, false);
   }
   logEvent("Kelvor_MissionAccept");
 
@@ -310,7 +301,7 @@ void MissionSystem::AcceptMission() {
       break;
     case MissionType::CarsCollection: {
       setText(objectiveText, "Collect Car from Location and Take it back Home");
-      setShown(m.Destination, true);
+      setActive(m.Destination, true);
       setTextShown(ProgressText, false);
       setText(ProgressText, "");
       if (path) {
@@ -343,8 +334,8 @@ void MissionSystem::AcceptMission() {
       setTextShown(ProgressText, true);
       currentObjectiveCount = 0;
       setText(ProgressText, "Checkpoints Passed: 0");
-      setShown(m.CheckpointParent, true);
-      setShown(m.CheckpointMission, true);
+      setActive(m.CheckpointParent, true);
+      setActive(m.CheckpointMission, true);
       CurrentCheckpoints.clear();
       if (m.CheckpointParent) {
         const auto& children = m.CheckpointParent->children();
@@ -372,10 +363,7 @@ void MissionSystem::AcceptMission() {
 }
 
 void MissionSystem::WireClose() {
-  if (okButton)
-    okButton->addListener([self = Ref<MissionSystem>(this)] {
-      if (self) self->CloseResultPanel();
-    });
+  if (okButton) okButton->addListener(bind(this, &MissionSystem::CloseResultPanel));
 }
 
 void MissionSystem::ResumeSounds() {
@@ -388,7 +376,7 @@ void MissionSystem::ResumeSounds() {
 
 Routine MissionSystem::_StartDelay() {
   setCarHeld(kHeldDrag, false);
-  if (LevelManager* l = level()) setShown(l->BlackScreen, true);
+  if (LevelManager* l = level()) setActive(l->BlackScreen, true);
   co_await waitSeconds(1);
 
   isMissionActive = true;
@@ -400,7 +388,7 @@ Routine MissionSystem::_StartDelay() {
   }
   if (LevelManager* l = level(); l && l->NosCounter == 0) {
     l->NosCounter = 1;
-    setShown(l->CarNosAdText, false);
+    setActive(l->CarNosAdText, false);
     if (l->CarNosCounterText) {
       l->CarNosCounterText->setText("1");
       l->CarNosCounterText->object().setActive(true);
@@ -409,12 +397,12 @@ Routine MissionSystem::_StartDelay() {
   co_await waitSeconds(1);
 
   setCarHeld(kDrivingDrag, true);
-  if (LevelManager* l = level()) setShown(l->BlackScreen, false);
+  if (LevelManager* l = level()) setActive(l->BlackScreen, false);
 }
 
 void MissionSystem::RejectMission() {
   Time::setTimeScale(1);
-  setShown(missionPopupPanel, false);
+  setActive(missionPopupPanel, false);
   popupTimer = 0;
   MissionPopup = false;
   if (LevelManager* l = level()) l->PopupOn = false;
@@ -503,7 +491,7 @@ void MissionSystem::CheckMissionProgress() {
       break;
     case MissionType::Checkpoints:
       if (counted(CheckpointPassed)) {
-        setShown(m.CheckpointMission, false);
+        setActive(m.CheckpointMission, false);
         Win("Kelvor_CheckpointMissionSuccess");
       }
       break;
@@ -526,18 +514,18 @@ void MissionSystem::MissionCompleted() {
 Routine MissionSystem::_winDelay() {
   Time::setTimeScale(kResultTimeScale);
   if (LevelManager* l = level()) {
-    setShown(l->MoneyAnim, true);
-    setShown(l->MoneyParticle, true);
+    setActive(l->MoneyAnim, true);
+    setActive(l->MoneyParticle, true);
   }
   if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get();
       sound && sound->MissionSuccess)
     sound->MissionSuccess->play();
   co_await waitRealSeconds(kWinPanelDelay);
 
-  setShown(missionActivePanel, false);
+  setActive(missionActivePanel, false);
   setText(resultText, "Mission Completed!");
-  setShown(missionResultPanel, true);
-  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(true);
+  setActive(missionResultPanel, true);
+  setActive(MissionRewardTwoXTimerFill, true);
   MissionSuccess = true;
   OpenResult();
   if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
@@ -560,27 +548,26 @@ void MissionSystem::MissionFailed() {
   LevelManager* l = level();
   setCarHeld(kHeldDrag, false);
   Time::setTimeScale(kResultTimeScale);
-  setShown(missionActivePanel, false);
+  setActive(missionActivePanel, false);
   setText(resultText, "Mission Failed!");
-  setShown(missionResultPanel, true);
+  setActive(missionResultPanel, true);
   if (l) {
     l->PopupOn = true;
     l->DisableInputs();
   }
   OpenResult();
-  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(true);
+  setActive(MissionRewardTwoXTimerFill, true);
   setText(MissionRewardText, "0");
-  setShown(MissionContinueButton, true);
+  setActive(MissionContinueButton, true);
 
-  if (path) path->object().setActive(false);
+  setActive(path, false);
   PlayerPickedCar = false;
-  for (const Ref<CarSlot>& slot : AvailableSlot)
-    if (slot) slot->object().setActive(false);
+  for (const Ref<CarSlot>& slot : AvailableSlot) setActive(slot, false);
 
   if (currentMission && currentMission->type == MissionType::Checkpoints) {
     Mission& m = *currentMission;
-    setShown(m.CheckpointParent, false);
-    setShown(m.CheckpointMission, false);
+    setActive(m.CheckpointParent, false);
+    setActive(m.CheckpointMission, false);
     if (m.CheckpointParent)
       for (Object* child : m.CheckpointParent->children()) child->setActive(false);
     CurrentCheckpoints.clear();
@@ -607,13 +594,13 @@ void MissionSystem::MissionFailed() {
 // Result panel -----------------------------------------------------------------
 
 void MissionSystem::MissionTwoXButtonPress() {
-  GameManager* gm = GameManager::Instance.get();
-  if (!gm || !gm->Ads) {
+  AdRequests* ads = GameManager::AdsOrNull();
+  if (!ads) {
     RewardTwoXSuccess();
     return;
   }
   // The action may arrive long after this panel; it must find the same one.
-  gm->Ads->ShowRewardedWithMediation(this, [self = Ref<MissionSystem>(this), serial = resultSerial_] {
+  ads->ShowRewardedWithMediation(this, [self = Ref<MissionSystem>(this), serial = resultSerial_] {
     if (self && self->resultSerial_ == serial) self->RewardTwoXSuccess();
   });
 }
@@ -622,18 +609,18 @@ void MissionSystem::RewardTwoXSuccess() {
   if (doubled_ || !MissionSuccess || !missionResultPanel || !missionResultPanel->activeSelf())
     return;
   doubled_ = true;
-  setShown(MissionTwoXButton, false);
-  setShown(MissionNothanksButton, false);
+  setActive(MissionTwoXButton, false);
+  setActive(MissionNothanksButton, false);
   if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = true;
-  if (MissionRewardTwoXTimerFill) MissionRewardTwoXTimerFill->object().setActive(false);
+  setActive(MissionRewardTwoXTimerFill, false);
   MissionRewardAmount *= 2;
   if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
 }
 
 void MissionSystem::MissionNothanksPress() {
-  setShown(MissionTwoXButton, false);
-  setShown(MissionNothanksButton, false);
-  setShown(MissionContinueButton, true);
+  setActive(MissionTwoXButton, false);
+  setActive(MissionNothanksButton, false);
+  setActive(MissionContinueButton, true);
   if (GameManager::Instance) GameManager::Instance->ShowInterstetial();
 }
 
@@ -642,25 +629,25 @@ void MissionSystem::CloseResultPanel() {
   Time::setTimeScale(1);
   setCarHeld(kDrivingDrag, true);
   isMissionActive = false;
-  setShown(missionResultPanel, false);
+  setActive(missionResultPanel, false);
   ++resultSerial_;
   popupTimer = 0;
   if (l) l->PopupOn = false;
   AudioListener::setPause(false);
   if (l) {
-    if (SceneManager::activeSceneName() != "CareerMode") setShown(l->GetOutBtn, true);
-    setShown(l->RampButton, true);
+    if (!world::inCareer()) setActive(l->GetOutBtn, true);
+    setActive(l->RampButton, true);
   }
-  setShown(MissionContinueButton, false);
-  setShown(MissionRewardTakenText, false);
+  setActive(MissionContinueButton, false);
+  setActive(MissionRewardTakenText, false);
   // A count still running (closed during a doubled count) would end on the
   // next panel and offer its 2x there.
   if (CountUpNumberMission* count = CountUpNumberMission::Instance.get()) {
     count->StopCount();
     count->TwoXPressed = false;
   }
-  setShown(MissionTwoXButton, false);
-  setShown(MissionNothanksButton, false);
+  setActive(MissionTwoXButton, false);
+  setActive(MissionNothanksButton, false);
   if (MissionSuccess) {
     if (Economy::instance) Economy::instance->AddCoins(MissionRewardAmount);
     if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();

@@ -6,16 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/run_state.h"
 
-namespace platform {
-class Button;
-class Image;
-class Text;
-}  // namespace platform
 class CarSlot;
 class PathDrawer;
 
@@ -44,7 +40,7 @@ class MissionSystem : public platform::Component {
     platform::Ref<platform::Object> StartLocation;
   };
 
-  static inline platform::Ref<MissionSystem> Instance;
+  static inline platform::Slot<MissionSystem> Instance;
   // A mission is running (false without a mission system).
   static bool MissionRunning() { return Instance && Instance->isMissionActive; }
   // From the accept (behind the black screen) until the result panel closes.
@@ -156,5 +152,3 @@ class MissionSystem : public platform::Component {
   std::uint64_t resultSerial_ = 0;
   bool doubled_ = false;
 };
-
-inline const platform::OnNewRun kMissionSystemRun{[] { MissionSystem::Instance.reset(); }};

@@ -301,9 +301,23 @@ T* Component::getComponentInChildren(bool includeInactive) const {
   return object_->getComponentInChildren<T>(includeInactive);
 }
 
-// Null-safe forms for references that may have gone with their scene.
+// The one null-safe show and hide, for references that may have gone with
+// their scene: an object, or the object a component sits on.
+inline void setActive(Object* object, bool active) {
+  if (object) object->setActive(active);
+}
 inline void setActive(const Ref<Object>& object, bool active) {
-  if (Object* o = object.get()) o->setActive(active);
+  setActive(object.get(), active);
+}
+template <class T>
+requires std::is_base_of_v<Component, T>
+void setActive(T* component, bool active) {
+  if (component) component->object().setActive(active);
+}
+template <class T>
+requires std::is_base_of_v<Component, T>
+void setActive(const Ref<T>& component, bool active) {
+  setActive(component.get(), active);
 }
 inline bool shown(const Ref<Object>& object) {
   return object && object->activeInHierarchy();

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace platform {
 
@@ -57,5 +59,20 @@ class Ref {
   std::shared_ptr<LifeToken> token_;
   T* ptr_ = nullptr;
 };
+
+// A listener that calls `method` on the target with `args` (then whatever
+// the caller passes), and does nothing once the target is gone: buttons, clip
+// ends and late SDK callbacks outlive the objects they were wired to.
+template <class T, class M, class... A>
+auto bind(const Ref<T>& target, M method, A... args) {
+  return [target, method, args...](auto&&... given) {
+    if (T* t = target.get())
+      std::invoke(method, t, args..., std::forward<decltype(given)>(given)...);
+  };
+}
+template <class T, class M, class... A>
+auto bind(T* target, M method, A... args) {
+  return bind(Ref<T>(target), method, std::move(args)...);
+}
 
 }  // namespace platform

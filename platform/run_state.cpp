@@ -4,17 +4,36 @@
 
 namespace platform {
 
-static std::vector<void (*)()>& resets() {
-  static std::vector<void (*)()> r;
+namespace {
+
+struct Reset {
+  void (*plain)();
+  void (*withContext)(void*);
+  void* context;
+};
+
+std::vector<Reset>& resets() {
+  static std::vector<Reset> r;
   return r;
 }
 
+}  // namespace
+
 OnNewRun::OnNewRun(void (*reset)()) {
-  resets().push_back(reset);
+  resets().push_back({reset, nullptr, nullptr});
+}
+
+OnNewRun::OnNewRun(void (*reset)(void*), void* context) {
+  resets().push_back({nullptr, reset, context});
 }
 
 void OnNewRun::resetAll() {
-  for (auto* r : resets()) r();
+  for (const Reset& r : resets()) {
+    if (r.plain)
+      r.plain();
+    else
+      r.withContext(r.context);
+  }
 }
 
 }  // namespace platform

@@ -30,8 +30,6 @@ VehicleSettings g_settings;
 const OnNewRun g_reset([] {
   g_settings = {};
   TouchControls::nosInput = 0;
-  TouchControls::instance.reset();
-  VehicleRegistry::activePlayerVehicle.reset();
 });
 
 }  // namespace
@@ -43,7 +41,6 @@ VehicleSettings& VehicleSettings::instance() {
 // TouchControls ---------------------------------------------------------------
 
 float TouchControls::nosInput = 0;
-Ref<TouchControls> TouchControls::instance;
 
 TouchControls* TouchControls::find() {
   if (instance) return instance.get();
@@ -207,8 +204,6 @@ void VehicleCamera::lateUpdate() {
 }
 
 // Registry and spawning ---------------------------------------------------------
-
-Ref<VehicleController> VehicleRegistry::activePlayerVehicle;
 
 void VehicleRegistry::registerPlayerVehicle(VehicleController& vehicle) {
   activePlayerVehicle = &vehicle;

@@ -5,6 +5,7 @@
 #include "platform/app.h"
 #include "platform/math.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
 
 namespace platform {
 
@@ -36,7 +37,7 @@ class TouchControls : public Component {
   // NOS requested, 0 or 1 (per run).
   static float nosInput;
   // The scene's controls: the first that wakes up, or the first found.
-  static Ref<TouchControls> instance;
+  static inline Slot<TouchControls> instance;
   static TouchControls* find();
 
   float throttleInput() const;
@@ -119,7 +120,7 @@ class VehicleCamera : public Component {
 
 class VehicleRegistry {
  public:
-  static Ref<VehicleController> activePlayerVehicle;  // per run
+  static inline Slot<VehicleController> activePlayerVehicle;
   static void registerPlayerVehicle(VehicleController& vehicle);
 };
 

@@ -7,8 +7,7 @@
 #include "gameplay/reset_raycast.h"
 #include "platform/physics.h"
 #include "platform/render.h"
-#include "scenes/gameplay_refills.h"
-#include "scenes/open_world.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::PlayerCar;
@@ -87,7 +86,7 @@ Object& resetProbe(Object& car, const ResetSide& side) {
 }  // namespace
 
 int resetProbeLayers() {
-  return 1 << 0 | 1 << kBarrierLayer | 1 << kTrafficLayer;
+  return 1 << world::kDefaultLayer | 1 << world::kBarrierLayer | 1 << world::kTrafficLayer;
 }
 
 void addCarBody(Object& car, PlayerCar& body, int id) {

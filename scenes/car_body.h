@@ -1,8 +1,7 @@
 #pragma once
 
-namespace platform {
-class Object;
-}
+#include "platform/fwd.h"
+
 namespace Zorvat::RudezaGame {
 class PlayerCar;
 }

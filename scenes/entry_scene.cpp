@@ -7,6 +7,7 @@
 #include "shell/game_initializer.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::Economy;
@@ -15,7 +16,6 @@ using Zorvat::RudezaGame::GamePlaySoundManager;
 namespace scenes {
 
 namespace {
-constexpr const char* kFirstScene = "MainMenu";
 constexpr int kRadioStations = 3;
 constexpr float kStartVolume = 1;
 
@@ -39,7 +39,7 @@ void buildGameManager() {
   auto& text = textObject.addComponent<Text>();
 
   auto& gm = o.addComponent<GameManager>();
-  gm.nextSceneName = kFirstScene;
+  gm.nextSceneName = world::kMainMenuScene;
   gm.LoadingAdText = text;
 }
 

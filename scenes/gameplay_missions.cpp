@@ -13,7 +13,9 @@
 #include "missions/path_drawer.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "scenes/kit.h"
 #include "shell/coins.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::LevelManager;
@@ -66,43 +68,8 @@ constexpr float kGroundDepth = 1;
 class ShownWith : public Component {
  public:
   Ref<Object> target;
-  void onEnable() override {
-    if (target) target->setActive(true);
-  }
+  void onEnable() override { setActive(target, true); }
 };
-
-Object& child(Object& parent, const std::string& name, bool active = true) {
-  Object& o = Object::create(name, &parent);
-  o.setActive(active);
-  return o;
-}
-
-Text& text(Object& parent, const std::string& name, const std::string& content = "",
-           bool traced = true) {
-  Object& o = child(parent, name);
-  auto& t = o.addComponent<Text>();
-  t.traced = traced;
-  if (!content.empty()) t.setText(content);
-  return t;
-}
-
-Button& button(Object& parent, const std::string& name, std::function<void()> onClick = {},
-               bool active = true) {
-  Object& o = child(parent, name, active);
-  o.addComponent<Image>().sprite = name;
-  auto& b = o.addComponent<Button>();
-  if (onClick) b.addListener(std::move(onClick));
-  return b;
-}
-
-Object& trigger(Object& parent, const std::string& name, Vec3 size) {
-  Object& o = child(parent, name);
-  auto& box = o.addComponent<BoxCollider>();
-  box.isTrigger = true;
-  box.size = size;
-  box.center = {0, size.y * 0.5f, 0};
-  return o;
-}
 
 Object& place(const std::string& name, Vec3 position, float heading = 0, Object* parent = nullptr) {
   Object& o = Object::create(name, parent);
@@ -145,21 +112,16 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   missions.missionResultPanel = result;
   missions.resultText = text(result, "resultText");
   // The figure moves every frame of its count; the payout shows in the wallet.
-  missions.MissionRewardText = text(result, "MissionRewardText", "0", false);
+  missions.MissionRewardText = text(result, "MissionRewardText", "0", true, false);
   auto& ring = child(result, "MissionRewardTwoXTimerFill").addComponent<Image>();
   ring.sprite = "TimerRing";
   missions.MissionRewardTwoXTimerFill = ring;
   // No thanks rides on the 2x button, so it comes and goes with it.
-  Button& twoX = button(
-      result, "MissionTwoXButton",
-      [director] {
-        if (director) director->MissionTwoXButtonPress();
-      },
-      false);
+  Button& twoX = button(result, "MissionTwoXButton",
+                        bind(director, &MissionSystem::MissionTwoXButtonPress), false);
   missions.MissionTwoXButton = twoX.object();
-  Button& noThanks = button(twoX.object(), "MissionNothanksButton", [director] {
-    if (director) director->MissionNothanksPress();
-  });
+  Button& noThanks = button(twoX.object(), "MissionNothanksButton",
+                            bind(director, &MissionSystem::MissionNothanksPress));
   missions.MissionNothanksButton = noThanks.object();
   twoX.object().addComponent<ShownWith>().target = noThanks.object();
   // The continue control is the close button; the director wires it itself.
@@ -202,10 +164,7 @@ void buildHomeSlots(MissionSystem& missions) {
   for (int i = 0; i < kHomeSlots; ++i) {
     const std::string n = std::to_string(i);
     Object& slotObject = place("CarSlot" + n, kHomeSlotPositions[i], 0, &root);
-    auto& box = slotObject.addComponent<BoxCollider>();
-    box.isTrigger = true;
-    box.size = kHomeSlotBox;
-    box.center = {0, kHomeSlotBox.y * 0.5f, 0};
+    triggerBox(slotObject, kHomeSlotBox);
     auto& slot = slotObject.addComponent<CarSlot>();
     slot.id = i;
     slotObject.setActive(false);  // shown when it is the delivery slot
@@ -222,7 +181,7 @@ void buildStuntRun(LevelManager& level, JumpMissions& jumps) {
   Object& root = Object::create("StuntRun");
   level.CarJumpSpawnPos = place("CarJumpSpawnPos", kJumpStart, 0, &root);
   Object& ramp = place("Ramp", kRamp, 0, &root);
-  trigger(ramp, "RampTrigger", kRampTrigger).setTag("Jump");
+  trigger(ramp, "RampTrigger", kRampTrigger).setTag(world::kJumpTag);
   for (size_t i = 0; i < std::size(kStuntProps); ++i)
     jumps.Stunts.emplace_back(&place("StuntProp" + std::to_string(i), kStuntProps[i], 0, &root));
 }
@@ -250,8 +209,8 @@ void addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
   Object* hud = level.VehicleUIComponents.get();
   Object& jumpTexts = child(hud ? *hud : canvas, "JumpTexts");
   // Both change every frame of a jump.
-  jumps.TextJumpHeight = text(jumpTexts, "TextJumpHeight", "", false);
-  jumps.TextJumpDistance = text(jumpTexts, "TextJumpDistance", "", false);
+  jumps.TextJumpHeight = text(jumpTexts, "TextJumpHeight", "", true, false);
+  jumps.TextJumpDistance = text(jumpTexts, "TextJumpDistance", "", true, false);
   buildStuntRun(level, jumps);
 }
 

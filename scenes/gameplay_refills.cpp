@@ -11,8 +11,9 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "scenes/open_world.h"
+#include "scenes/kit.h"
 #include "shell/continue_active.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::LevelManager;
@@ -34,42 +35,20 @@ struct Obstacle {
   Vec3 size;
 };
 // South of the start, where the player can drive into them.
-constexpr Obstacle kObstacles[] = {{"Barrier", kBarrierLayer, {0, 0, -20}, {8, 1.5f, 6}},
-                                   {"Bollard", kTrafficLayer, {-14, 0, -14}, {1, 1.5f, 1}}};
+constexpr Obstacle kObstacles[] = {{"Barrier", world::kBarrierLayer, {0, 0, -20}, {8, 1.5f, 6}},
+                                   {"Bollard", world::kTrafficLayer, {-14, 0, -14}, {1, 1.5f, 1}}};
 // The intro cutscene starts a moment after the scene, once the world stands.
 constexpr float kCutsceneCue = 0.5f;  // s of game time
-
-Object& child(Object& parent, const std::string& name, bool active = true) {
-  Object& o = Object::create(name, &parent);
-  o.setActive(active);
-  return o;
-}
-
-Button& button(Object& parent, const std::string& name, std::function<void()> onClick,
-               bool active = true) {
-  Object& o = child(parent, name, active);
-  o.addComponent<Image>().sprite = name;
-  auto& b = o.addComponent<Button>();
-  b.addListener(std::move(onClick));
-  return b;
-}
-
-Text& text(Object& parent, const std::string& name, const std::string& content,
-           bool active = true) {
-  auto& t = child(parent, name, active).addComponent<Text>();
-  t.setText(content);
-  return t;
-}
 
 void volume(const char* name, const char* tag, int layer, Vec3 centre, Vec3 size, bool trigger) {
   Object& o = Object::create(name);
   o.setTag(tag);
   o.setLayer(layer);
   o.transform().setPosition(centre);
-  auto& box = o.addComponent<BoxCollider>();
-  box.isTrigger = trigger;
-  box.size = size;
-  box.center = {0, size.y * 0.5f, 0};
+  if (trigger)
+    triggerBox(o, size);
+  else
+    solidBox(o, size);
 }
 
 // One refill panel: reward and cash buttons, the fill animation that ends by
@@ -81,14 +60,13 @@ void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill,
   panel.DamagePopup = !fuel;
   panel.Price = fuel ? kFuelRefillPrice : kDamageRefillPrice;
   Ref<DamageFuelAd> self(&panel);
-  panel.RewardButton = button(popup, "RewardButton", [level, self] {
-                         if (level) level->playsound();
-                         if (self) self->BuyWithReward();
-                       }).object();
-  panel.CashButton = button(popup, "CashButton", [level, self] {
-                       if (level) level->playsound();
-                       if (self) self->BuyWithCash();
-                     }).object();
+  // The click sound first, then the purchase.
+  Button& reward = button(popup, "RewardButton", bind(level, &LevelManager::playsound));
+  reward.addListener(bind(self, &DamageFuelAd::BuyWithReward));
+  panel.RewardButton = reward.object();
+  Button& cash = button(popup, "CashButton", bind(level, &LevelManager::playsound));
+  cash.addListener(bind(self, &DamageFuelAd::BuyWithCash));
+  panel.CashButton = cash.object();
   // Restarting the run is the pause menu's; its handler binds here when it lands.
   panel.RestartButton = button(
                             popup, "RestartButton", [] {}, false)
@@ -115,9 +93,7 @@ void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill,
     clip.unscaledTime = true;  // the empty tank stops the game
     clip.clipLength = kRefillClip;
     clip.setEnabled(false);
-    clip.onClipEnd = [shows = Ref<ContinueActive>(&shows)] {
-      if (shows) shows->ContinueOn();
-    };
+    clip.onClipEnd = bind(&shows, &ContinueActive::ContinueOn);
   }
 }
 
@@ -139,26 +115,19 @@ void addRefillsAndWasted(LevelManager& lm, ModeHandler& mode) {
   if (lm.AdNotready) text(*lm.AdNotready, "Message", "Ad not ready");
 
   if (Object* hud = lm.VehicleUIComponents.get()) {
-    button(*hud, "FuelRefillBtn", [level] {
-      if (level) level->OpenAdpopup(true);
-    });
-    button(*hud, "DamageRefillBtn", [level] {
-      if (level) level->OpenAdpopup(false);
-    });
-    Button& reset = button(*hud, "CarResetBtn", [level] {
-      if (level) level->CarReset();
-    });
+    button(*hud, "FuelRefillBtn", bind(level, &LevelManager::OpenAdpopup, true));
+    button(*hud, "DamageRefillBtn", bind(level, &LevelManager::OpenAdpopup, false));
+    Button& reset = button(*hud, "CarResetBtn", bind(level, &LevelManager::CarReset));
     child(reset.object(), "ResetIcon").addComponent<Button>();
     lm.CarResetBtn = reset;
-    button(*hud, "CameraBtn", [handler] {
-      if (handler) handler->CameraChange();
-    });
+    button(*hud, "CameraBtn", bind(handler, &ModeHandler::CameraChange));
   }
 
   if (lm.Corvin) lm.Corvin->addComponent<PlayerTriggers>();
-  volume("Water", "Water", 0, kWaterCentre, kWaterSize, true);
-  volume("JumpTrigger", "Jump", 0, kJumpCentre, kJumpSize, true);
-  for (const Obstacle& o : kObstacles) volume(o.name, "Untagged", o.layer, o.centre, o.size, false);
+  volume("Water", world::kWaterTag, world::kDefaultLayer, kWaterCentre, kWaterSize, true);
+  volume("JumpTrigger", world::kJumpTag, world::kDefaultLayer, kJumpCentre, kJumpSize, true);
+  for (const Obstacle& o : kObstacles)
+    volume(o.name, world::kUntaggedTag, o.layer, o.centre, o.size, false);
 
   wastedFilters(lm.WastedCameraPlayer);
   wastedFilters(lm.WastedCameraCar);
@@ -166,21 +135,15 @@ void addRefillsAndWasted(LevelManager& lm, ModeHandler& mode) {
     if (panel) text(*panel, "WastedText", "WASTED");
 
   if (Object* cutscene = lm.Cutscene.get()) {
-    button(*cutscene, "SkipCutscene", [level] {
-      if (level) level->SkipCutscene();
-    });
+    button(*cutscene, "SkipCutscene", bind(level, &LevelManager::SkipCutscene));
     auto& film = cutscene->addComponent<Animator>();
     film.clipLength = kCutsceneClip;
-    film.onClipEnd = [level] {
-      if (level) level->CutsceneEnd();
-    };
+    film.onClipEnd = bind(level, &LevelManager::CutsceneEnd);
   }
   Object& cue = Object::create("CutsceneCue");
   auto& start = cue.addComponent<Animator>();
   start.clipLength = kCutsceneCue;
-  start.onClipEnd = [level] {
-    if (level) level->CutsceneStart();
-  };
+  start.onClipEnd = bind(level, &LevelManager::CutsceneStart);
 }
 
 }  // namespace scenes

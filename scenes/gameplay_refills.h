@@ -7,8 +7,6 @@ class ModeHandler;
 
 namespace scenes {
 
-// Barriers that cost the car damage (traffic, on its own layer, does too).
-inline constexpr int kBarrierLayer = 23;
 inline constexpr int kFuelRefillPrice = 100;
 inline constexpr int kDamageRefillPrice = 150;
 inline constexpr float kRefillClip = 1.5f;  // s of real time

@@ -8,7 +8,7 @@
 #include "frontend/car_selection.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "scenes/open_world.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::CarSelection;
@@ -38,7 +38,7 @@ const ShowroomCar kCars[] = {
     {"Griffin", 20000, 6, {0.85f, 0.8f, 0.75f, 0.85f}, {0, 0.9f, 0.9f, 1}},
     {"Wyvern", 25000, 7, {0.95f, 0.85f, 0.8f, 0.9f}, {0.9f, 0.1f, 0.5f, 1}},
 };
-static_assert(std::size(kCars) == kCarIds, "one garage entry per car id");
+static_assert(std::size(kCars) == world::kCarCount, "one garage entry per car id");
 
 // Every car stands on the turntable in the middle of the showroom.
 constexpr Vec3 kTurntable{0, 0, 0};
@@ -83,8 +83,8 @@ Template showroomCar(int id) {
     Object& car = Object::create("ShowroomCar" + std::to_string(id));
     car.addComponent<Renderer>();
     auto& marks = car.addComponent<CarSelectionCars>();
-    marks.purchasable = offerCar(id);
-    marks.InappId = offerIdOf(id);
+    marks.purchasable = world::offerCar(id);
+    marks.InappId = world::offerIdOf(id);
     return car;
   }};
 }
@@ -93,7 +93,7 @@ void addShowroom(CarSelection& garage) {
   Object& room = Object::create("Showroom");
   Object& target = child(room, "target");
   target.transform().setPosition(kTurntable);
-  for (int id = 0; id < kCarIds; ++id) {
+  for (int id = 0; id < world::kCarCount; ++id) {
     const ShowroomCar& c = kCars[id];
     garage.Cars.push_back(showroomCar(id));
     garage.CarPrice.push_back(c.price);

@@ -20,6 +20,8 @@
 #include "scenes/car_body.h"
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
+#include "scenes/kit.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::CamData;
@@ -78,42 +80,13 @@ float topSpeed(int id) {
   return kBaseTopSpeed + kTopSpeedStep * static_cast<float>(id);
 }
 
-Object& child(Object& parent, const std::string& name, bool active = true) {
-  Object& o = Object::create(name, &parent);
-  o.setActive(active);
-  return o;
-}
-
-Object& point(Object& parent, const std::string& name, Vec3 local) {
-  Object& o = Object::create(name, &parent);
-  o.transform().setLocalPosition(local);
-  return o;
-}
-
-Image& image(Object& parent, const std::string& name, const std::string& sprite = "",
-             bool active = true) {
-  Object& o = child(parent, name, active);
-  auto& img = o.addComponent<Image>();
-  img.sprite = sprite;
-  return img;
-}
-
-Button& button(Object& parent, const std::string& name, const std::string& sprite,
-               std::function<void()> onClick, bool active = true) {
-  Object& o = child(parent, name, active);
-  o.addComponent<Image>().sprite = sprite;
-  auto& b = o.addComponent<Button>();
-  b.addListener(std::move(onClick));
-  return b;
-}
-
 Template drivableCar(int id) {
   return Template{[id]() -> Object& {
     CarSetup setup;
     setup.maximumSpeed = topSpeed(id);
     setup.size = kCarBody;
-    setup.tag = "Player";
-    setup.layer = kPlayerCarLayer;
+    setup.tag = world::kPlayerTag;
+    setup.layer = world::kPlayerCarLayer;
     Object& car = buildArcadeCar("PlayerCar" + std::to_string(id), setup);
     auto& body = car.addComponent<PlayerCar>();
     body.corvinPosLeft = point(car, "ExitLeft", kExitLeft);
@@ -127,20 +100,14 @@ Template drivableCar(int id) {
 Template parkedCar(int id) {
   return Template{[id]() -> Object& {
     Object& car = Object::create("ParkedCar" + std::to_string(id));
-    auto& reach = car.addComponent<BoxCollider>();
-    reach.isTrigger = true;
-    reach.size = kParkedReach;
-    reach.center = {0, kParkedReach.y * 0.5f, 0};
-    Object& shell = child(car, "Body");
-    auto& solid = shell.addComponent<BoxCollider>();
-    solid.size = kCarBody;
-    solid.center = {0, kCarBody.y * 0.5f, 0};
+    triggerBox(car, kParkedReach);
+    solidBox(child(car, "Body"), kCarBody);
     auto& parked = car.addComponent<DummyCar>();
     parked.id = id;
     parked.Arrow = child(car, "Arrow");
     parked.Light = child(car, "Light");
-    parked.IsPurchasable = offerCar(id);
-    parked.InappId = offerIdOf(id);
+    parked.IsPurchasable = world::offerCar(id);
+    parked.InappId = world::offerIdOf(id);
     return car;
   }};
 }
@@ -148,20 +115,10 @@ Template parkedCar(int id) {
 Template trafficCar(int model) {
   return Template{[model]() -> Object& {
     Object& car = buildTrafficCar("TrafficCar" + std::to_string(model));
-    car.setLayer(kTrafficLayer);
+    car.setLayer(world::kTrafficLayer);
     car.getComponent<TrafficCar>()->cruiseSpeed = kTrafficSpeed;
     return car;
   }};
-}
-
-void holdButton(Object& parent, const std::string& name, Ref<Component>& slot,
-                std::vector<Ref<TouchInputButton>>& all) {
-  Object& o = child(parent, name);
-  o.addComponent<Image>().sprite = name;
-  o.addComponent<Button>();
-  auto& hold = o.addComponent<TouchInputButton>();
-  slot = static_cast<Component*>(&hold);
-  all.emplace_back(&hold);
 }
 
 }  // namespace
@@ -183,7 +140,7 @@ void buildOpenWorld() {
     marker.transform().setPositionAndRotation(kMarkers[i], Quat::euler(0, kMarkerHeading, 0));
     lm.dummyCarMarker.emplace_back(&marker);
   }
-  for (int id = 0; id < kCarIds; ++id) {
+  for (int id = 0; id < world::kCarCount; ++id) {
     lm.cars.push_back(drivableCar(id));
     lm.dummyCars.push_back(parkedCar(id));
     CamData cam;
@@ -200,11 +157,11 @@ void buildOpenWorld() {
 
   // The walking character, its camera, its controls and the dog.
   Object& corvin = buildWalkingCharacter("Corvin");
-  corvin.setLayer(kWalkerLayer);
+  corvin.setLayer(world::kWalkerLayer);
   corvin.transform().setPosition(kPlayerStart);
   lm.Corvin = corvin;
   Object& walkCamObject = point(corvin, "corvinCamera", {0, 2.5f, -5});
-  walkCamObject.setTag("MainCamera");
+  walkCamObject.setTag(world::kMainCameraTag);
   auto& walkCam = walkCamObject.addComponent<Camera>();
   lm.corvinCamera = walkCamObject;
   lm.WalkCamera = walkCam;
@@ -235,7 +192,7 @@ void buildOpenWorld() {
 
   // The car camera rig, off until a car is entered.
   Object& rig = Object::create("_carCamera");
-  rig.setTag("MainCamera");
+  rig.setTag(world::kMainCameraTag);
   auto& vehicleCam = rig.addComponent<VehicleCamera>();
   auto& driveCam = rig.addComponent<Camera>();
   rig.setActive(false);
@@ -256,9 +213,7 @@ void buildOpenWorld() {
   Object& canvas = Object::create("GameplayCanvas");
   canvas.addComponent<Canvas>();
   Ref<ModeHandler> handler(&mode);
-  auto getIn = [handler] {
-    if (handler) handler->SwitchControll(true);
-  };
+  auto getIn = bind(handler, &ModeHandler::SwitchControll, true);
   Button& getin = button(canvas, "GetinBtn", "", getIn, false);
   lm.GetinBtn = getin.object();
   mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
@@ -270,12 +225,8 @@ void buildOpenWorld() {
 
   Object& hud = child(canvas, "VehicleUIComponents", false);
   lm.VehicleUIComponents = hud;
-  Button& getout = button(
-      hud, "GetOutBtn", "",
-      [handler] {
-        if (handler) handler->SwitchControll(false);
-      },
-      false);
+  Button& getout =
+      button(hud, "GetOutBtn", "", bind(handler, &ModeHandler::SwitchControll, false), false);
   lm.GetOutBtn = getout.object();
   lm.FuelBar = image(hud, "FuelBar", "Fuel");
   lm.DamageBar = image(hud, "DamageBar", "Damage");
@@ -295,9 +246,7 @@ void buildOpenWorld() {
   lm.FuelWarning = child(hud, "FuelWarning", false);
   lm.DamageWarning = child(hud, "DamageWarning", false);
   Ref<LevelManager> level(&lm);
-  button(hud, "NosButton", "Nos", [level] {
-    if (level) level->NosInput();
-  });
+  button(hud, "NosButton", "Nos", bind(level, &LevelManager::NosInput));
   Object& nosCount = child(hud, "CarNosCounterText");
   nosCount.addComponent<Text>().setText(std::to_string(lm.NosCounter));
   lm.CarNosCounterText = nosCount.getComponent<Text>();

@@ -11,14 +11,14 @@ namespace scenes {
 const platform::SceneRegistry& registry() {
   static const platform::SceneRegistry r = [] {
     platform::SceneRegistry s;
-    s.add(kEntryScene, 0, buildEntryScene);
-    s.add(kLaunchLoadingScene, 1, buildLaunchLoadingScene);
-    s.add("MainMenu", 2, buildMainMenuScene);
-    s.add("GamePlay", 3, buildGamePlayScene);
-    s.add("CareerMode", 4, buildCareerModeScene);
-    s.add("ModeSelection", 5, buildModeSelectionScene);
-    s.add(kDailySpinScene, 6, buildDailySpinScene);
-    s.add("Loading", 7, buildLoadingScene);
+    s.add(world::kEntryScene, 0, buildEntryScene);
+    s.add(world::kLaunchLoadingScene, 1, buildLaunchLoadingScene);
+    s.add(world::kMainMenuScene, 2, buildMainMenuScene);
+    s.add(world::kGamePlayScene, 3, buildGamePlayScene);
+    s.add(world::kCareerModeScene, 4, buildCareerModeScene);
+    s.add(world::kModeSelectionScene, 5, buildModeSelectionScene);
+    s.add(world::kDailySpinScene, 6, buildDailySpinScene);
+    s.add(world::kLoadingScene, 7, buildLoadingScene);
     return s;
   }();
   return r;

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "platform/app.h"
+#include "shell/world.h"  // the scene names, layers and keys the runner reads
 
 namespace scenes {
 
 // Every scene of the game by name and build index.
 const platform::SceneRegistry& registry();
-
-// Scenes that no SceneNames field names.
-inline constexpr const char* kEntryScene = "Splash";
-inline constexpr const char* kLaunchLoadingScene = "LaunchLoading";
-inline constexpr const char* kDailySpinScene = "DailySpin";
 
 }  // namespace scenes

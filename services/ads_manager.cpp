@@ -13,21 +13,17 @@
 #include "services/ingame_inapps.h"
 #include "shell/game_manager.h"
 #include "shell/persistent_service.h"
+#include "shell/world.h"
 
 using namespace platform;
 
-Ref<AdsManager> AdsManager::Instance;
 RewardAction AdsManager::NotifyReward;
 // The binding names the SDK's own class.
 const PluginClass AdsManager::_mediatorPluginClass{"mediation.sdk.Plugin"};
 
 namespace {
-const OnNewRun kRun{[] {
-  AdsManager::Instance.reset();
-  AdsManager::NotifyReward = {};
-}};
+const OnNewRun kRun{[] { AdsManager::NotifyReward = {}; }};
 
-constexpr const char* kGamePlay = "GamePlay";
 // The letter's bytes around the word are an encoding artefact.
 constexpr const char* kPlacement = "placement";
 constexpr double kMediatorStartDelay = 1;  // game seconds
@@ -53,8 +49,8 @@ void AdsManager::awake() {
 
 void AdsManager::start() {
   if (Instance.get() != this) return;  // a second copy, on its way out
-  if (IOS_InternetConnection) IOS_InternetConnection->setActive(false);
-  if (Android_InternetConnection) Android_InternetConnection->setActive(true);
+  setActive(IOS_InternetConnection, false);
+  setActive(Android_InternetConnection, true);
 
   ConsentRequestParameters request;
   request.tagForUnderAgeOfConsent = false;
@@ -90,9 +86,7 @@ void AdsManager::start() {
 }
 
 void AdsManager::MediatorStart() {
-  MediationAds::onSdkInitialized().subscribe([self = Ref<AdsManager>(this)] {
-    if (self) self->OnMediatorInitialized();
-  });
+  MediationAds::onSdkInitialized().subscribe(bind(this, &AdsManager::OnMediatorInitialized));
   MediationAds::initialize();
   if (!MediationAds::hasUserConsent()) _mediatorPluginClass.callStatic("showConsentDialog");
 }
@@ -112,13 +106,13 @@ void AdsManager::OnMediatorInitialized() {
 
 // A step the scene lacks the holder for is skipped.
 void AdsManager::GamePlayReset() {
-  if (SceneManager::activeSceneName() != kGamePlay) return;
+  if (!world::inFreeRoam()) return;
   if (GameManager* gm = GameManager::Instance.get()) {
     gm->onetimeShowInter = false;
     gm->RemainingTime = gm->CallTimer;
     if (Text* text = gm->LoadingAdText.get()) {
       text->object().setActive(false);
-      if (Object* frame = text->object().parent()) frame->setActive(false);
+      setActive(text->object().parent(), false);
     }
   }
   if (IngameInapps* offers = IngameInapps::Instance.get()) offers->ResetInappTimer();
@@ -230,11 +224,7 @@ void AdsManager::ShowNetworkRewardedInterstitial(RewardAction onReward) {
 void AdsManager::CanShowAppOpenAfterDelay() {
   AllowedToShowAppOpenAd = false;
   ++AppOpenCalls;
-  tweens::delayedCall(
-      kAppOpenBlock, [self = Ref<AdsManager>(this)] {
-        if (self) self->AllowedToShowAppOpenAdNow();
-      },
-      &object());
+  tweens::delayedCall(kAppOpenBlock, bind(this, &AdsManager::AllowedToShowAppOpenAdNow), &object());
 }
 
 void AdsManager::AllowedToShowAppOpenAdNow() {
@@ -324,21 +314,15 @@ void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
   switch (slot) {
     case NetworkSlot::Interstitial1:
       if (FetchFallBackInterstitialAdData)
-        ad->onAdPaid = [self](const AdValue& v) {
-          if (self) self->onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(v);
-        };
+        ad->onAdPaid = bind(self, &AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial2:
       if (FetchInterstitial2AdData)
-        ad->onAdPaid = [self](const AdValue& v) {
-          if (self) self->onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(v);
-        };
+        ad->onAdPaid = bind(self, &AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial3:
       if (FetchInterstitial3AdData)
-        ad->onAdPaid = [self](const AdValue& v) {
-          if (self) self->onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(v);
-        };
+        ad->onAdPaid = bind(self, &AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Rewarded:
     case NetworkSlot::RewardedInterstitial: {
@@ -346,11 +330,8 @@ void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
       const bool preloaded =
           slot == NetworkSlot::Rewarded ? UsePreLoadRewarded : UsePreLoadRewardedInterstitial;
       if (!preloaded && AdYetToDisplayed)
-        tweens::delayedCall(
-            kEarlyAdCall, [self] {
-              if (self) self->PerformAdCallAfterDelay();
-            },
-            &object());
+        tweens::delayedCall(kEarlyAdCall, bind(self, &AdsManager::PerformAdCallAfterDelay),
+                            &object());
       break;
     }
   }

@@ -6,13 +6,11 @@
 #include <string>
 
 #include "platform/ads.h"
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
 #include "services/ad_requests.h"
-
-namespace platform {
-class Text;
-}
 
 // The mediation SDK's unit ids, one per format.
 struct AdUnitId {
@@ -57,7 +55,7 @@ class AdsManager : public AdRequests {
     NetworkInterstitial3 = 5
   };
 
-  static platform::Ref<AdsManager> Instance;
+  static inline platform::Slot<AdsManager> Instance;
 
   std::shared_ptr<platform::ConsentForm> _consentForm;
   // Remote switches, written by the remote holder. The master switch gates

@@ -9,7 +9,7 @@
 // The in-game car offers, as far as parked cars and getting in use them.
 class IngameInapps : public platform::Component {
  public:
-  static inline platform::Ref<IngameInapps> Instance;
+  static inline platform::Slot<IngameInapps> Instance;
 
   std::vector<int> inAppInts;   // offer ids still on offer
   bool OfferCarEnter = false;   // a car granted on foot may be entered
@@ -20,5 +20,3 @@ class IngameInapps : public platform::Component {
   // Pushes the next offer back after an ad; the offer timer is not built yet.
   void ResetInappTimer() {}
 };
-
-inline const platform::OnNewRun kIngameInappsRun{[] { IngameInapps::Instance.reset(); }};

@@ -19,7 +19,7 @@ enum class TaskOutcome;
 // Readers test that the holder exists first and see the defaults until then.
 class MyRemoteConfig : public platform::Component {
  public:
-  static inline platform::Ref<MyRemoteConfig> Instance;
+  static inline platform::Slot<MyRemoteConfig> Instance;
 
   // The remote key of each value (set with the scene).
   std::string adSwitchRemotestring;
@@ -92,5 +92,3 @@ class MyRemoteConfig : public platform::Component {
 
 // "Fetch canceled.", "Fetch encountered an error." or "Fetch completed successfully!"
 void LogFetchOutcome(platform::TaskOutcome outcome);
-
-inline const platform::OnNewRun kMyRemoteConfigRun{[] { MyRemoteConfig::Instance.reset(); }};

@@ -7,9 +7,7 @@
 // The rating prompt; its popup is not built yet.
 class RateUsManager : public platform::Component {
  public:
-  static inline platform::Ref<RateUsManager> instance;
+  static inline platform::Slot<RateUsManager> instance;
 
   void ShowRateUs() {}
 };
-
-inline const platform::OnNewRun kRateUsManagerRun{[] { RateUsManager::instance.reset(); }};

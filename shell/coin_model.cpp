@@ -2,15 +2,11 @@
 
 #include "platform/physics.h"
 #include "shell/economy.h"
+#include "shell/world.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
-
-namespace {
-constexpr int kPlayerCarLayer = 13;
-constexpr int kPlayerCarLayerAlt = 29;
-}  // namespace
 
 void CoinModel::update() {
   // A fixed step per frame, not scaled by the frame time.
@@ -19,8 +15,7 @@ void CoinModel::update() {
 
 void CoinModel::onTriggerEnter(Collider& other) {
   if (paid_) return;
-  const int layer = other.object().layer();
-  if (layer != kPlayerCarLayer && layer != kPlayerCarLayerAlt) return;
+  if (!world::isPlayerCarLayer(other.object().layer())) return;
   paid_ = true;
   if (Economy::instance) Economy::instance->AddCoins(coinAmount);
   destroy(object());

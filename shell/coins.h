@@ -1,11 +1,8 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class Text;
-}
 
 namespace Zorvat::RudezaGame {
 

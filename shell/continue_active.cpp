@@ -1,5 +1,5 @@
 #include "shell/continue_active.h"
 
 void ContinueActive::ContinueOn() {
-  if (ContinueBtn) ContinueBtn->setActive(true);
+  setActive(ContinueBtn, true);
 }

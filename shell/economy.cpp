@@ -4,19 +4,12 @@
 #include <climits>
 
 #include "platform/prefs.h"
-#include "platform/run_state.h"
 #include "shell/game_manager.h"
 #include "shell/persistent_service.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
-
-Ref<Economy> Economy::instance;
-
-namespace {
-const OnNewRun kRun{[] { Economy::instance.reset(); }};
-}
 
 void Economy::awake() {
   ClaimPersistentSlot(instance, *this);

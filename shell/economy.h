@@ -2,6 +2,7 @@
 
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
 
 namespace Zorvat::RudezaGame {
 
@@ -10,7 +11,7 @@ namespace Zorvat::RudezaGame {
 // refused (callers still test the balance first, to show their message).
 class Economy : public platform::Component {
  public:
-  static platform::Ref<Economy> instance;
+  static inline platform::Slot<Economy> instance;
 
   void awake() override;
 

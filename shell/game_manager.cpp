@@ -14,17 +14,14 @@
 #include "services/ad_requests.h"
 #include "shell/loadingscreen.h"
 #include "shell/persistent_service.h"
+#include "shell/world.h"
 
 using namespace platform;
 
-Ref<GameManager> GameManager::Instance;
-std::string GameManager::economy = "Bucks";
+std::string GameManager::economy = world::kWalletKey;
 
 namespace {
-const OnNewRun kRun{[] {
-  GameManager::Instance.reset();
-  GameManager::economy = "Bucks";
-}};
+const OnNewRun kRun{[] { GameManager::economy = world::kWalletKey; }};
 
 constexpr int kFirstLaunchMarker = 100;
 constexpr int kFirstLaunchCoins = 150;

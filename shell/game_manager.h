@@ -2,28 +2,28 @@
 
 #include <string>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
+#include "shell/world.h"
 
-namespace platform {
-class Text;
-}
 class AdRequests;
 
 // The scene names that callers hand to GameManager::LoadScene.
 struct SceneNames {
-  std::string LoadingScene = "Loading";
-  std::string MainMenu = "MainMenu";
-  std::string ModeSelection = "ModeSelection";
-  std::string GamePlay = "GamePlay";
-  std::string CareerMode = "CareerMode";
+  std::string LoadingScene = world::kLoadingScene;
+  std::string MainMenu = world::kMainMenuScene;
+  std::string ModeSelection = world::kModeSelectionScene;
+  std::string GamePlay = world::kGamePlayScene;
+  std::string CareerMode = world::kCareerModeScene;
 };
 
 // Persistent facade: scene changes, analytics, gated ad requests, the values
 // one scene hands to the next, and the timed gameplay interstitial.
 class GameManager : public platform::Component {
  public:
-  static platform::Ref<GameManager> Instance;
+  static inline platform::Slot<GameManager> Instance;
 
   std::string nextSceneName;
   static std::string economy;  // the wallet's key

@@ -1,5 +1,5 @@
 #include "shell/game_on.h"
 
 void GameOn::start() {
-  if (Game) Game->setActive(true);
+  setActive(Game, true);
 }

@@ -2,18 +2,13 @@
 
 #include "platform/audio.h"
 #include "platform/prefs.h"
-#include "platform/run_state.h"
 #include "shell/persistent_service.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
-Ref<GamePlaySoundManager> GamePlaySoundManager::instance;
-
 namespace {
-const OnNewRun kRun{[] { GamePlaySoundManager::instance.reset(); }};
-
 constexpr float kMusicCeiling = 0.8f;
 constexpr float kMusicCapped = 0.7f;
 }  // namespace

@@ -2,12 +2,10 @@
 
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class AudioSource;
-}
+#include "platform/run_state.h"
 
 namespace Zorvat::RudezaGame {
 
@@ -15,7 +13,7 @@ namespace Zorvat::RudezaGame {
 // The features that own the music, radio and ring play and swap these sources.
 class GamePlaySoundManager : public platform::Component {
  public:
-  static platform::Ref<GamePlaySoundManager> instance;
+  static inline platform::Slot<GamePlaySoundManager> instance;
 
   platform::Ref<platform::AudioSource> buttonClick;
   // The source that plays the music now; callers stop the old one first.

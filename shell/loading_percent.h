@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
-
-namespace platform {
-class Text;
-class Image;
-}  // namespace platform
 
 // Writes `percent` with no decimals followed by "%" and fills to percent / 100;
 // either widget may be missing.

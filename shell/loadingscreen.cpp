@@ -4,7 +4,6 @@
 
 #include "platform/app.h"
 #include "platform/log.h"
-#include "platform/run_state.h"
 #include "platform/ui.h"
 #include "services/my_remote_config.h"
 #include "shell/game_manager.h"
@@ -14,17 +13,9 @@ using namespace platform;
 
 namespace Quillbrook {
 
-Ref<loadingscreen> loadingscreen::instance;
-
 namespace {
-const OnNewRun kRun{[] { loadingscreen::instance.reset(); }};
-
 constexpr int kLaunchLoadingIndex = 1;
 constexpr float kAppOpenAfter = 12;
-
-bool HasAds(const GameManager* gm) {
-  return gm && gm->Ads;
-}
 }  // namespace
 
 void loadingscreen::awake() {
@@ -34,7 +25,7 @@ void loadingscreen::awake() {
 void loadingscreen::start() {
   GameManager* gm = GameManager::Instance.get();
   if (gm) gm->BGSet();
-  if (SceneManager::activeSceneBuildIndex() != kLaunchLoadingIndex && HasAds(gm) &&
+  if (SceneManager::activeSceneBuildIndex() != kLaunchLoadingIndex && GameManager::AdsOrNull() &&
       (gm->PreviousScene == 3 || gm->PreviousScene == 4))
     gm->ShowInterstetial();
   startRoutine(Progress());
@@ -43,7 +34,7 @@ void loadingscreen::start() {
 Routine loadingscreen::Progress() {
   onLaunchDealy = 0;
   const bool launch = SceneManager::activeSceneBuildIndex() == kLaunchLoadingIndex;
-  if (!launch && HasAds(GameManager::Instance.get())) GameManager::Instance->ShowMediumBanner();
+  if (!launch && GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
   while (onLaunchDealy < delay) {
     onLaunchDealy += Time::deltaTime();
     ShowPercent(loadingBar, loadingFill, std::clamp(onLaunchDealy / delay, 0.0f, 1.0f) * 100);
@@ -58,7 +49,7 @@ Routine loadingscreen::Progress() {
     Log::error("loading screen: no game manager to name the next scene");
     co_return;
   }
-  if (!launch && HasAds(gm)) gm->HideMediumBanner();
+  if (!launch && GameManager::AdsOrNull()) gm->HideMediumBanner();
   MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
   SceneManager::loadScene(remote && remote->SceneSwitch ? gm->scene.GamePlay : gm->nextSceneName);
   ShowPercent(loadingBar, loadingFill, 100);

@@ -3,14 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
-
-namespace platform {
-class Text;
-class Image;
-}  // namespace platform
+#include "platform/run_state.h"
 
 namespace Quillbrook {
 
@@ -19,7 +16,7 @@ namespace Quillbrook {
 // interstitial, medium rectangle and top banners of a scene change.
 class loadingscreen : public platform::Component {
  public:
-  static platform::Ref<loadingscreen> instance;
+  static inline platform::Slot<loadingscreen> instance;
 
   platform::Ref<platform::Text> loadingBar;
   float delay = 0;

@@ -9,13 +9,14 @@
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "scenes/gameplay_refills.h"
+#include "shell/world.h"
 #include "tests/gameplay/car_body_fixture.h"
 
 namespace gameplay_tests {
 namespace {
 
-constexpr int kBarrier = scenes::kBarrierLayer;  // 23
-constexpr int kTraffic = scenes::kTrafficLayer;  // 27
+constexpr int kBarrier = world::kBarrierLayer;  // 23
+constexpr int kTraffic = world::kTrafficLayer;  // 27
 
 // Collision damage ---------------------------------------------------------------------
 
@@ -42,8 +43,8 @@ INSTANTIATE_TEST_SUITE_P(Hits, CollisionDamage,
                                            HitCase{"TrafficJustAbove", kTraffic, 5.1f, 0.85f},
                                            HitCase{"TrafficAtFive", kTraffic, 5.0f, 1.0f},
                                            HitCase{"HarmlessLayerFast", 0, 20.0f, 1.0f},
-                                           HitCase{"PlayerLayerFast", scenes::kPlayerCarLayer,
-                                                   20.0f, 1.0f}),
+                                           HitCase{"PlayerLayerFast", world::kPlayerCarLayer, 20.0f,
+                                                   1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 class GracePeriod : public CarBody, public ::testing::WithParamInterface<float> {};

@@ -6,6 +6,7 @@
 #include "platform/device.h"
 #include "platform/prefs.h"
 #include "scenes/gameplay_refills.h"
+#include "shell/world.h"
 #include "tests/gameplay/car_body_fixture.h"
 
 namespace gameplay_tests {
@@ -28,7 +29,7 @@ class Refills : public CarBody {
   }
   void wreck() {
     lm().DamageBar->setFillAmount(0.1f);
-    hit(scenes::kBarrierLayer, 10);
+    hit(world::kBarrierLayer, 10);
     ASSERT_TRUE(shown(lm().AdPopupDamage));
   }
   void reward() {

@@ -444,6 +444,23 @@ TEST(Scenes, NewAppIsANewRun) {
   EXPECT_EQ(counter, 0);
 }
 
+TEST(Scenes, BoundListenerDoesNothingOnceItsTargetIsGone) {
+  struct Counter : Component {
+    int total = 0;
+    void add(int n) { total += n; }
+  };
+  testing_support::Harness h;
+  Object& o = Object::create("counter");
+  auto& counter = o.addComponent<Counter>();
+  std::function<void()> listener = bind(&counter, &Counter::add, 3);
+  listener();
+  listener();
+  EXPECT_EQ(counter.total, 6);
+  destroy(o);
+  h.runFrames(1);
+  listener();  // would touch freed memory if it held a plain pointer
+}
+
 TEST(Time, FixedStepsFollowGameTimeAndCapLongFrames) {
   struct Fixed : Component {
     int steps = 0;

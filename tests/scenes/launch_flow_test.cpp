@@ -41,8 +41,8 @@ TEST(LaunchFlow, EntrySceneThroughTheLaunchScreenToTheMainMenu) {
   Harness h(&scenes::registry());
   const auto visits = launch(h);
   ASSERT_EQ(visits.size(), 3u);
-  EXPECT_EQ(visits[0].name, scenes::kEntryScene);
-  EXPECT_EQ(visits[1].name, scenes::kLaunchLoadingScene);
+  EXPECT_EQ(visits[0].name, world::kEntryScene);
+  EXPECT_EQ(visits[1].name, world::kLaunchLoadingScene);
   EXPECT_NEAR(visits[1].at, 10, 0.05);
   EXPECT_EQ(visits[2].name, "MainMenu");
   EXPECT_NEAR(visits[2].at - visits[1].at, 14, 0.05);
@@ -99,8 +99,8 @@ TEST(SceneRegistry, HoldsEveryNamedSceneAndTheFixedIndexes) {
        {names.LoadingScene, names.MainMenu, names.ModeSelection, names.GamePlay, names.CareerMode})
     EXPECT_NE(r.find(name), nullptr) << name;
   for (int index : {0, 1, 3, 4, 6}) EXPECT_NE(r.find(index), nullptr) << index;
-  EXPECT_EQ(r.find(1)->name, scenes::kLaunchLoadingScene);
-  EXPECT_EQ(r.find(6)->name, scenes::kDailySpinScene);
+  EXPECT_EQ(r.find(1)->name, world::kLaunchLoadingScene);
+  EXPECT_EQ(r.find(6)->name, world::kDailySpinScene);
 }
 
 }  // namespace

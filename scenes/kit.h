@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/fwd.h"
+#include "platform/math.h"
+#include "platform/ref.h"
+
+class TouchInputButton;
+
+// The helpers every scene builder uses.
+namespace scenes {
+
+using platform::bind;
+
+// A child object, shown or hidden.
+platform::Object& child(platform::Object& parent, const std::string& name, bool active = true);
+// A child object at `local`.
+platform::Object& point(platform::Object& parent, const std::string& name, platform::Vec3 local);
+// A child picture.
+platform::Image& image(platform::Object& parent, const std::string& name,
+                       const std::string& sprite = "", bool active = true);
+// A child button with its picture (by default named after the button) and
+// its click listener, if any.
+platform::Button& button(platform::Object& parent, const std::string& name,
+                         std::function<void()> onClick = {}, bool active = true);
+platform::Button& button(platform::Object& parent, const std::string& name,
+                         const std::string& sprite, std::function<void()> onClick,
+                         bool active = true);
+// A child text; `traced` off for a figure that moves every frame.
+platform::Text& text(platform::Object& parent, const std::string& name,
+                     const std::string& content = "", bool active = true, bool traced = true);
+// A box trigger, or a solid box, on `o`, standing on its origin.
+platform::BoxCollider& triggerBox(platform::Object& o, platform::Vec3 size);
+platform::BoxCollider& solidBox(platform::Object& o, platform::Vec3 size);
+// A child holding a box trigger.
+platform::Object& trigger(platform::Object& parent, const std::string& name, platform::Vec3 size);
+// A driving button held down by a finger: fills `slot` and joins `all`.
+void holdButton(platform::Object& parent, const std::string& name,
+                platform::Ref<platform::Component>& slot,
+                std::vector<platform::Ref<TouchInputButton>>& all);
+
+}  // namespace scenes
