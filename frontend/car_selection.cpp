@@ -19,11 +19,7 @@ using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
-Ref<CarSelection> CarSelection::Instance;
-
 namespace {
-
-const OnNewRun kRun{[] { CarSelection::Instance.reset(); }};
 
 constexpr int kFreeCoins = 100;
 constexpr int kCoinsWithoutAd = 1000;
@@ -54,9 +50,6 @@ void fillTo(const Ref<Image>& bar, float value) {
   if (Image* image = bar.get()) tweens::fill(*image, value, kBarTween);
 }
 
-void showButton(const Ref<Button>& button, bool shown) {
-  if (Button* b = button.get()) b->object().setActive(shown);
-}
 
 }  // namespace
 
@@ -77,13 +70,8 @@ void CarSelection::start() {
   }
   ShowCar();
   SetupButtons();
-  Ref<CarSelection> self(this);
-  if (RightBtn) RightBtn->addListener([self] {
-    if (self) self->NextCar();
-  });
-  if (LeftBtn) LeftBtn->addListener([self] {
-    if (self) self->PreviousCar();
-  });
+  if (RightBtn) RightBtn->addListener(bindRef(this, &CarSelection::NextCar));
+  if (LeftBtn) LeftBtn->addListener(bindRef(this, &CarSelection::PreviousCar));
 }
 
 bool CarSelection::CheckSetUp() {
@@ -163,8 +151,8 @@ void CarSelection::SetupButtons() {
                     static_cast<int>(acceleration) + static_cast<int>(brake);
   setText(TotalProperties, std::to_string(total));
 
-  showButton(LeftBtn, i != 0);
-  showButton(RightBtn, i != static_cast<int>(Cars.size()) - 1);
+  setActive(LeftBtn, i != 0);
+  setActive(RightBtn, i != static_cast<int>(Cars.size()) - 1);
 }
 
 void CarSelection::Browse(int step) {
@@ -238,9 +226,7 @@ void CarSelection::TestDrive() {
   if (ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // A late reward must not pull the player out of whatever came after.
-    ads->ShowRewardedWithMediation(this, [self = Ref<CarSelection>(this)] {
-      if (self) self->TestDriveReward();
-    });
+    ads->ShowRewardedWithMediation(this, bindRef(this, &CarSelection::TestDriveReward));
   }
   menu::click();
 }

@@ -3,15 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
 #include "platform/render.h"
-
-namespace platform {
-class Button;
-class Image;
-class Text;
-}  // namespace platform
 
 // Marks a showroom car template.
 class CarSelectionCars : public platform::Component {
@@ -35,7 +31,7 @@ namespace Zorvat::RudezaGame {
 // car id of the gameplay scenes.
 class CarSelection : public platform::Component {
  public:
-  static platform::Ref<CarSelection> Instance;  // claimed on waking when empty
+  static inline platform::Slot<CarSelection> Instance;  // claimed on waking when empty
 
   int currentActive = 0;
   std::vector<platform::Template> Cars;  // each carries a CarSelectionCars

@@ -22,14 +22,12 @@ using namespace platform;
 
 namespace Zorvat::RudezaGame {
 
-Ref<MainMenu> MainMenu::Instance;
 bool MainMenu::RewardShow = false;
 int MainMenu::RewardCounter = 0;
 
 namespace {
 
 const OnNewRun kRun{[] {
-  MainMenu::Instance.reset();
   MainMenu::RewardShow = false;
   MainMenu::RewardCounter = 0;
 }};
@@ -40,10 +38,6 @@ constexpr int kMissingChoice = 2;  // touch screen; graphics entry 2
 constexpr double kDailyPanelDelay = 0.01;
 constexpr double kGraphicDropWait = 1.5;  // game time, like every wait of the menu
 constexpr double kVolumeDropWait = 1.0;
-
-void showButton(const Ref<Button>& button, bool shown) {
-  if (Button* b = button.get()) b->object().setActive(shown);
-}
 
 template <class T>
 const Ref<T>* entry(const std::vector<Ref<T>>& list, int index) {
@@ -132,7 +126,7 @@ void MainMenu::RestoreSettings() {
 // Buttons 0 to RewardCounter are the steps already paid.
 void MainMenu::ShowLadder() {
   for (int i = 0; i < static_cast<int>(RewardBtns.size()); ++i)
-    showButton(RewardBtns[i], i > RewardCounter);
+    setActive(RewardBtns[i], i > RewardCounter);
 }
 
 void MainMenu::update() {

@@ -3,17 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/run_state.h"
 #include "platform/routine.h"
 
-namespace platform {
-class Animator;
-class Button;
-class Slider;
-class Text;
-struct VehicleSettings;
-}  // namespace platform
 namespace DailyReward {
 class DailyRewardsInterface;
 }
@@ -26,7 +21,7 @@ namespace Zorvat::RudezaGame {
 class MainMenu : public platform::Component {
  public:
   // Per run of the app.
-  static platform::Ref<MainMenu> Instance;  // claimed at start when empty
+  static inline platform::Slot<MainMenu> Instance;  // claimed at start when empty
   static bool RewardShow;                   // the daily-reward panel has had its first visit
   static int RewardCounter;                 // the ladder's step: buttons 0..RewardCounter are hidden
 

@@ -18,9 +18,6 @@ bool adsRemoved() {
   return Prefs::getInt("RemoveAds") == 1;
 }
 
-void showContinue(InAppManager& offers, bool shown) {
-  if (Button* b = offers.ContinueBtn.get()) b->object().setActive(shown);
-}
 
 }  // namespace
 
@@ -36,13 +33,11 @@ void ModeSelection::start() {
     Log::info("ModeSelection: no offer manager; the mode buttons go straight to their scenes");
     return;
   }
-  showContinue(*offers, !adsRemoved());
+  setActive(offers->ContinueBtn, !adsRemoved());
   // The button outlives this scene: only this visit may answer it.
   if (Button* b = offers->ContinueBtn.get()) {
     b->removeAllListeners();
-    b->addListener([self = Ref<ModeSelection>(this)] {
-      if (self) self->ContinuePress();
-    });
+    b->addListener(bindRef(this, &ModeSelection::ContinuePress));
   }
 }
 
@@ -61,7 +56,7 @@ void ModeSelection::ContinuePress() {
     offers->Hidebanner();
     setActive(offers->inAppCanvas, false);
     setActive(offers->removeAds, false);
-    showContinue(*offers, false);
+    setActive(offers->ContinueBtn, false);
   }
   GoToMode();
 }
@@ -79,7 +74,7 @@ void ModeSelection::GoToMode() {
 }
 
 void ModeSelection::BackBtn() {
-  if (InAppManager* offers = InAppManager::instance.get()) showContinue(*offers, false);
+  if (InAppManager* offers = InAppManager::instance.get()) setActive(offers->ContinueBtn, false);
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.MainMenu);
   menu::click();

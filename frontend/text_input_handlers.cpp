@@ -16,9 +16,7 @@ void TextInputHandler::start() {
       Log::warning(std::string("TextInputHandler: no input to show the stored ") + key_);
   }
   if (InputField* field = inputField.get())
-    field->addEndEditListener([self = Ref<TextInputHandler>(this)](const std::string& text) {
-      if (self) self->HandleInput(text);
-    });
+    field->addEndEditListener(bindRef(this, &TextInputHandler::HandleInput));
 }
 
 void TextInputHandler::HandleInput(const std::string& input) {

@@ -2,13 +2,9 @@
 
 #include <string>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class InputField;
-class Text;
-}  // namespace platform
 
 // A profile input of the main menu that keeps its text under a store key.
 class TextInputHandler : public platform::Component {

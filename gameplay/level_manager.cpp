@@ -191,7 +191,7 @@ void LevelManager::NosInput() {
     return;
   }
   if (AdRequests* ads = GameManager::AdsOrNull()) {
-    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::NosFromAD));
+    ads->ShowRewardedWithMediation(this, bindRef(this, &LevelManager::NosFromAD));
   } else {
     NosFromAD();
   }

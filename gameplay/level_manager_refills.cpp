@@ -103,7 +103,7 @@ void LevelManager::ShowAD() {
   if (AdRequests* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::Success));
+    ads->ShowRewardedWithMediation(this, bindRef(this, &LevelManager::Success));
   }
   clickSound();
 }
@@ -244,7 +244,7 @@ Routine LevelManager::_CutsceneStart() {
 
 void LevelManager::SkipCutscene() {
   if (AdRequests* ads = GameManager::AdsOrNull()) {
-    ads->ShowRewardedWithMediation(this, bind(this, &LevelManager::CutsceneEnd));
+    ads->ShowRewardedWithMediation(this, bindRef(this, &LevelManager::CutsceneEnd));
     return;
   }
   CutsceneEnd();

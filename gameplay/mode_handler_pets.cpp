@@ -25,7 +25,7 @@ void ModeHandler::Throw() {
 void ModeHandler::GetAnimal() {
   AdRequests* ads = GameManager::AdsOrNull();
   if (!ads) return;
-  ads->ShowRewardedWithMediation(this, bind(this, &ModeHandler::animalSuccess));
+  ads->ShowRewardedWithMediation(this, bindRef(this, &ModeHandler::animalSuccess));
 }
 
 void ModeHandler::animalSuccess() {

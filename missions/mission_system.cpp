@@ -147,8 +147,8 @@ void MissionSystem::awake() {
 
 void MissionSystem::start() {
   BuildCatalogue();
-  if (acceptButton) acceptButton->addListener(bind(this, &MissionSystem::AcceptMission));
-  if (rejectButton) rejectButton->addListener(bind(this, &MissionSystem::RejectMission));
+  if (acceptButton) acceptButton->addListener(bindRef(this, &MissionSystem::AcceptMission));
+  if (rejectButton) rejectButton->addListener(bindRef(this, &MissionSystem::RejectMission));
   WireClose();
   setActive(missionPopupPanel, false);
   setActive(missionActivePanel, false);
@@ -363,7 +363,7 @@ void MissionSystem::AcceptMission() {
 }
 
 void MissionSystem::WireClose() {
-  if (okButton) okButton->addListener(bind(this, &MissionSystem::CloseResultPanel));
+  if (okButton) okButton->addListener(bindRef(this, &MissionSystem::CloseResultPanel));
 }
 
 void MissionSystem::ResumeSounds() {

@@ -64,15 +64,15 @@ class Ref {
 // the caller passes), and does nothing once the target is gone: buttons, clip
 // ends and late SDK callbacks outlive the objects they were wired to.
 template <class T, class M, class... A>
-auto bind(const Ref<T>& target, M method, A... args) {
+auto bindRef(const Ref<T>& target, M method, A... args) {
   return [target, method, args...](auto&&... given) {
     if (T* t = target.get())
       std::invoke(method, t, args..., std::forward<decltype(given)>(given)...);
   };
 }
 template <class T, class M, class... A>
-auto bind(T* target, M method, A... args) {
-  return bind(Ref<T>(target), method, std::move(args)...);
+auto bindRef(T* target, M method, A... args) {
+  return bindRef(Ref<T>(target), method, std::move(args)...);
 }
 
 }  // namespace platform

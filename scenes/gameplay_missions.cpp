@@ -118,10 +118,10 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   missions.MissionRewardTwoXTimerFill = ring;
   // No thanks rides on the 2x button, so it comes and goes with it.
   Button& twoX = button(result, "MissionTwoXButton",
-                        bind(director, &MissionSystem::MissionTwoXButtonPress), false);
+                        bindRef(director, &MissionSystem::MissionTwoXButtonPress), false);
   missions.MissionTwoXButton = twoX.object();
   Button& noThanks = button(twoX.object(), "MissionNothanksButton",
-                            bind(director, &MissionSystem::MissionNothanksPress));
+                            bindRef(director, &MissionSystem::MissionNothanksPress));
   missions.MissionNothanksButton = noThanks.object();
   twoX.object().addComponent<ShownWith>().target = noThanks.object();
   // The continue control is the close button; the director wires it itself.

@@ -61,11 +61,11 @@ void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill,
   panel.Price = fuel ? kFuelRefillPrice : kDamageRefillPrice;
   Ref<DamageFuelAd> self(&panel);
   // The click sound first, then the purchase.
-  Button& reward = button(popup, "RewardButton", bind(level, &LevelManager::playsound));
-  reward.addListener(bind(self, &DamageFuelAd::BuyWithReward));
+  Button& reward = button(popup, "RewardButton", bindRef(level, &LevelManager::playsound));
+  reward.addListener(bindRef(self, &DamageFuelAd::BuyWithReward));
   panel.RewardButton = reward.object();
-  Button& cash = button(popup, "CashButton", bind(level, &LevelManager::playsound));
-  cash.addListener(bind(self, &DamageFuelAd::BuyWithCash));
+  Button& cash = button(popup, "CashButton", bindRef(level, &LevelManager::playsound));
+  cash.addListener(bindRef(self, &DamageFuelAd::BuyWithCash));
   panel.CashButton = cash.object();
   // Restarting the run is the pause menu's; its handler binds here when it lands.
   panel.RestartButton = button(
@@ -93,7 +93,7 @@ void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill,
     clip.unscaledTime = true;  // the empty tank stops the game
     clip.clipLength = kRefillClip;
     clip.setEnabled(false);
-    clip.onClipEnd = bind(&shows, &ContinueActive::ContinueOn);
+    clip.onClipEnd = bindRef(&shows, &ContinueActive::ContinueOn);
   }
 }
 
@@ -115,12 +115,12 @@ void addRefillsAndWasted(LevelManager& lm, ModeHandler& mode) {
   if (lm.AdNotready) text(*lm.AdNotready, "Message", "Ad not ready");
 
   if (Object* hud = lm.VehicleUIComponents.get()) {
-    button(*hud, "FuelRefillBtn", bind(level, &LevelManager::OpenAdpopup, true));
-    button(*hud, "DamageRefillBtn", bind(level, &LevelManager::OpenAdpopup, false));
-    Button& reset = button(*hud, "CarResetBtn", bind(level, &LevelManager::CarReset));
+    button(*hud, "FuelRefillBtn", bindRef(level, &LevelManager::OpenAdpopup, true));
+    button(*hud, "DamageRefillBtn", bindRef(level, &LevelManager::OpenAdpopup, false));
+    Button& reset = button(*hud, "CarResetBtn", bindRef(level, &LevelManager::CarReset));
     child(reset.object(), "ResetIcon").addComponent<Button>();
     lm.CarResetBtn = reset;
-    button(*hud, "CameraBtn", bind(handler, &ModeHandler::CameraChange));
+    button(*hud, "CameraBtn", bindRef(handler, &ModeHandler::CameraChange));
   }
 
   if (lm.Corvin) lm.Corvin->addComponent<PlayerTriggers>();
@@ -135,15 +135,15 @@ void addRefillsAndWasted(LevelManager& lm, ModeHandler& mode) {
     if (panel) text(*panel, "WastedText", "WASTED");
 
   if (Object* cutscene = lm.Cutscene.get()) {
-    button(*cutscene, "SkipCutscene", bind(level, &LevelManager::SkipCutscene));
+    button(*cutscene, "SkipCutscene", bindRef(level, &LevelManager::SkipCutscene));
     auto& film = cutscene->addComponent<Animator>();
     film.clipLength = kCutsceneClip;
-    film.onClipEnd = bind(level, &LevelManager::CutsceneEnd);
+    film.onClipEnd = bindRef(level, &LevelManager::CutsceneEnd);
   }
   Object& cue = Object::create("CutsceneCue");
   auto& start = cue.addComponent<Animator>();
   start.clipLength = kCutsceneCue;
-  start.onClipEnd = bind(level, &LevelManager::CutsceneStart);
+  start.onClipEnd = bindRef(level, &LevelManager::CutsceneStart);
 }
 
 }  // namespace scenes

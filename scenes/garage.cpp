@@ -8,6 +8,7 @@
 #include "frontend/car_selection.h"
 #include "platform/render.h"
 #include "platform/ui.h"
+#include "scenes/kit.h"
 #include "shell/world.h"
 
 using namespace platform;
@@ -47,36 +48,12 @@ constexpr Vec3 kCameraStart{0, 1.6f, -6};
 constexpr int kDiscoLights = 2;
 constexpr int kEnvMaterials = 4;  // the fourth takes the car's colour
 
-Object& child(Object& parent, const std::string& name, bool active = true) {
-  Object& o = Object::create(name, &parent);
-  o.setActive(active);
-  return o;
-}
-
-Button& button(Object& parent, const std::string& name, std::function<void()> onClick = {},
-               bool active = true) {
-  Object& o = child(parent, name, active);
-  o.addComponent<Image>().sprite = name;
-  auto& b = o.addComponent<Button>();
-  if (onClick) b.addListener(std::move(onClick));
-  return b;
-}
-
-Ref<Text> text(Object& parent, const std::string& name) {
-  return &child(parent, name).addComponent<Text>();
-}
-
 Ref<Image> bar(Object& parent, const std::string& name) {
   auto& image = child(parent, name).addComponent<Image>();
   image.setFillAmount(0);
   return image;
 }
 
-std::function<void()> call(CarSelection& garage, void (CarSelection::*handler)()) {
-  return [self = Ref<CarSelection>(&garage), handler] {
-    if (CarSelection* g = self.get()) (g->*handler)();
-  };
-}
 
 Template showroomCar(int id) {
   return Template{[id]() -> Object& {
@@ -127,7 +104,7 @@ void addGaragePopups(CarSelection& garage, Object& panel) {
   Object& popup = child(backdrop, "GarageAdPopup", false);
   garage.AdPopup = popup;
   child(popup, "Title").addComponent<Text>().setText("Watch a video for 100 coins");
-  button(popup, "GarageShowAD", call(garage, &CarSelection::ShowAD));
+  button(popup, "GarageShowAD", bindRef(&garage, &CarSelection::ShowAD));
   garage.AdNotready = child(backdrop, "GarageAdNotready", false);
   garage.RewardGiven = child(backdrop, "GarageRewardGiven", false);
   garage.NotEnoughCoins = child(backdrop, "NotEnoughCoins", false);
@@ -136,7 +113,7 @@ void addGaragePopups(CarSelection& garage, Object& panel) {
   button(backdrop, "GarageAdPannelClose", [shut] {
     for (const auto& o : shut) setActive(o, false);
   });
-  button(panel, "GarageOpenAdpopup", call(garage, &CarSelection::OpenAdpopup));
+  button(panel, "GarageOpenAdpopup", bindRef(&garage, &CarSelection::OpenAdpopup));
 }
 
 }  // namespace
@@ -148,17 +125,17 @@ Object& addGarage(Object& canvas) {
   Object& panel = child(canvas, "CarSelectionPanel", false);
   garage.carNameText = text(panel, "carNameText");
   garage.priceText = text(panel, "priceText");
-  garage.buyWithCoinBtn = button(panel, "buyWithCoinBtn", call(garage, &CarSelection::BuyWithCoins)).object();
+  garage.buyWithCoinBtn = button(panel, "buyWithCoinBtn", bindRef(&garage, &CarSelection::BuyWithCoins)).object();
   // The ad unlock belongs with the locked car's test drive.
-  Button& testDrive = button(panel, "testDriveBtn", call(garage, &CarSelection::TestDrive));
+  Button& testDrive = button(panel, "testDriveBtn", bindRef(&garage, &CarSelection::TestDrive));
   garage.testDriveBtn = testDrive.object();
-  button(testDrive.object(), "buyWithAds", call(garage, &CarSelection::buyWithAds));
+  button(testDrive.object(), "buyWithAds", bindRef(&garage, &CarSelection::buyWithAds));
   garage.RewardSeenText = text(testDrive.object(), "RewardSeenText");
-  garage.driveBtn = button(panel, "driveBtn", call(garage, &CarSelection::Drive)).object();
+  garage.driveBtn = button(panel, "driveBtn", bindRef(&garage, &CarSelection::Drive)).object();
   garage.RightBtn = button(panel, "RightBtn");
   garage.LeftBtn = button(panel, "LeftBtn");
-  button(panel, "Home", call(garage, &CarSelection::Home));
-  button(panel, "CoinWithAd", call(garage, &CarSelection::CoinWithAd));
+  button(panel, "Home", bindRef(&garage, &CarSelection::Home));
+  button(panel, "CoinWithAd", bindRef(&garage, &CarSelection::CoinWithAd));
 
   garage.CarSpeed = bar(panel, "CarSpeed");
   garage.CarPower = bar(panel, "CarPower");

@@ -1,8 +1,6 @@
 #pragma once
 
-namespace platform {
-class Object;
-}
+#include "platform/fwd.h"
 
 namespace scenes {
 

@@ -13,7 +13,7 @@ class TouchInputButton;
 // The helpers every scene builder uses.
 namespace scenes {
 
-using platform::bind;
+using platform::bindRef;
 
 // A child object, shown or hidden.
 platform::Object& child(platform::Object& parent, const std::string& name, bool active = true);

@@ -9,6 +9,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "scenes/garage.h"
+#include "scenes/kit.h"
 #include "scenes/scene_builders.h"
 #include "shell/coins.h"
 
@@ -30,39 +31,6 @@ constexpr const char* kRateUsLinkPrefix = "market://details?id=";
 constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvat";
 constexpr float kDropDownClip = 1;
 
-Object& child(Object& parent, const std::string& name, bool active = true) {
-  Object& o = Object::create(name, &parent);
-  o.setActive(active);
-  return o;
-}
-
-Button& button(Object& parent, const std::string& name, std::function<void()> onClick,
-               bool active = true) {
-  Object& o = child(parent, name, active);
-  o.addComponent<Image>().sprite = name;
-  auto& b = o.addComponent<Button>();
-  b.addListener(std::move(onClick));
-  return b;
-}
-
-Text& text(Object& parent, const std::string& name, const std::string& content) {
-  auto& t = child(parent, name).addComponent<Text>();
-  t.setText(content);
-  return t;
-}
-
-// A click action that calls the menu while it lives.
-std::function<void()> call(MainMenu& menu, void (MainMenu::*handler)()) {
-  return [self = Ref<MainMenu>(&menu), handler] {
-    if (MainMenu* m = self.get()) (m->*handler)();
-  };
-}
-std::function<void()> call(MainMenu& menu, void (MainMenu::*handler)(int), int argument) {
-  return [self = Ref<MainMenu>(&menu), handler, argument] {
-    if (MainMenu* m = self.get()) (m->*handler)(argument);
-  };
-}
-
 // A scene binding: the button switches these objects by itself.
 std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects) {
   return [objects = std::move(objects)] {
@@ -73,17 +41,17 @@ std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects
 void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   Object& panel = child(canvas, "MainMenuPannel", false);
   menu.MainMenuPannel = panel;
-  button(panel, "PlayButton", call(menu, &MainMenu::PlayButton));
-  button(panel, "SettingOpen", call(menu, &MainMenu::SettingOpen));
-  button(panel, "ShopOpen", call(menu, &MainMenu::ShopOpen));
-  button(panel, "onVipPress", call(menu, &MainMenu::onVipPress));
-  button(panel, "ProfilePannelOpen", call(menu, &MainMenu::ProfilePannelOpen));
-  button(panel, "OpenAdpopup", call(menu, &MainMenu::OpenAdpopup));
-  button(panel, "onDailyRewardPress", call(menu, &MainMenu::onDailyRewardPress));
-  button(panel, "onDailySpinPress", call(menu, &MainMenu::onDailySpinPress));
-  button(panel, "RateUs", call(menu, &MainMenu::RateUs));
-  button(panel, "MoreGames", call(menu, &MainMenu::MoreGames));
-  menu.RemoveAdBtn = button(panel, "RemoveAdBtn", call(menu, &MainMenu::OnRemoveAdpress)).object();
+  button(panel, "PlayButton", bindRef(&menu, &MainMenu::PlayButton));
+  button(panel, "SettingOpen", bindRef(&menu, &MainMenu::SettingOpen));
+  button(panel, "ShopOpen", bindRef(&menu, &MainMenu::ShopOpen));
+  button(panel, "onVipPress", bindRef(&menu, &MainMenu::onVipPress));
+  button(panel, "ProfilePannelOpen", bindRef(&menu, &MainMenu::ProfilePannelOpen));
+  button(panel, "OpenAdpopup", bindRef(&menu, &MainMenu::OpenAdpopup));
+  button(panel, "onDailyRewardPress", bindRef(&menu, &MainMenu::onDailyRewardPress));
+  button(panel, "onDailySpinPress", bindRef(&menu, &MainMenu::onDailySpinPress));
+  button(panel, "RateUs", bindRef(&menu, &MainMenu::RateUs));
+  button(panel, "MoreGames", bindRef(&menu, &MainMenu::MoreGames));
+  menu.RemoveAdBtn = button(panel, "RemoveAdBtn", bindRef(&menu, &MainMenu::OnRemoveAdpress)).object();
   auto& name = text(panel, "PlayerNameDeafultText", "Player");
   menu.PlayerNameDeafultText = name;
   // The garage opens over the menu, and closes again, by the scene alone.
@@ -94,11 +62,11 @@ void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   Object& exitPanel = child(canvas, "ExitPannel", false);
   menu.ExitPannel = exitPanel;
   Button& exitOpen = button(panel, "onExitOpen", switches({{Ref<Object>(&exitPanel), true}}));
-  exitOpen.addListener(call(menu, &MainMenu::onExitOpen));
-  button(exitPanel, "onEXIT", call(menu, &MainMenu::onEXIT));
+  exitOpen.addListener(bindRef(&menu, &MainMenu::onExitOpen));
+  button(exitPanel, "onEXIT", bindRef(&menu, &MainMenu::onEXIT));
   Button& exitClose =
       button(exitPanel, "onExitClose", switches({{Ref<Object>(&exitPanel), false}}));
-  exitClose.addListener(call(menu, &MainMenu::onExitClose));
+  exitClose.addListener(bindRef(&menu, &MainMenu::onExitClose));
 }
 
 Animator& dropDownAnimator(Object& parent, const std::string& name) {
@@ -113,9 +81,9 @@ void addSettings(MainMenu& menu, Object& canvas) {
   menu.CarSettings = &VehicleSettings::instance();
   for (int id = 0; id < kChoices; ++id) {
     const std::string n = std::to_string(id);
-    Button& control = button(panel, "onControlPress" + n, call(menu, &MainMenu::onControlPress, id));
+    Button& control = button(panel, "onControlPress" + n, bindRef(&menu, &MainMenu::onControlPress, id));
     menu.ControlsPressBtns.emplace_back(&child(control.object(), "ControlsPressBtns" + n, false));
-    Button& graphic = button(panel, "onGraphicPress" + n, call(menu, &MainMenu::onGraphicPress, id));
+    Button& graphic = button(panel, "onGraphicPress" + n, bindRef(&menu, &MainMenu::onGraphicPress, id));
     menu.GraphicsPressBtns.emplace_back(&child(graphic.object(), "GraphicsPressBtns" + n, false));
   }
 
@@ -134,21 +102,21 @@ void addSettings(MainMenu& menu, Object& canvas) {
   });
 
   menu.DropdownAnim = dropDownAnimator(panel, "DropdownAnim");
-  menu.DropDownBtn = button(panel, "DropDownBtn", call(menu, &MainMenu::GraphicDropDown)).object();
-  menu.DropUpBtn = button(panel, "DropUpBtn", call(menu, &MainMenu::GraphicDropUp), false).object();
+  menu.DropDownBtn = button(panel, "DropDownBtn", bindRef(&menu, &MainMenu::GraphicDropDown)).object();
+  menu.DropUpBtn = button(panel, "DropUpBtn", bindRef(&menu, &MainMenu::GraphicDropUp), false).object();
   Object& graphicBody = child(panel, "GraphicDropDownPNG");
   graphicBody.transform().setLocalScale({1, 0, 1});
   menu.GraphicDropDownPNG = graphicBody;
   menu.VolumeDropdownAnim = dropDownAnimator(panel, "VolumeDropdownAnim");
   menu.VolumeDropDownBtn =
-      button(panel, "VolumeDropDownBtn", call(menu, &MainMenu::VolumeDropDown)).object();
+      button(panel, "VolumeDropDownBtn", bindRef(&menu, &MainMenu::VolumeDropDown)).object();
   menu.VolumeDropUpBtn =
-      button(panel, "VolumeDropUpBtn", call(menu, &MainMenu::VolumeDropUp), false).object();
+      button(panel, "VolumeDropUpBtn", bindRef(&menu, &MainMenu::VolumeDropUp), false).object();
   Object& volumeBody = child(panel, "VolumeDropDownPNG");
   volumeBody.transform().setLocalScale({1, 0, 1});
   menu.VolumeDropDownPNG = volumeBody;
 
-  button(panel, "SettingClose", call(menu, &MainMenu::SettingClose));
+  button(panel, "SettingClose", bindRef(&menu, &MainMenu::SettingClose));
 }
 
 void addStore(MainMenu& menu, Object& canvas) {
@@ -160,14 +128,14 @@ void addStore(MainMenu& menu, Object& canvas) {
   for (int bucks : kLadderBucks) {
     const std::string amount = std::to_string(bucks);
     Button& video =
-        button(store, "VideoPressStore" + amount, call(menu, &MainMenu::VideoPressStore, bucks));
+        button(store, "VideoPressStore" + amount, bindRef(&menu, &MainMenu::VideoPressStore, bucks));
     text(video.object(), "Bucks", amount);
     Button& lock = button(video.object(), "RewardBtns" + std::to_string(i++),
-                          call(menu, &MainMenu::playsound));
+                          bindRef(&menu, &MainMenu::playsound));
     menu.RewardBtns.emplace_back(&lock);
   }
   Button& close = button(store, "ShopClose", switches({{Ref<Object>(&store), false}}));
-  close.addListener(call(menu, &MainMenu::ShopClose));
+  close.addListener(bindRef(&menu, &MainMenu::ShopClose));
 }
 
 void addFreeCoins(MainMenu& menu, Object& canvas) {
@@ -176,14 +144,14 @@ void addFreeCoins(MainMenu& menu, Object& canvas) {
   Object& popup = child(backdrop, "AdPopup", false);
   menu.AdPopup = popup;
   text(popup, "Title", "Watch a video for 1000 coins");
-  button(popup, "ShowAD", call(menu, &MainMenu::ShowAD));
+  button(popup, "ShowAD", bindRef(&menu, &MainMenu::ShowAD));
   menu.AdNotready = child(backdrop, "AdNotready", false);
   menu.RewardGiven = child(backdrop, "RewardGiven", false);
   Button& close = button(backdrop, "CloseAdpopup",
                          switches({{Ref<Object>(&backdrop), false},
                                    {menu.AdNotready, false},
                                    {menu.RewardGiven, false}}));
-  close.addListener(call(menu, &MainMenu::CloseAdpopup));
+  close.addListener(bindRef(&menu, &MainMenu::CloseAdpopup));
 }
 
 // The age input's objects take a prefix: both handlers name the same fields.
@@ -200,7 +168,7 @@ void addProfile(MainMenu& menu, Object& canvas) {
   menu.ProfilePannnel = panel;
   profileInput<TextInputHandlerName>(panel, "");
   profileInput<TextInputHandlerAge>(panel, "Age");
-  button(panel, "ProfilePannelClose", call(menu, &MainMenu::ProfilePannelClose));
+  button(panel, "ProfilePannelClose", bindRef(&menu, &MainMenu::ProfilePannelClose));
 }
 
 }  // namespace

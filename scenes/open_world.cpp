@@ -213,7 +213,7 @@ void buildOpenWorld() {
   Object& canvas = Object::create("GameplayCanvas");
   canvas.addComponent<Canvas>();
   Ref<ModeHandler> handler(&mode);
-  auto getIn = bind(handler, &ModeHandler::SwitchControll, true);
+  auto getIn = bindRef(handler, &ModeHandler::SwitchControll, true);
   Button& getin = button(canvas, "GetinBtn", "", getIn, false);
   lm.GetinBtn = getin.object();
   mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
@@ -226,7 +226,7 @@ void buildOpenWorld() {
   Object& hud = child(canvas, "VehicleUIComponents", false);
   lm.VehicleUIComponents = hud;
   Button& getout =
-      button(hud, "GetOutBtn", "", bind(handler, &ModeHandler::SwitchControll, false), false);
+      button(hud, "GetOutBtn", "", bindRef(handler, &ModeHandler::SwitchControll, false), false);
   lm.GetOutBtn = getout.object();
   lm.FuelBar = image(hud, "FuelBar", "Fuel");
   lm.DamageBar = image(hud, "DamageBar", "Damage");
@@ -246,7 +246,7 @@ void buildOpenWorld() {
   lm.FuelWarning = child(hud, "FuelWarning", false);
   lm.DamageWarning = child(hud, "DamageWarning", false);
   Ref<LevelManager> level(&lm);
-  button(hud, "NosButton", "Nos", bind(level, &LevelManager::NosInput));
+  button(hud, "NosButton", "Nos", bindRef(level, &LevelManager::NosInput));
   Object& nosCount = child(hud, "CarNosCounterText");
   nosCount.addComponent<Text>().setText(std::to_string(lm.NosCounter));
   lm.CarNosCounterText = nosCount.getComponent<Text>();

@@ -86,7 +86,7 @@ void AdsManager::start() {
 }
 
 void AdsManager::MediatorStart() {
-  MediationAds::onSdkInitialized().subscribe(bind(this, &AdsManager::OnMediatorInitialized));
+  MediationAds::onSdkInitialized().subscribe(bindRef(this, &AdsManager::OnMediatorInitialized));
   MediationAds::initialize();
   if (!MediationAds::hasUserConsent()) _mediatorPluginClass.callStatic("showConsentDialog");
 }
@@ -224,7 +224,7 @@ void AdsManager::ShowNetworkRewardedInterstitial(RewardAction onReward) {
 void AdsManager::CanShowAppOpenAfterDelay() {
   AllowedToShowAppOpenAd = false;
   ++AppOpenCalls;
-  tweens::delayedCall(kAppOpenBlock, bind(this, &AdsManager::AllowedToShowAppOpenAdNow), &object());
+  tweens::delayedCall(kAppOpenBlock, bindRef(this, &AdsManager::AllowedToShowAppOpenAdNow), &object());
 }
 
 void AdsManager::AllowedToShowAppOpenAdNow() {
@@ -314,15 +314,15 @@ void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
   switch (slot) {
     case NetworkSlot::Interstitial1:
       if (FetchFallBackInterstitialAdData)
-        ad->onAdPaid = bind(self, &AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial2:
       if (FetchInterstitial2AdData)
-        ad->onAdPaid = bind(self, &AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial3:
       if (FetchInterstitial3AdData)
-        ad->onAdPaid = bind(self, &AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Rewarded:
     case NetworkSlot::RewardedInterstitial: {
@@ -330,7 +330,7 @@ void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
       const bool preloaded =
           slot == NetworkSlot::Rewarded ? UsePreLoadRewarded : UsePreLoadRewardedInterstitial;
       if (!preloaded && AdYetToDisplayed)
-        tweens::delayedCall(kEarlyAdCall, bind(self, &AdsManager::PerformAdCallAfterDelay),
+        tweens::delayedCall(kEarlyAdCall, bindRef(self, &AdsManager::PerformAdCallAfterDelay),
                             &object());
       break;
     }

@@ -9,7 +9,7 @@
 // not built yet.
 class InAppManager : public platform::Component {
  public:
-  static inline platform::Ref<InAppManager> instance;
+  static inline platform::Slot<InAppManager> instance;
 
   platform::Ref<platform::Button> ContinueBtn;  // goes on past the remove-ads offer
   platform::Ref<platform::Object> inAppCanvas;
@@ -19,4 +19,3 @@ class InAppManager : public platform::Component {
   void Hidebanner() {}
 };
 
-inline const platform::OnNewRun kInAppManagerRun{[] { InAppManager::instance.reset(); }};

@@ -452,7 +452,7 @@ TEST(Scenes, BoundListenerDoesNothingOnceItsTargetIsGone) {
   testing_support::Harness h;
   Object& o = Object::create("counter");
   auto& counter = o.addComponent<Counter>();
-  std::function<void()> listener = bind(&counter, &Counter::add, 3);
+  std::function<void()> listener = bindRef(&counter, &Counter::add, 3);
   listener();
   listener();
   EXPECT_EQ(counter.total, 6);
