@@ -23,7 +23,7 @@ bool adsRemoved() {
 
 void ModeSelection::start() {
   if (GameManager* gm = GameManager::Instance.get()) {
-    if (gm->Ads) gm->ShowMediumBanner();
+    if (GameManager::AdsOrNull()) gm->ShowMediumBanner();
     GameManager::LogEvent("Kelvor_ModeSelectionScene");
   } else {
     Log::warning("ModeSelection: no game manager; the modes cannot be loaded");
@@ -68,7 +68,7 @@ void ModeSelection::GoToMode() {
   if (gm && SceneId == 0) gm->LoadScene(gm->scene.GamePlay);
   menu::click();
   if (gm) {
-    if (gm->Ads) gm->HideMediumBanner();
+    if (GameManager::AdsOrNull()) gm->HideMediumBanner();
     GameManager::LogEvent("Kelvor_OpenWorldModeSelected");
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "shell/game_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::ModeHandler;
@@ -16,14 +17,7 @@ namespace {
 
 constexpr float kLookAhead = 5;     // m
 constexpr float kHardHit = 5;       // m/s of relative speed, exclusive
-constexpr int kPlayerCarLayers[] = {13, 29};
 constexpr double kWreckLife = 7;    // s of game time
-
-bool playerCar(const Object& o) {
-  for (int layer : kPlayerCarLayers)
-    if (o.layer() == layer) return true;
-  return false;
-}
 
 }  // namespace
 
@@ -40,7 +34,7 @@ void Collisions::onEnable() {
 }
 
 void Collisions::onTriggerStay(Collider& other) {
-  if (hit_ || !playerCar(other.object())) return;
+  if (hit_ || !world::isPlayerCarLayer(other.object().layer())) return;
   const Rigidbody* theirs = other.attachedRigidbody();
   const Rigidbody* ours = getComponent<Rigidbody>();
   if (!theirs || !ours) return;

@@ -1,12 +1,8 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class Collider;
-class TrafficCar;
-}  // namespace platform
 
 // At a traffic car's front: holds the car still while something on
 // `CollisionLayers` stands within 5 m ahead. It writes the body's kinematic

@@ -1,12 +1,9 @@
 #pragma once
 
+#include "platform/fwd.h"
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-
-namespace platform {
-class Camera;
-}
 
 // A world-space canvas that faces away from the camera and sinks as the
 // camera comes near.

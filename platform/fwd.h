@@ -48,4 +48,7 @@ class TrafficCar;
 class TrafficSpawner;
 class WalkingCharacter;
 
+struct FetchResult;
+enum class TaskOutcome;
+
 }  // namespace platform

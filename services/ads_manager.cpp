@@ -384,12 +384,8 @@ void AdsManager::InitializeMediatorInterstitialAds() {
     self->LoadMediatorInterstitial();
     if (self->AfterInterstitialAppOpen()) self->ShowNetworkAppOpen();
   });
-  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
-    if (self) self->OnAdRevenuePaidEvent(unit, info);
-  });
-  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
-    if (self) self->onInterstitialRevenuePaidEventAttribution(unit, info);
-  });
+  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
+  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::onInterstitialRevenuePaidEventAttribution));
   LoadMediatorInterstitial();
 }
 
@@ -424,12 +420,8 @@ void AdsManager::InitializeMediatorRewardedAds() {
         NotifyReward = {};
         action();
       });
-  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
-    if (self) self->OnAdRevenuePaidEvent(unit, info);
-  });
-  events.onAdRevenuePaid.subscribe([self](const std::string& unit, const MediationAdInfo& info) {
-    if (self) self->OnRewardedAdRevenuePaidEventAttribution(unit, info);
-  });
+  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
+  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnRewardedAdRevenuePaidEventAttribution));
   LoadMediatorRewardedAd();
 }
 

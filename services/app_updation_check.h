@@ -3,13 +3,10 @@
 #include <functional>
 #include <string>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
-
-namespace platform {
-struct FetchResult;
-}
 
 // The entry scene's gate: waits for the network, fetches the remote
 // configuration on its own, offers an update when the store has a newer

@@ -2,16 +2,13 @@
 
 #include <string>
 
+#include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/routine.h"
 #include "platform/run_state.h"
 
 class AdsManager;
-namespace platform {
-struct FetchResult;
-enum class TaskOutcome;
-}
 
 // The remote-switch holder: once per run it probes the network, fetches the
 // remote configuration and publishes its values here, copying the ad switches
