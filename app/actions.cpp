@@ -1,10 +1,14 @@
 // The script's actions. A new action is a class here and a row in the table
 // at the end.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/script.h"
 #include "missions/advanced_curved_path_arrow_spawner.h"
@@ -14,6 +18,7 @@
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
@@ -411,6 +416,36 @@ class ExpectText : public Action {
   std::string name_, text_;
 };
 
+// The player types into a text input and leaves it.
+class Type : public Action {
+ public:
+  Type(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
+  Progress poll(App&) override {
+    Object* object = platform::findObject(name_);
+    if (!object) return Progress::error("no active object named " + quoted(name_));
+    auto* input = object->getComponent<platform::InputField>();
+    if (!input) return Progress::error(quoted(name_) + " has no text input");
+    if (!input->endEdit(text_))
+      return Progress::error(quoted(name_) + " cannot be typed into (not interactable or disabled)");
+    return Progress::done();
+  }
+
+ private:
+  std::string name_, text_;
+};
+
+class Forget : public Action {
+ public:
+  explicit Forget(std::vector<std::string> keys) : keys_(std::move(keys)) {}
+  Progress poll(App& app) override {
+    for (const std::string& key : keys_) app.prefs().deleteKey(key);
+    return Progress::done();
+  }
+
+ private:
+  std::vector<std::string> keys_;
+};
+
 std::string timeScaleText(double scale) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", scale);
@@ -507,25 +542,27 @@ ActionMaker course(bool mustArrive) {
   };
 }
 
-// NAME "TEXT", the text written as the trace writes it (\" \\ \n \r \t).
-std::unique_ptr<Action> makeExpectText(std::string_view argument, std::string& error) {
+// NAME "TEXT", the text written as the trace writes it (\" \\ \n \r \t) and
+// ending the line.
+std::optional<std::pair<std::string, std::string>> nameAndText(std::string_view argument,
+                                                               std::string& error) {
   const size_t open = argument.find('"');
   const std::string_view name =
       open == std::string_view::npos ? argument : trim(argument.substr(0, open));
   if (name.empty()) {
     error = "a name is missing";
-    return nullptr;
+    return std::nullopt;
   }
   if (open == std::string_view::npos) {
     error = "the text is missing: write it in double quotes";
-    return nullptr;
+    return std::nullopt;
   }
   std::string text;
   for (size_t i = open + 1; i < argument.size(); ++i) {
     const char c = argument[i];
     if (c == '"') {
       if (i + 1 != argument.size()) break;
-      return std::make_unique<ExpectText>(std::string(name), std::move(text));
+      return std::make_pair(std::string(name), std::move(text));
     }
     if (c != '\\') {
       text += c;
@@ -540,11 +577,35 @@ std::unique_ptr<Action> makeExpectText(std::string_view argument, std::string& e
       case 't': text += '\t'; break;
       default:
         error = "unknown escape \\" + std::string(1, argument[i]) + " in the text";
-        return nullptr;
+        return std::nullopt;
     }
   }
   error = "the text must end the line, closed by a double quote";
-  return nullptr;
+  return std::nullopt;
+}
+
+template <class T>
+std::unique_ptr<Action> onNameAndText(std::string_view argument, std::string& error) {
+  auto parts = nameAndText(argument, error);
+  if (!parts) return nullptr;
+  return std::make_unique<T>(std::move(parts->first), std::move(parts->second));
+}
+
+std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error) {
+  std::vector<std::string> keys;
+  size_t pos = 0;
+  while (pos < argument.size()) {
+    const size_t start = argument.find_first_not_of(" \t", pos);
+    if (start == std::string_view::npos) break;
+    const size_t end = std::min(argument.find_first_of(" \t", start), argument.size());
+    keys.emplace_back(argument.substr(start, end - start));
+    pos = end;
+  }
+  if (keys.empty()) {
+    error = "forget needs at least one key";
+    return nullptr;
+  }
+  return std::make_unique<Forget>(std::move(keys));
 }
 
 std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
@@ -620,7 +681,14 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
       {"expect-text",
        {"expect-text OBJECT_NAME \"TEXT\"",
         "fail the run unless that active object's text is TEXT (escaped as in the trace)",
-        makeExpectText}},
+        onNameAndText<ExpectText>}},
+      {"type",
+       {"type OBJECT_NAME \"TEXT\"",
+        "type TEXT into the active text input of that name and leave it",
+        onNameAndText<Type>}},
+      {"forget",
+       {"forget KEY [KEY ...]", "delete the keys from the store (absent ones are fine)",
+        makeForget}},
       {"timescale", {"timescale", "log the game's time scale", makeTimeScale}},
       {"expect-timescale",
        {"expect-timescale X", "fail the run unless the game's time scale is X (to within 0.0005)",

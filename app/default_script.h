@@ -4,7 +4,11 @@ namespace runner {
 
 // The default run: it shows what the game can do so far, and grows with it.
 inline constexpr const char* kDefaultScript =
-    R"(# First launch: the splash, the start-up timer, the launch loading screen, the main menu.
+    R"(# As a new player: the keys the menu steps below go by are forgotten, so
+# that a second run on the store this one leaves goes the same way.
+forget CurrentActive Car1
+
+# First launch: the splash, the start-up timer, the launch loading screen, the main menu.
 expect-scene Splash
 wait 10.5
 expect-scene LaunchLoading
@@ -12,23 +16,44 @@ wait 14
 expect-scene MainMenu
 wait 1
 
-# Into the open world (straight to the scene until the menu has its buttons):
-# walk to the car chosen in the garage, get in, drive into the barrier south
-# of the start (the car stops at it and the hit costs damage), reset the car
-# to a free side, back away from the barrier it still faces, drive across the
-# east road through the traffic to the car parked there, show the fuel left,
-# get out.
-load-scene GamePlay
-wait 1
-walk-to ParkedCar0
+# The menu: steer by the touch screen, enter a name on the profile.
+tap SettingOpen
+tap onControlPress2
+tap SettingClose
+tap ProfilePannelOpen
+wait 0.5
+type inputField "Kim"
+tap ProfilePannelClose
+
+# The garage: 1000 free coins, the next car bought with them and driven.
+tap GarageButton
+tap CoinWithAd
+tap RightBtn
+tap buyWithCoinBtn
+tap driveBtn
+wait 0.5
+expect-scene ModeSelection
+
+# The open world. Without an offer manager its button goes straight on, through
+# the loading screen; the car bought stands at the first parking marker.
+tap ModeSelectionBtn0
+wait 5
+expect-scene GamePlay
+where ParkedCar1
+
+# Walk to that car, get in, drive into the barrier south of the start (the car
+# stops at it and the hit costs damage), reset the car to a free side, back
+# away from the barrier it still faces, drive across the east road through the
+# traffic to the car parked there, show the fuel left, get out.
+walk-to ParkedCar1
 tap GetinBtn
 wait 1
 drive-to Barrier
 fill DamageBar
-where PlayerCar0
+where PlayerCar1
 tap CarResetBtn
 wait 1
-where PlayerCar0
+where PlayerCar1
 press Brake
 wait 1.5
 release Brake
@@ -39,7 +64,7 @@ wait 1
 
 # A mission: back in the car, the phone rings once the driving time reaches
 # the call interval. Seed 15 makes that call offer the first checkpoint set.
-walk-to ParkedCar0
+walk-to ParkedCar1
 tap GetinBtn
 seed 15
 wait 25

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "app/default_script.h"
 #include "app/runner.h"
@@ -14,7 +15,9 @@ namespace {
 using namespace runner;
 
 using Played = testing_support::PlayedRun;
-constexpr auto play = testing_support::playGameScript;
+Played play(std::string_view source) {
+  return testing_support::playGameScript(source);
+}
 
 std::string exampleScript(const char* name) {
   const auto path = std::filesystem::path(__FILE__).parent_path() / "../../scripts" / name;
@@ -39,7 +42,7 @@ TEST(OpenWorldRuns, TheDefaultRunShowsACollisionCostingDamageAndACarReset) {
   const size_t reset = after(run.out, "tap CarResetBtn", damage);
   EXPECT_NE(reset, std::string::npos) << run.out;
   // The reset sets the car down somewhere else: the two positions differ.
-  const std::string at = "log info PlayerCar0 at ";
+  const std::string at = "log info PlayerCar1 at ";
   const size_t before = run.out.rfind(at, reset), moved = after(run.out, at, reset);
   ASSERT_NE(before, std::string::npos) << run.out;
   ASSERT_NE(moved, std::string::npos) << run.out;

@@ -35,8 +35,8 @@ struct Pedal : Component, PointerHandler {
 };
 
 // "Start" holds one tappable button, one that cannot be tapped, one on a
-// hidden object, a label without a button, a hold button and a button that
-// slows time. "Go" moves on
+// hidden object, a label without a button, a hold button, a button that
+// slows time and two text inputs, one that takes no typing. "Go" moves on
 // to "Next" and touches every kind of traced happening on the way.
 const SceneRegistry& fixture() {
   static const SceneRegistry r = [] {
@@ -63,6 +63,10 @@ const SceneRegistry& fixture() {
       hidden.setActive(false);
       Object::create("Pedal").addComponent<Pedal>();
       Object::create("Slow").addComponent<Button>().addListener([] { Time::setTimeScale(0.25f); });
+      Object::create("Name").addComponent<InputField>().addEndEditListener(
+          [](const std::string& typed) { Log::info("typed " + typed); });
+      Object& frozen = Object::create("Frozen");
+      frozen.addComponent<InputField>().interactable = false;
     });
     s.add("Next", 1, [] { Object::create("Clock").addComponent<FrameCounter>(); });
     return s;
@@ -276,7 +280,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"TowardWithoutSeconds", "walk-toward Post\n", 1,
                        "usage: walk-toward OBJECT_NAME SECONDS"},
         ParseErrorCase{"TowardWithoutName", "drive-toward 5\n", 1, "not '5'"},
-        ParseErrorCase{"TowardNegativeSeconds", "drive-toward Post -2\n", 1, "'Post -2'"}),
+        ParseErrorCase{"TowardNegativeSeconds", "drive-toward Post -2\n", 1, "'Post -2'"},
+        ParseErrorCase{"TypeUnclosed", "wait 1\ntype Name \"Kim\n", 2, "closed by"},
+        ParseErrorCase{"TypeWithoutText", "type Name\n", 1, "double quotes"},
+        ParseErrorCase{"ForgetNothing", "forget   \n", 1, "at least one key"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Playing --------------------------------------------------------------------------
@@ -306,6 +313,21 @@ TEST(RunnerPlay, TracesEveryHappeningOnTheRunnersClock) {
 TEST(RunnerPlay, TheSameScriptAndSeedGiveTheSameTrace) {
   const char* script = "tap Go\nwait 1\n";
   EXPECT_EQ(playScript(script).out, playScript(script).out);
+}
+
+TEST(RunnerPlay, TypeEndsAnEditAndForgetDeletesKeys) {
+  PlayConfig config;
+  config.prefs = PrefsStore::memory();
+  config.prefs->setInt("CurrentActive", 3);
+  config.prefs->setInt("Car1", 1);
+  config.prefs->setInt("Bucks", 100);
+  const Played run =
+      playScript("type Name \"Kim \\\"K\\\"\"\nforget CurrentActive Absent\tCar1\n", config);
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  EXPECT_NE(run.out.find("log info typed Kim \"K\"\n"), std::string::npos) << run.out;
+  EXPECT_FALSE(config.prefs->hasKey("CurrentActive"));
+  EXPECT_FALSE(config.prefs->hasKey("Car1"));
+  EXPECT_EQ(config.prefs->getInt("Bucks"), 100);
 }
 
 TEST(RunnerPlay, HoldButtonsGetPressAndRelease) {
@@ -367,6 +389,13 @@ INSTANTIATE_TEST_SUITE_P(
                       "1: expect-text Go \"\": 'Go' has no text"},
         LineErrorCase{"ExpectTextOfHidden", "expect-text Hidden \"\"\ntap after\n", kExitFailed,
                       "1: expect-text Hidden \"\": no active object named 'Hidden'"},
+        LineErrorCase{"TypeIntoNothing", "type Nobody \"Kim\"\ntap after\n", kExitUsage,
+                      "1: type Nobody \"Kim\": no active object named 'Nobody'"},
+        LineErrorCase{"TypeIntoAButton", "type Go \"Kim\"\ntap after\n", kExitUsage,
+                      "1: type Go \"Kim\": 'Go' has no text input"},
+        LineErrorCase{"TypeIntoAFrozenInput", "type Frozen \"Kim\"\ntap after\n", kExitUsage,
+                      "1: type Frozen \"Kim\": 'Frozen' cannot be typed into (not interactable "
+                      "or disabled)"},
         LineErrorCase{"ExpectTimeScale", "tap Slow\nexpect-timescale 1\ntap after\n", kExitFailed,
                       "2: expect-timescale 1: the time scale is 0.250, not 1.000"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -2,11 +2,13 @@
 
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/default_script.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "platform/prefs.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -14,7 +16,9 @@ namespace {
 using namespace runner;
 
 using Played = testing_support::PlayedRun;
-constexpr auto play = testing_support::playGameScript;
+Played play(std::string_view source) {
+  return testing_support::playGameScript(source);
+}
 
 // The default run rides the road of one mission: the call, a checkpoint
 // mission driven through, the reward doubled and paid.
@@ -45,6 +49,45 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
   EXPECT_GE(reward, 1400);
   EXPECT_LE(reward, 2000);
   EXPECT_EQ(reward % 2, 0);
+}
+
+// The run leaves the menu by its buttons: the settings, a name, the garage's
+// free coins spent on car 1, which then stands at the first parking marker of
+// the open world. A second run on the store the first left goes the same way.
+TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) {
+  const auto store = platform::PrefsStore::memory();
+  for (int pass = 1; pass <= 2; ++pass) {
+    const Played run = testing_support::playGameScript(kDefaultScript, store);
+    ASSERT_EQ(run.code, kExitOk) << "run " << pass << "\n" << run.err << run.out;
+    const std::vector<std::string> inOrder = {
+        "scene MainMenu 2",
+        "event Kelvor_SettingOpen",
+        "event Kelvor_SettingClose",
+        "text displayText \"You entered: Kim\"",
+        "text PlayerNameDeafultText \"Kim\"",
+        " +1000\n",
+        "text priceText \"$1000\"",
+        "text carNameText \"Sparrow GT\"",
+        " -1000\n",
+        "event Kelvor_eSelectedCar_1",
+        "scene ModeSelection 5",
+        "event Kelvor_OpenWorldModeSelected",
+        "scene Loading 7",
+        "scene GamePlay 3",
+        "log info ParkedCar1 at 6.00 0.00 14.00",
+        "event Kelvor_GetInCar1",
+        "event Kelvor_CheckpointMissionSuccess",
+    };
+    size_t at = 0;
+    for (const std::string& line : inOrder) {
+      const size_t found = run.out.find(line, at);
+      ASSERT_NE(found, std::string::npos)
+          << "run " << pass << ": missing, or out of order: " << line << "\n" << run.out;
+      at = found;
+    }
+  }
+  EXPECT_EQ(store->getInt("Car1"), 1);
+  EXPECT_EQ(store->getString("PlayerName"), "Kim");
 }
 
 TEST(SeedAction, RefusesAnythingButAWholeNumber) {

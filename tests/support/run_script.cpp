@@ -11,7 +11,7 @@
 
 namespace testing_support {
 
-PlayedRun playGameScript(std::string_view source) {
+PlayedRun playGameScript(std::string_view source, std::shared_ptr<platform::PrefsStore> store) {
   runner::ParsedScript parsed = runner::parseScript(source);
   EXPECT_FALSE(parsed.error) << parsed.error->message;
   std::ostringstream out, err;
@@ -20,7 +20,7 @@ PlayedRun playGameScript(std::string_view source) {
     runner::Trace trace(out);
     runner::PlayConfig config;
     config.scenes = &scenes::registry();
-    config.prefs = platform::PrefsStore::memory();
+    config.prefs = store ? std::move(store) : platform::PrefsStore::memory();
     run.code = runner::play(config, std::move(parsed.lines), trace, err);
   }
   run.out = out.str();

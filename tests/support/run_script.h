@@ -1,7 +1,12 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+namespace platform {
+class PrefsStore;
+}
 
 namespace testing_support {
 
@@ -10,7 +15,9 @@ struct PlayedRun {
   std::string out, err;  // the trace and the runner's messages
 };
 
-// Plays a script through the runner on the game's scenes and a fresh memory store.
-PlayedRun playGameScript(std::string_view source);
+// Plays a script through the runner on the game's scenes and `store` (a fresh
+// memory store when empty).
+PlayedRun playGameScript(std::string_view source,
+                         std::shared_ptr<platform::PrefsStore> store = nullptr);
 
 }  // namespace testing_support
