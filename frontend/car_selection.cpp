@@ -42,6 +42,13 @@ std::string statText(float product) {
   return text;
 }
 
+// Built up in place: gcc 12 sees a false overlap in "$" + std::to_string(...).
+std::string priceLabel(int price) {
+  std::string label = "$";
+  label += std::to_string(price);
+  return label;
+}
+
 void setText(const Ref<Text>& text, const std::string& value) {
   if (Text* t = text.get()) t->setText(value);
 }
@@ -124,7 +131,7 @@ void CarSelection::SetupButtons() {
     setActive(buyWithCoinBtn, !purchasable);
     setText(RewardSeenText, std::to_string(Prefs::getInt(watchedKey(car ? car->InappId : 0))));
     setActive(testDriveBtn, true);
-    setText(priceText, "$" + std::to_string(CarPrice[i]));
+    setText(priceText, priceLabel(CarPrice[i]));
     setActive(driveBtn, false);
   }
 
