@@ -211,8 +211,8 @@ class Arrows : public OnObject {
     if (!trail) return Progress::error(quoted(name_) + " has no arrow trail");
     int on = 0;
     for (const auto& arrow : trail->spawnedArrows) on += arrow && arrow->activeSelf();
-    platform::Log::info(name_ + " arrows " + std::to_string(object.children().size()) +
-                        " built " + std::to_string(trail->spawnedArrows.size()) + " published " +
+    platform::Log::info(name_ + " arrows " + std::to_string(object.children().size()) + " built " +
+                        std::to_string(trail->spawnedArrows.size()) + " published " +
                         std::to_string(on) + " on");
     return Progress::done();
   }
@@ -328,8 +328,8 @@ class Drive : public Action {
         return finish(Progress::unmet("did not reach " + quoted(course_.name) + " by car in time"));
       stopping_ = true;
     }
-    platform::Vec3 to = stopping_ ? platform::Vec3{}
-                                  : target->transform().position() - car->transform().position();
+    platform::Vec3 to =
+        stopping_ ? platform::Vec3{} : target->transform().position() - car->transform().position();
     to.y = 0;
     const float left = to.magnitude();
     if (stopping_ || left <= kArrive || touches(car->object(), *target)) {
@@ -515,8 +515,9 @@ std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error
 std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) {
   auto seconds = parseSeconds(argument);
   if (!seconds) {
-    error = argument.empty() ? "wait needs a number of seconds"
-                             : "wait needs a number of seconds >= 0, not " + quoted(argument);
+    error = argument.empty()
+                ? "wait needs a number of seconds"
+                : std::string("wait needs ") + kSecondsRange + ", not " + quoted(argument);
     return nullptr;
   }
   return std::make_unique<Wait>(*seconds);
@@ -535,7 +536,8 @@ ActionMaker course(bool mustArrive) {
     const auto seconds =
         gap == std::string_view::npos ? std::nullopt : parseSeconds(argument.substr(gap + 1));
     if (!seconds) {
-      error = "a name and then a number of seconds >= 0 are needed, not " + quoted(argument);
+      error =
+          std::string("a name and then ") + kSecondsRange + " are needed, not " + quoted(argument);
       return nullptr;
     }
     return std::make_unique<T>(Course{std::string(trim(argument.substr(0, gap))), *seconds, false});
@@ -657,8 +659,7 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"memory MB", "make the device report MB megabytes of memory (read as a scene starts)",
         makeMemory}},
       {"walk-to",
-       {"walk-to OBJECT_NAME",
-        "walk the walking character to the active object; fails after 60 s",
+       {"walk-to OBJECT_NAME", "walk the walking character to the active object; fails after 60 s",
         course<Walk>(true)}},
       {"walk-toward",
        {"walk-toward OBJECT_NAME SECONDS",
@@ -705,8 +706,8 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
         "log the line of that active object: its point count, first and last point, enabled",
         onName<Line>()}},
       {"arrows",
-       {"arrows OBJECT_NAME",
-        "log that active arrow trail's arrows: built, published, switched on", onName<Arrows>()}},
+       {"arrows OBJECT_NAME", "log that active arrow trail's arrows: built, published, switched on",
+        onName<Arrows>()}},
   };
   return table;
 }

@@ -41,7 +41,7 @@ struct OptionEntry {
   const char* name;
   const char* value;  // null for a flag
   std::string help;
-  Reader read;        // null for a flag
+  Reader read;  // null for a flag
   bool Options::*flag;
 };
 
@@ -57,7 +57,7 @@ const std::vector<OptionEntry>& optionTable() {
            std::to_string(static_cast<int>(kTailSeconds)) + " s)",
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          o.seconds = parseSeconds(v);
-         if (!o.seconds) return n + " needs a number of seconds >= 0, not " + quoted(v);
+         if (!o.seconds) return n + " needs " + kSecondsRange + ", not " + quoted(v);
          return {};
        },
        nullptr},
@@ -109,7 +109,8 @@ struct Parser {
     app.get_formatter()->column_width(18);
     for (const OptionEntry& e : optionTable()) {
       if (!e.read) {
-        app.add_flag_callback(e.name, [&o, &e] { o.*e.flag = true; }, e.help);
+        app.add_flag_callback(
+            e.name, [&o, &e] { o.*e.flag = true; }, e.help);
         continue;
       }
       app.add_option(
@@ -133,7 +134,8 @@ struct Parser {
       head.resize(width + 2, ' ');
       footer << head << " " << entry.summary << "\n";
     }
-    footer << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line";
+    footer << "\nexit codes: 0 done, 1 an expectation failed, 2 bad arguments or script line,\n"
+              "3 the trace could not be written";
     app.footer(footer.str());
   }
 };

@@ -1,7 +1,9 @@
 #include "app/runner.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <ostream>
@@ -29,6 +31,29 @@ std::string signedChange(long long change) {
   return out;
 }
 
+// The whole file, or false with the reason.
+bool readScript(const std::string& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a directory";
+    return false;
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = errno ? std::strerror(errno) : "it cannot be opened";
+    return false;
+  }
+  std::ostringstream all;
+  all << file.rdbuf();
+  if (file.bad()) {
+    why = errno ? std::strerror(errno) : "it cannot be read";
+    return false;
+  }
+  text = all.str();
+  return true;
+}
+
 }  // namespace
 
 // Options ----------------------------------------------------------------------
@@ -46,6 +71,7 @@ std::string defaultPrefsPath() {
 
 Trace::Trace(std::ostream& out) : out_(out) {
   platform::Log::setSink([this](const platform::Log::Line& l) {
+    errorLines_ += l.level == platform::Log::Level::Error;
     line("log", std::string(platform::Log::levelName(l.level)) + " " + l.text);
   });
 }
@@ -77,6 +103,7 @@ void Trace::attach(platform::App& app) {
     const long long change = static_cast<long long>(balance) - wallet_;
     wallet_ = balance;
     line("coins", std::to_string(balance) + " " + signedChange(change));
+    if (onCoins) onCoins(balance, change);
   };
   // "ad <request> <outcome>" lines: the ad stand-in's listener is hooked here.
 }
@@ -107,19 +134,49 @@ void Trace::line(std::string_view kind, std::string_view detail) {
       text += c;
   }
   text += '\n';
+  errno = 0;
   out_ << text;
+  out_.flush();
+  if (!out_ && writeError_.empty()) writeError_ = errno ? std::strerror(errno) : "write error";
 }
 
 // Playing -------------------------------------------------------------------------
+
+namespace {
+
+// Says which line was the first not played when --seconds ended the run
+// first; an expectation among them fails the run.
+int reportUnplayed(const ScriptPlayer& player, const std::string& scriptName, std::ostream& err) {
+  const auto unplayed = player.unplayed();
+  if (unplayed.empty()) return kExitOk;
+  const ScriptLine& first = unplayed.front();
+  err << "rudeza: --seconds ended the run before " << scriptName << ":" << first.number << ": "
+      << first.text << " was played (" << unplayed.size() << " line"
+      << (unplayed.size() == 1 ? "" : "s") << " not played)\n";
+  for (const ScriptLine& l : unplayed) {
+    if (!l.expectation) continue;
+    err << "rudeza: " << scriptName << ":" << l.number << ": " << l.text
+        << ": an expectation was not played\n";
+    return kExitFailed;
+  }
+  return kExitOk;
+}
+
+}  // namespace
 
 int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
          std::ostream& err) {
   platform::App app({config.scenes, config.prefs, config.seed});
   // Detached before the app goes: its teardown is no happening of the game.
+  // The store's last save comes first, so what it reports is traced.
   struct Attached {
     Trace& trace;
-    ~Attached() { trace.detach(); }
-  } attached{trace};
+    platform::App& app;
+    ~Attached() {
+      app.prefs().close();
+      trace.detach();
+    }
+  } attached{trace, app};
   trace.attach(app);
 
   ScriptPlayer player(std::move(script), [&](const ScriptLine& l) {
@@ -128,6 +185,11 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   const float dt = 1.0f / static_cast<float>(config.fps);
   double end = config.seconds ? *config.seconds : 0;
   bool tailSet = false;
+  auto unwritable = [&] {
+    if (trace.writeError().empty()) return false;
+    err << "rudeza: cannot write the trace (" << trace.writeError() << ")\n";
+    return true;
+  };
 
   if (!app.loadSceneNow(0)) {
     err << "rudeza: there is no scene at build index 0\n";
@@ -135,6 +197,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   }
   while (true) {
     Progress p = player.poll(app);
+    if (unwritable()) return kExitOutput;
     if (p.kind == Progress::Kind::Error || p.kind == Progress::Kind::Unmet) {
       const ScriptLine* l = player.current();
       err << "rudeza: " << config.scriptName << ":" << l->number << ": " << l->text << ": "
@@ -147,8 +210,9 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     }
     if ((config.seconds || tailSet) && app.time.unscaledTime + kTimeSlack >= end) break;
     app.step(dt);
+    if (unwritable()) return kExitOutput;
   }
-  return kExitOk;
+  return reportUnplayed(player, config.scriptName, err);
 }
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -159,23 +223,20 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   const Options& o = parsed.options;
   if (o.help) {
-    out << usage();
-    return kExitOk;
+    out << usage() << std::flush;
+    if (out) return kExitOk;
+    err << "rudeza: cannot write the help (" << std::strerror(errno) << ")\n";
+    return kExitOutput;
   }
 
   std::string source = kDefaultScript;
   std::string scriptName = "built-in script";
   if (!o.scriptPath.empty()) {
-    std::error_code ec;
-    std::ifstream file;
-    if (!std::filesystem::is_directory(o.scriptPath, ec)) file.open(o.scriptPath, std::ios::binary);
-    std::ostringstream text;
-    if (file) text << file.rdbuf();
-    if (!file.is_open() || file.bad()) {
-      err << "rudeza: cannot read the script '" << o.scriptPath << "'\n";
+    std::string why;
+    if (!readScript(o.scriptPath, source, why)) {
+      err << "rudeza: cannot read the script '" << o.scriptPath << "' (" << why << ")\n";
       return kExitUsage;
     }
-    source = text.str();
     scriptName = o.scriptPath;
   }
   ParsedScript script = parseScript(source);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <optional>
@@ -16,6 +17,7 @@ namespace runner {
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailed = 1;  // an expectation of the script did not hold
 inline constexpr int kExitUsage = 2;   // bad arguments or a script line that cannot be played
+inline constexpr int kExitOutput = 3;  // the trace could not be written
 
 struct Options {
   std::string prefsPath;          // empty: defaultPrefsPath()
@@ -49,10 +51,19 @@ class Trace {
 
   void attach(platform::App& app);
   void detach();
+  // Each line is flushed, so a run that is killed keeps what it printed.
   void line(std::string_view kind, std::string_view detail);
+  // Why the trace could not be written; empty while it can.
+  const std::string& writeError() const { return writeError_; }
+  int errorLines() const { return errorLines_; }  // "log error" lines so far
+
+  // Each coin line's balance and change, as printed.
+  std::function<void(int balance, long long change)> onCoins;
 
  private:
   std::ostream& out_;
+  std::string writeError_;
+  int errorLines_ = 0;
   platform::App* app_ = nullptr;
   platform::PrefsStore* store_ = nullptr;
   int wallet_ = 0;

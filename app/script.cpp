@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace runner {
 
@@ -18,7 +17,7 @@ std::optional<double> parseSeconds(std::string_view text) {
   double value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  if (ec != std::errc() || ptr != end || !(value <= kMaxSeconds)) return std::nullopt;
   return value;
 }
 
@@ -66,7 +65,8 @@ ParsedScript parseScript(std::string_view source) {
       out.error = ScriptError{number, why + " (usage: " + entry->second.usage + ")"};
       return out;
     }
-    out.lines.push_back({number, std::string(line), std::move(action)});
+    out.lines.push_back(
+        {number, std::string(line), std::move(action), verb.starts_with("expect-")});
   }
   return out;
 }

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,7 @@ struct ScriptLine {
   int number = 0;    // in the source, counting blank and comment lines
   std::string text;  // trimmed
   std::unique_ptr<Action> action;
+  bool expectation = false;  // an expect-* line: one left unplayed fails the run
 };
 
 struct ScriptError {
@@ -81,6 +83,10 @@ class ScriptPlayer {
   bool finished() const { return next_ >= lines_.size(); }
   // The line that answered last (the failing one after a failure).
   const ScriptLine* current() const { return next_ < lines_.size() ? &lines_[next_] : nullptr; }
+  // The lines not played to their end, the current one first.
+  std::span<const ScriptLine> unplayed() const {
+    return std::span<const ScriptLine>(lines_).subspan(std::min(next_, lines_.size()));
+  }
 
  private:
   std::vector<ScriptLine> lines_;
@@ -89,7 +95,13 @@ class ScriptPlayer {
   bool started_ = false;
 };
 
-// A finite number >= 0 written in full ("2", "0.5"), or nothing.
+// The longest run and the longest wait: ten simulated years (a larger value
+// would keep the runner busy for good).
+inline constexpr double kMaxSeconds = 10 * 365.25 * 24 * 3600;
+// What parseSeconds takes, for error messages.
+inline constexpr const char* kSecondsRange = "a number of seconds from 0 to 315576000 (ten years)";
+
+// A number from 0 to kMaxSeconds written in full ("2", "0.5"), or nothing.
 std::optional<double> parseSeconds(std::string_view text);
 std::string_view trim(std::string_view text);
 // A text as the trace writes it: \\, \", \n, \r and \t escaped.

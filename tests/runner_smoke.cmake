@@ -20,9 +20,10 @@ if(NOT EXISTS ${WORK_DIR}/data/rudeza/prefs.db)
 endif()
 
 # Same seed, script and starting store: the same trace.
+file(WRITE ${WORK_DIR}/four.script "expect-scene Splash\nwait 4\n")
 foreach(n 1 2)
   file(REMOVE ${WORK_DIR}/same.db)
-  execute_process(COMMAND ${RUDEZA} --prefs ${WORK_DIR}/same.db --seed 7 --seconds 4
+  execute_process(COMMAND ${RUDEZA} --prefs ${WORK_DIR}/same.db --seed 7 --script ${WORK_DIR}/four.script
                   RESULT_VARIABLE rc OUTPUT_VARIABLE same${n} ERROR_VARIABLE err)
   expect_rc("seeded run" 0 "${rc}" "${err}")
 endforeach()

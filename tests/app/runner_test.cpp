@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -149,6 +150,9 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{"InfiniteSeconds", {"--seconds", "inf"}, "'inf'"},
         OptionErrorCase{"NanSeconds", {"--seconds", "nan"}, "'nan'"},
         OptionErrorCase{"SecondsWithUnit", {"--seconds", "3s"}, "'3s'"},
+        OptionErrorCase{
+            "SecondsPastTenYears", {"--seconds", "315576001"}, "to 315576000 (ten years)"},
+        OptionErrorCase{"SecondsThatNeverEnd", {"--seconds", "1e308"}, "'1e308'"},
         OptionErrorCase{"NegativeSeed", {"--seed", "-4"}, "'-4'"},
         OptionErrorCase{"FractionalSeed", {"--seed", "1.5"}, "'1.5'"},
         OptionErrorCase{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
@@ -177,12 +181,20 @@ TEST(RunnerMain, AScriptThatCannotBeReadOrParsedExitsTwoBeforeTheGameStarts) {
   std::filesystem::create_directories(dir);
   const std::string script = (dir / "bad.script").string();
   std::ofstream(script) << "wait 1\r\n\r\ntap\r\n";
-  for (const std::string& path : {script, (dir / "missing.script").string(), dir.string()}) {
+  struct Case {
+    std::string path;
+    const char* why;
+  };
+  for (const Case& c : {Case{script, ":3: a name is missing"},
+                        Case{(dir / "missing.script").string(), "(No such file or directory)"},
+                        Case{dir.string(), "(it is a directory)"}}) {
     std::ostringstream out, err;
-    EXPECT_EQ(runMain({"--script", path, "--prefs", (dir / "p.db").string()}, out, err), kExitUsage)
-        << path;
-    EXPECT_EQ(out.str(), "") << path;
-    EXPECT_NE(err.str().find(path), std::string::npos) << err.str();
+    EXPECT_EQ(runMain({"--script", c.path, "--prefs", (dir / "p.db").string()}, out, err),
+              kExitUsage)
+        << c.path;
+    EXPECT_EQ(out.str(), "") << c.path;
+    EXPECT_NE(err.str().find(c.path), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(c.why), std::string::npos) << err.str();
   }
   std::ostringstream out, err;
   runMain({"--script", script, "--prefs", (dir / "p.db").string()}, out, err);
@@ -260,6 +272,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"UnknownVerb", "wait 1\n# x\n\nfly Home\ntap\n", 4, "unknown action 'fly'"},
         ParseErrorCase{"VerbsAreCaseSensitive", "Wait 1\n", 1, "'Wait'"},
         ParseErrorCase{"WaitWithoutSeconds", "wait\n", 1, "usage: wait SECONDS"},
+        ParseErrorCase{"WaitThatNeverEnds", "wait 1\nwait 1e308\n", 2, "(ten years), not '1e308'"},
         ParseErrorCase{"NegativeWait", "wait 1\nwait -1\n", 2, "'-1'"},
         ParseErrorCase{"TwoNumbers", "wait 1 2\n", 1, "'1 2'"},
         ParseErrorCase{"WordForSeconds", "wait soon", 1, "'soon'"},
@@ -270,8 +283,7 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"ExpectTextWithoutText", "expect-text Label\n", 1, "double quotes"},
         ParseErrorCase{"ExpectTextWithoutName", "expect-text \"Hi\"\n", 1, "a name is missing"},
         ParseErrorCase{"ExpectTextUnclosed", "expect-text Label \"Hi\n", 1, "closed by"},
-        ParseErrorCase{"ExpectTextOpenAfterEscape", "expect-text Label \"Hi\\\"\n", 1,
-                       "closed by"},
+        ParseErrorCase{"ExpectTextOpenAfterEscape", "expect-text Label \"Hi\\\"\n", 1, "closed by"},
         ParseErrorCase{"ExpectTextWordsAfter", "expect-text Label \"Hi\" there\n", 1, "closed by"},
         ParseErrorCase{"ExpectTextUnknownEscape", "expect-text Label \"a\\qb\"\n", 1, "\\q"},
         ParseErrorCase{"TimeScaleWithArgument", "timescale 1\n", 1, "nothing after it"},
@@ -383,8 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "1: expect-active Hidden: no active object named 'Hidden'"},
         LineErrorCase{"ExpectHiddenOnShown", "expect-hidden Go\ntap after\n", kExitFailed,
                       "1: expect-hidden Go: 'Go' is active"},
-        LineErrorCase{"ExpectTextDiffers", "expect-text Label \"Bye\\n\"\ntap after\n",
-                      kExitFailed, "1: expect-text Label \"Bye\\n\": 'Label' reads \"\", not \"Bye\\n\""},
+        LineErrorCase{"ExpectTextDiffers", "expect-text Label \"Bye\\n\"\ntap after\n", kExitFailed,
+                      "1: expect-text Label \"Bye\\n\": 'Label' reads \"\", not \"Bye\\n\""},
         LineErrorCase{"ExpectTextWithoutText", "expect-text Go \"\"\ntap after\n", kExitFailed,
                       "1: expect-text Go \"\": 'Go' has no text"},
         LineErrorCase{"ExpectTextOfHidden", "expect-text Hidden \"\"\ntap after\n", kExitFailed,
@@ -432,6 +444,59 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"SecondsOutlastTheScript", "wait 0.5\n", 60, 2.0, 120},
                       LengthCase{"ZeroSeconds", "wait 1\n", 60, 0.0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(RunnerPlay, SecondsShorterThanTheScriptNameTheFirstLineNotPlayed) {
+  PlayConfig config;
+  config.seconds = 0.5;
+  const Played plain = playScript("wait 0.25\nwait 5\ntap Go\n", config);
+  EXPECT_EQ(plain.code, kExitOk);
+  EXPECT_NE(plain.err.find("before script:2: wait 5 was played (2 lines not played)"),
+            std::string::npos)
+      << plain.err;
+  const Played unmet = playScript("wait 5\ntap Go\nexpect-scene Next\n", config);
+  EXPECT_EQ(unmet.code, kExitFailed);
+  EXPECT_NE(unmet.err.find("script:3: expect-scene Next: an expectation was not played"),
+            std::string::npos)
+      << unmet.err;
+  EXPECT_EQ(playScript("wait 0.5\n", config).err, "") << "a script played to its end";
+}
+
+// A terminal, a pipe or a file: each line reaches it as it happens.
+struct LineSink : std::stringbuf {
+  int flushes = 0;
+  int sync() override {
+    ++flushes;
+    return 0;
+  }
+};
+
+// Standard output on a full disk.
+struct FullSink : std::streambuf {
+  int overflow(int) override { return traits_type::eof(); }
+};
+
+TEST(RunnerPlay, EveryTraceLineIsFlushedAndAFailedWriteEndsTheRun) {
+  const auto dir = std::filesystem::temp_directory_path() / "rudeza-runner-flush";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string prefs = (dir / "p.db").string();
+  const std::string script = (dir / "short.script").string();
+  std::ofstream(script) << "wait 12\n";
+  LineSink lines;
+  std::ostream out(&lines);
+  std::ostringstream err;
+  EXPECT_EQ(runMain({"--prefs", prefs, "--script", script}, out, err), kExitOk) << err.str();
+  const std::string trace = lines.str();
+  EXPECT_GT(std::count(trace.begin(), trace.end(), '\n'), 3);
+  EXPECT_EQ(lines.flushes, std::count(trace.begin(), trace.end(), '\n'));
+
+  FullSink full;
+  std::ostream nowhere(&full);
+  std::ostringstream why;
+  EXPECT_EQ(runMain({"--prefs", prefs, "--script", script}, nowhere, why), kExitOutput);
+  EXPECT_NE(why.str().find("cannot write the trace"), std::string::npos) << why.str();
+  std::filesystem::remove_all(dir);
+}
 
 TEST(RunnerPlay, ALineStartsWhenTheOneBeforeEnds) {
   const Played run = playScript("wait 0.25\nwait 0\nwait 0.5\n");
