@@ -145,6 +145,18 @@ class Memory : public Action {
   int mb_;
 };
 
+class Network : public Action {
+ public:
+  explicit Network(bool on) : on_(on) {}
+  Progress poll(App&) override {
+    setNetwork(on_);
+    return Progress::done();
+  }
+
+ private:
+  bool on_;
+};
+
 class Fill : public OnObject {
  public:
   using OnObject::OnObject;
@@ -512,6 +524,14 @@ std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error
   return std::make_unique<Memory>(mb);
 }
 
+std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& error) {
+  if (argument != "on" && argument != "off") {
+    error = "network needs on or off, not " + quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<Network>(argument == "on");
+}
+
 std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) {
   auto seconds = parseSeconds(argument);
   if (!seconds) {
@@ -641,6 +661,13 @@ ActionMaker onName(Extra... extra) {
 
 }  // namespace
 
+void setNetwork(bool on) {
+  using platform::Device;
+  Device::setInternetReachability(on ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+                                     : platform::NetworkReachability::NotReachable);
+  Device::setHeadAnswer(on ? platform::HttpResult::Success : platform::HttpResult::ConnectionError);
+}
+
 const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
   static const std::map<std::string, ActionSpec, std::less<>> table = {
       {"wait", {"wait SECONDS", "let SECONDS of simulated time pass", makeWait}},
@@ -695,6 +722,9 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"expect-timescale X", "fail the run unless the game's time scale is X (to within 0.0005)",
         makeExpectTimeScale}},
       {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
+      {"network",
+       {"network on|off",
+        "switch the device's network (reachability and the HEAD probe) on or off", makeNetwork}},
       {"fill",
        {"fill OBJECT_NAME", "log the fill of the image on the active object of that name",
         onName<Fill>()}},

@@ -9,6 +9,10 @@ inline constexpr const char* kDefaultScript =
 forget CurrentActive Car1
 
 # First launch: the splash, the start-up timer, the launch loading screen, the main menu.
+# Online, but with no remote file both remote fetches fail: the holder's
+# fall-back values are in force (ad switches, mission-accept and car-entry ads
+# on, the timed interstitial off) and the update check waits, so the start-up
+# timer leaves the splash at 10 s.
 expect-scene Splash
 wait 10.5
 expect-scene LaunchLoading

@@ -90,6 +90,13 @@ const std::vector<OptionEntry>& optionTable() {
          return readPath(o.prefsPath, n, v);
        },
        nullptr},
+      {"--remote", "FILE",
+       "serve the remote configuration from the JSON object in FILE\n(default: every fetch fails)",
+       [](const std::string& n, const std::string& v, Options& o) {
+         return readPath(o.remotePath, n, v);
+       },
+       nullptr},
+      {"--offline", nullptr, "start with the device's network off", nullptr, &Options::offline},
       {"--help,-h", nullptr, "show this and exit", nullptr, &Options::help},
   };
   return table;

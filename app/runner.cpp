@@ -10,10 +10,12 @@
 #include <sstream>
 
 #include "app/default_script.h"
+#include "app/remote_file.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "platform/remote_config.h"
 #include "platform/ui.h"
 #include "scenes/registry.h"
 
@@ -191,6 +193,9 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     return true;
   };
 
+  // The runner's rule for the remote configuration: each answer in the next frame.
+  platform::RemoteConfig::answerAutomatically(config.remoteValues);
+  if (config.offline) setNetwork(false);
   if (!app.loadSceneNow(0)) {
     err << "rudeza: there is no scene at build index 0\n";
     return kExitUsage;
@@ -246,6 +251,16 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
 
+  std::optional<RemoteFile> remote;
+  if (!o.remotePath.empty()) {
+    std::string error;
+    remote = readRemoteFile(o.remotePath, error);
+    if (!remote) {
+      err << "rudeza: " << error << "\n";
+      return kExitUsage;
+    }
+  }
+
   const std::string prefsPath = o.prefsPath.empty() ? defaultPrefsPath() : o.prefsPath;
   if (prefsPath.empty()) {
     err << "rudeza: neither XDG_DATA_HOME nor HOME is set; give --prefs PATH\n";
@@ -259,6 +274,11 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   config.fps = o.fps;
   config.seconds = o.seconds;
   config.scriptName = scriptName;
+  config.offline = o.offline;
+  if (remote) {
+    for (const std::string& line : remote->leftOut) platform::Log::warning(line);
+    config.remoteValues = std::move(remote->values);
+  }
   return play(config, std::move(script.lines), trace, err);
 }
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,6 +26,8 @@ struct Options {
   std::optional<double> seconds;  // empty: as long as the script needs, plus a tail
   std::uint64_t seed = 1;
   int fps = 60;
+  std::string remotePath;  // empty: every remote fetch fails
+  bool offline = false;    // the device's network starts off
   bool help = false;
 };
 
@@ -76,6 +79,9 @@ struct PlayConfig {
   int fps = 60;
   std::optional<double> seconds;
   std::string scriptName = "script";  // names the script in error messages
+  // What a remote fetch serves; without, every fetch fails.
+  std::optional<std::map<std::string, std::string>> remoteValues;
+  bool offline = false;
 };
 
 // Seconds the default run goes on after its script is done.

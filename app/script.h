@@ -50,6 +50,9 @@ struct ActionSpec {
   ActionMaker make;
 };
 
+// The device's network for the game: reachability and the HEAD probe's answer.
+void setNetwork(bool on);
+
 // Every verb a script knows (actions.cpp: new actions are added there).
 const std::map<std::string, ActionSpec, std::less<>>& actionTable();
 

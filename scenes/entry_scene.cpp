@@ -2,7 +2,12 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "scenes/remote_keys.h"
 #include "scenes/scene_builders.h"
+#include "services/ads_manager.h"
+#include "services/app_updation_check.h"
+#include "services/attribution_init.h"
+#include "services/my_remote_config.h"
 #include "shell/economy.h"
 #include "shell/game_initializer.h"
 #include "shell/game_manager.h"
@@ -18,6 +23,14 @@ namespace scenes {
 namespace {
 constexpr int kRadioStations = 3;
 constexpr float kStartVolume = 1;
+// Until the remote values are published, readers see the intervals the
+// fall-back tables give.
+constexpr float kTimerAdSeconds = 38;
+constexpr float kOfferAdSeconds = 60;
+constexpr const char* kStoreLink = "market://details?id=com.zorvat.rudezagame";
+constexpr const char* kUpdateText = "A new version is available. Update now!";
+// The attribution SDK's app key: configuration, shipped with the app, never logged.
+constexpr const char* kAttributionAppKey = "rudeza-attribution-app-key";
 
 Ref<AudioSource> addSource(Object& holder, const std::string& name, bool loop) {
   Object& o = Object::create(name, &holder);
@@ -56,6 +69,37 @@ void buildSoundManager() {
   for (int i = 0; i < kRadioStations; ++i)
     sounds.GameplayBgs.push_back(addSource(o, "GameplayBg" + std::to_string(i), true));
 }
+void addRemoteConfig(AdsManager* ads) {
+  auto& holder = Object::create("MyRemoteConfig").addComponent<MyRemoteConfig>();
+  nameRemoteKeys(holder);
+  holder.TimerAd = kTimerAdSeconds;
+  holder.OfferAd = kOfferAdSeconds;
+  holder.adsData = ads;
+}
+
+// The dialog is the check's child, so it survives every scene load with it.
+void addUpdateCheck() {
+  Object& o = Object::create("UpdateCheck");
+  o.setActive(false);  // wired before it first becomes active
+  auto& check = o.addComponent<appUpdationCheck>();
+  check.versionCheckConfigKey = kUpdateCheckKey.name;
+  check.liveVersionKey = kLiveVersionKey.name;
+  check.gameLink = kStoreLink;
+  Object& dialog = Object::create("UpdateDialog", &o);
+  dialog.setActive(false);
+  dialog.addComponent<Canvas>();
+  Object::create("UpdateText", &dialog).addComponent<Text>().setText(kUpdateText);
+  Ref<appUpdationCheck> target = check;
+  Object::create("UpdateButton", &dialog).addComponent<Button>().addListener([target] {
+    if (target) target->applicationLink();
+  });
+  check.updateDialogueBox = dialog;
+  o.setActive(true);
+}
+
+void addAttribution() {
+  Object::create("AttributionInit").addComponent<AttributionInit>().AppKey = kAttributionAppKey;
+}
 }  // namespace
 
 void buildEntryScene() {
@@ -66,6 +110,11 @@ void buildEntryScene() {
   Object::create("Economy").addComponent<Economy>();
   buildSoundManager();
   Object::create("GameInitializer").addComponent<GameInitializer>();
+  addUpdateCheck();
+  addAttribution();
+  // Last, so that it finds the scene's ad manager wherever that is built.
+  Object* ads = findObjectIncludingInactive("AdsManager");
+  addRemoteConfig(ads ? ads->getComponent<AdsManager>() : nullptr);
 }
 
 }  // namespace scenes

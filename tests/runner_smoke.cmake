@@ -33,7 +33,7 @@ endif()
 
 execute_process(COMMAND ${RUDEZA} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 expect_rc("--help" 0 "${rc}" "${err}")
-foreach(option --script --seconds --seed --fps --prefs --help)
+foreach(option --script --seconds --seed --fps --prefs --remote --offline --help)
   string(FIND "${out}" "${option}" found)
   if(found EQUAL -1)
     message(FATAL_ERROR "--help does not list ${option}:\n${out}")

@@ -106,19 +106,24 @@ TEST(RunnerOptions, NoArgumentsMeanTheDefaults) {
   EXPECT_FALSE(p.options.seconds);
   EXPECT_EQ(p.options.scriptPath, "");
   EXPECT_EQ(p.options.prefsPath, "");
+  EXPECT_EQ(p.options.remotePath, "");
+  EXPECT_FALSE(p.options.offline);
   EXPECT_FALSE(p.options.help);
 }
 
 TEST(RunnerOptions, EveryOptionIsRead) {
   const ParsedOptions p =
       parseOptions({"--script", "a.txt", "--seconds", "2.5", "--seed", "18446744073709551615",
-                    "--fps", "30", "--prefs", "/tmp/p.db", "--help"});
+                    "--fps", "30", "--prefs", "/tmp/p.db", "--remote", "r.json", "--offline",
+                    "--help"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.scriptPath, "a.txt");
   EXPECT_EQ(p.options.seconds, 2.5);
   EXPECT_EQ(p.options.seed, 18446744073709551615u);
   EXPECT_EQ(p.options.fps, 30);
   EXPECT_EQ(p.options.prefsPath, "/tmp/p.db");
+  EXPECT_EQ(p.options.remotePath, "r.json");
+  EXPECT_TRUE(p.options.offline);
   EXPECT_TRUE(p.options.help);
 }
 
@@ -159,7 +164,8 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{"FpsTooLow", {"--fps", "2"}, "from 3 to 1000"},
         OptionErrorCase{"FpsTooHigh", {"--fps", "1001"}, "'1001'"},
         OptionErrorCase{"FpsNotANumber", {"--fps", "sixty"}, "'sixty'"},
-        OptionErrorCase{"EmptyPrefsPath", {"--prefs", ""}, "--prefs needs a path"}),
+        OptionErrorCase{"EmptyPrefsPath", {"--prefs", ""}, "--prefs needs a path"},
+        OptionErrorCase{"EmptyRemotePath", {"--remote", ""}, "--remote needs a path"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
@@ -170,7 +176,8 @@ TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
 
   std::ostringstream helpOut, helpErr;
   EXPECT_EQ(runMain({"--help"}, helpOut, helpErr), kExitOk);
-  for (const char* option : {"--script", "--seconds", "--seed", "--fps", "--prefs", "--help"})
+  for (const char* option :
+       {"--script", "--seconds", "--seed", "--fps", "--prefs", "--remote", "--offline", "--help"})
     EXPECT_NE(helpOut.str().find(option), std::string::npos) << option;
   for (const auto& [verb, entry] : actionTable())
     EXPECT_NE(helpOut.str().find(entry.usage), std::string::npos) << verb;

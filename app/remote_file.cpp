@@ -1,0 +1,102 @@
+#include "app/remote_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+
+#include "scenes/remote_keys.h"
+
+namespace runner {
+
+namespace {
+
+using nlohmann::json;
+using Kind = scenes::RemoteKey::Kind;
+
+const scenes::RemoteKey* knownKey(const std::string& name) {
+  for (const auto& k : scenes::remoteKeys())
+    if (name == k.name) return &k;
+  return nullptr;
+}
+
+// The client's text for a value of the right kind; null when it is not one.
+std::optional<std::string> textFor(Kind kind, const json& value) {
+  switch (kind) {
+    case Kind::Switch:
+      if (value.is_boolean()) return value.dump();
+      break;
+    case Kind::Interval:
+      if (value.is_number_integer()) return value.dump();
+      break;
+    case Kind::Version:
+      if (value.is_string()) return value.get<std::string>();
+      if (value.is_number()) return value.dump();  // its shortest text: write "1.10" as a string
+      break;
+  }
+  return std::nullopt;
+}
+
+const char* kindWanted(Kind kind) {
+  switch (kind) {
+    case Kind::Switch: return "true or false";
+    case Kind::Interval: return "a whole number of seconds";
+    case Kind::Version: return "a version text such as \"1.10\"";
+  }
+  return "";
+}
+
+int lineOf(const std::string& text, std::size_t byte) {
+  const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
+  return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+}
+
+}  // namespace
+
+std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& error) {
+  std::error_code ec;
+  std::ifstream file;
+  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  if (!file.is_open() || file.bad()) {
+    error = "cannot read the remote values '" + path + "'";
+    return std::nullopt;
+  }
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    std::string what = e.what();
+    if (const size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+    // The byte is one past the fault.
+    error = path + ":" + std::to_string(lineOf(text, e.byte == 0 ? 0 : e.byte - 1)) + ": " + what;
+    return std::nullopt;
+  }
+  if (!doc.is_object()) {
+    error = path + ": the remote values must be one JSON object of keys to values, not " +
+            std::string(doc.type_name());
+    return std::nullopt;
+  }
+  RemoteFile out;
+  for (const auto& [key, value] : doc.items()) {
+    if (value.is_array() || value.is_object() || value.is_null()) {
+      error = path + ": key '" + key + "': a value must be true, false, a number or a string, not " +
+              std::string(value.type_name());
+      return std::nullopt;
+    }
+    const scenes::RemoteKey* known = knownKey(key);
+    if (!known) {
+      out.values[key] = value.is_string() ? value.get<std::string>() : value.dump();
+      continue;
+    }
+    if (auto text = textFor(known->kind, value)) {
+      out.values[key] = std::move(*text);
+      continue;
+    }
+    out.leftOut.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) +
+                          ", not " + value.dump() + "; it is left out");
+  }
+  return out;
+}
+
+}  // namespace runner

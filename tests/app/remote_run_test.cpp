@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace runner;
+
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs the game's runner with `args` in a fresh folder holding `files`.
+class RemoteRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("rudeza-remote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string file(const std::string& name, const std::string& text) {
+    const std::string path = (dir_ / name).string();
+    std::ofstream(path, std::ios::binary) << text;
+    return path;
+  }
+  Outcome run(std::vector<std::string> args) {
+    args.push_back("--prefs");
+    args.push_back((dir_ / "prefs.db").string());
+    std::ostringstream out, err;
+    Outcome r;
+    r.code = runMain(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+
+  fs::path dir_;
+};
+
+struct BadFileCase {
+  const char* name;
+  const char* text;  // null: no such file
+  const char* mentions;
+};
+
+class RemoteRunBadFile : public RemoteRun, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(RemoteRunBadFile, ExitsTwoNamingTheLineOrKeyBeforeTheGameStarts) {
+  const BadFileCase& c = GetParam();
+  const std::string path = c.text ? file("remote.json", c.text) : (dir_ / "missing.json").string();
+  const Outcome r = run({"--remote", path, "--seconds", "1"});
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RemoteRunBadFile,
+    ::testing::Values(
+        BadFileCase{"Missing", nullptr, "cannot read the remote values"},
+        BadFileCase{"NotJson", "{\n  \"timer_ad\": true,\n  \"car_offers\" false\n}\n",
+                    "remote.json:3: "},
+        BadFileCase{"NotAnObject", "[true]", "must be one JSON object"},
+        BadFileCase{"ArrayValue", "{\"timer_ad\": true, \"car_offers\": [1]}",
+                    "key 'car_offers': a value must be"},
+        BadFileCase{"ObjectValue", "{\"x\": {}}", "key 'x'"},
+        BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A value of the wrong type is left out, so its key takes the missing path:
+// a missing interval is a read error and the holder falls back.
+TEST_F(RemoteRun, AWrongTypedValueIsLoggedAndLeftOutAndTheOthersStand) {
+  const Outcome r = run({"--remote",
+                     file("remote.json", R"({"timer_ad": "yes", "timer_ad_seconds": "45",
+                                             "update_check": false})"),
+                     "--seconds", "1"});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  EXPECT_NE(r.out.find("log warning remote key 'timer_ad' must be true or false, not \"yes\"; "
+                       "it is left out"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("remote key 'timer_ad_seconds' must be a whole number"), std::string::npos);
+  EXPECT_NE(r.out.find("Error fetching remote config value: no value under 'timer_ad_seconds'"),
+            std::string::npos);
+  // The check switch stood: off, so the update check is ready.
+  EXPECT_NE(r.out.find("Remote data loaded and ready"), std::string::npos);
+}
+
+// Without a remote file the fetch fails: the Failed table keeps the timed
+// interstitial off; a remote file can switch it on.
+TEST_F(RemoteRun, TheTimedInterstitialRunsInTheOpenWorldOnlyWhenTheRemoteSwitchIsOn) {
+  // After the update check's leave at 3 s.
+  const std::string script = file("timer.script",
+                                  "wait 3.5\n"
+                                  "load-scene GamePlay\n"
+                                  "wait 6\n"
+                                  "expect-active LoadingAdText\n");
+  const std::string remote = file("remote.json", R"({"timer_ad": true, "timer_ad_seconds": 10,
+                                                     "car_offer_seconds": 60})");
+  const Outcome on = run({"--script", script, "--remote", remote});
+  EXPECT_EQ(on.code, kExitOk) << on.err << on.out;
+  EXPECT_NE(on.out.find("text LoadingAdText \"Showing Ad in 4\""), std::string::npos) << on.out;
+
+  const Outcome off = run({"--script", script});
+  EXPECT_EQ(off.code, kExitFailed);
+  EXPECT_NE(off.out.find("log info RemoteConfig Fetch failed."), std::string::npos);
+  EXPECT_EQ(off.out.find("Showing Ad in"), std::string::npos);
+}
+
+TEST_F(RemoteRun, OfflineLeavesAfterThreeSecondsAndANewerVersionShowsTheDialogOnceOnline) {
+  const std::string script = file("offline.script",
+                                  "wait 3.5\n"
+                                  "expect-scene LaunchLoading\n"
+                                  "network on\n"
+                                  "wait 5\n"
+                                  "expect-active UpdateDialog\n"
+                                  "tap UpdateButton\n");
+  const std::string remote =
+      file("remote.json", R"({"update_check": true, "live_version": "1.10"})");
+  const Outcome r = run({"--offline", "--script", script, "--remote", remote});
+  EXPECT_EQ(r.code, kExitOk) << r.err << r.out;
+  EXPECT_NE(r.out.find("No internet connection (ConnectionError): the remote configuration is "
+                       "skipped"),
+            std::string::npos);
+  EXPECT_NE(r.out.find("3.017 scene LaunchLoading 1"), std::string::npos);
+  EXPECT_NE(r.out.find("log info No internet connection, waiting..."), std::string::npos);
+  EXPECT_NE(r.out.find("log info Internet connection available."), std::string::npos);
+}
+
+TEST_F(RemoteRun, NetworkTakesOnOrOff) {
+  const Outcome r = run({"--script", file("bad.script", "network maybe\n")});
+  EXPECT_EQ(r.code, kExitUsage);
+  EXPECT_NE(r.err.find("bad.script:1: network needs on or off, not 'maybe'"), std::string::npos)
+      << r.err;
+}
+
+}  // namespace
