@@ -2,6 +2,7 @@
 
 #include "platform/audio.h"
 #include "platform/ui.h"
+#include "scenes/kit.h"
 #include "scenes/remote_keys.h"
 #include "scenes/scene_builders.h"
 #include "services/ads_manager.h"
@@ -85,14 +86,10 @@ void addUpdateCheck() {
   check.versionCheckConfigKey = kUpdateCheckKey.name;
   check.liveVersionKey = kLiveVersionKey.name;
   check.gameLink = kStoreLink;
-  Object& dialog = Object::create("UpdateDialog", &o);
-  dialog.setActive(false);
+  Object& dialog = child(o, "UpdateDialog", false);
   dialog.addComponent<Canvas>();
-  Object::create("UpdateText", &dialog).addComponent<Text>().setText(kUpdateText);
-  Ref<appUpdationCheck> target = check;
-  Object::create("UpdateButton", &dialog).addComponent<Button>().addListener([target] {
-    if (target) target->applicationLink();
-  });
+  text(dialog, "UpdateText", kUpdateText);
+  button(dialog, "UpdateButton", bindRef(&check, &appUpdationCheck::applicationLink));
   check.updateDialogueBox = dialog;
   o.setActive(true);
 }
