@@ -59,7 +59,7 @@ class RemoteRunBadFile : public RemoteRun, public ::testing::WithParamInterface<
 TEST_P(RemoteRunBadFile, ExitsTwoNamingTheLineOrKeyBeforeTheGameStarts) {
   const BadFileCase& c = GetParam();
   const std::string path = c.text ? file("remote.json", c.text) : (dir_ / "missing.json").string();
-  const Outcome r = run({"--remote", path, "--seconds", "1"});
+  const Outcome r = run({"--remote", path, "--script", file("wait.script", "wait 1\n")});
   EXPECT_EQ(r.code, kExitUsage);
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find(c.mentions), std::string::npos) << r.err;
@@ -84,7 +84,7 @@ TEST_F(RemoteRun, AWrongTypedValueIsLoggedAndLeftOutAndTheOthersStand) {
   const Outcome r = run({"--remote",
                      file("remote.json", R"({"timer_ad": "yes", "timer_ad_seconds": "45",
                                              "update_check": false})"),
-                     "--seconds", "1"});
+                     "--script", file("wait.script", "wait 1\n")});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   EXPECT_NE(r.out.find("log warning remote key 'timer_ad' must be true or false, not \"yes\"; "
                        "it is left out"),
