@@ -13,8 +13,8 @@ class CameraRotate : public platform::Component {
   bool isDragging = false;
   float horizontalInput = 0;  // the last drag input
 
-  void start() override;
-  void update() override;
+  void start() override;   // warns once when there is nothing to orbit
+  void update() override;  // one orbit step a frame, by the clock or the drag
 
  private:
   void Orbit(float degrees);

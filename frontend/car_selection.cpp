@@ -14,6 +14,7 @@
 #include "services/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
 
 using namespace platform;
 
@@ -57,7 +58,6 @@ void fillTo(const Ref<Image>& bar, float value) {
   if (Image* image = bar.get()) tweens::fill(*image, value, kBarTween);
 }
 
-
 }  // namespace
 
 void CarSelection::awake() {
@@ -91,9 +91,10 @@ bool CarSelection::CheckSetUp() {
     const char* name;
     size_t size;
   };
-  for (const Sized& a : {Sized{"CarPrice", CarPrice.size()}, Sized{"CarPositions", CarPositions.size()},
-                         Sized{"CarNames", CarNames.size()}, Sized{"NumberofAds", NumberofAds.size()},
-                         Sized{"CarSpecs", CarSpecs.size()}, Sized{"CarColors", CarColors.size()}})
+  for (const Sized& a :
+       {Sized{"CarPrice", CarPrice.size()}, Sized{"CarPositions", CarPositions.size()},
+        Sized{"CarNames", CarNames.size()}, Sized{"NumberofAds", NumberofAds.size()},
+        Sized{"CarSpecs", CarSpecs.size()}, Sized{"CarColors", CarColors.size()}})
     if (a.size < cars) {
       Log::error("CarSelection: " + std::string(a.name) + " has " + std::to_string(a.size) +
                  " entries for " + std::to_string(cars) + " cars; the garage stays empty");
@@ -136,7 +137,8 @@ void CarSelection::SetupButtons() {
   }
 
   const Color color = CarColors[i];
-  if (lightReady_ && EnvLight) EnvLight->materials[kLightMaterial].setColor("_EmissionColor", color);
+  if (lightReady_ && EnvLight)
+    EnvLight->materials[kLightMaterial].setColor("_EmissionColor", color);
   for (const auto& light : DiscoLights)
     if (light) light->material().setColor("_TintColor", color);
   setText(carNameText, CarNames[i]);
@@ -171,7 +173,7 @@ void CarSelection::Browse(int step) {
     Prefs::setInt("CurrentActive", currentActive);
     SetupButtons();
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void CarSelection::NextCar() {
@@ -198,12 +200,12 @@ void CarSelection::BuyWithCoins() {
       SetupButtons();
     }
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 // The press counts before the ad pays, and on whichever car is shown.
 void CarSelection::buyWithAds() {
-  AdRequests* ads = menu::ads();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (!ads || !ready_) return;
   ++RewardCounter;
   const int car = currentActive;
@@ -229,20 +231,20 @@ void CarSelection::buyWithAds() {
 }
 
 void CarSelection::TestDrive() {
-  AdRequests* ads = menu::ads();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
     // A late reward must not pull the player out of whatever came after.
     ads->ShowRewardedWithMediation(this, bindRef(this, &CarSelection::TestDriveReward));
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void CarSelection::GoDriving(const std::string& event) {
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->carToSpawn = currentActive;
   SceneManager::loadScene(menu::sceneNames().ModeSelection);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
   menu::logEvent(event + std::to_string(currentActive));
 }
 
@@ -259,7 +261,7 @@ void CarSelection::Drive() {
 void CarSelection::Home() {
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void CarSelection::OpenAdpopup() {
@@ -268,7 +270,7 @@ void CarSelection::OpenAdpopup() {
 }
 
 void CarSelection::ShowAD() {
-  AdRequests* ads = menu::ads();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (ads && !onetimeRewardAd2) {
     onetimeRewardAd2 = true;
     // Unowned: the coins are paid also once the garage has gone.
@@ -279,7 +281,7 @@ void CarSelection::ShowAD() {
         menu::pay(kFreeCoins);
     });
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void CarSelection::Success() {
@@ -299,7 +301,7 @@ void CarSelection::CoinWithAd() {
 }
 
 void CarSelection::playsound() {
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 }  // namespace Zorvat::RudezaGame

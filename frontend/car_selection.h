@@ -6,8 +6,8 @@
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-#include "platform/run_state.h"
 #include "platform/render.h"
+#include "platform/run_state.h"
 
 // Marks a showroom car template.
 class CarSelectionCars : public platform::Component {
@@ -70,8 +70,8 @@ class CarSelection : public platform::Component {
   bool onetimeRewardAd = false;   // a test-drive video is pending
   bool onetimeRewardAd2 = false;  // a free-coins video is pending
 
-  void awake() override;
-  void start() override;  // shows the stored car and wires the arrows
+  void awake() override;  // claims Instance
+  void start() override;  // once the scene has woken: shows the stored car, wires the arrows
 
   // Refreshes everything for the shown car; the offer panels call it too.
   void SetupButtons();

@@ -17,6 +17,7 @@
 #include "services/in_app_manager.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/settings_choice.h"
 
 using namespace platform;
 
@@ -34,7 +35,6 @@ const OnNewRun kRun{[] {
 
 constexpr int kDailySpinBuildIndex = 6;
 constexpr int kFreeCoins = 1000;
-constexpr int kMissingChoice = 2;  // touch screen; graphics entry 2
 constexpr double kDailyPanelDelay = 0.01;
 constexpr double kGraphicDropWait = 1.5;  // game time, like every wait of the menu
 constexpr double kVolumeDropWait = 1.0;
@@ -54,22 +54,12 @@ void highlight(const std::vector<Ref<Object>>& highlights, int on) {
 // and also when it holds an id the highlights do not have (logged; the key is
 // left for the player's next press to mend).
 int storedHighlight(const std::string& key, const std::vector<Ref<Object>>& highlights) {
-  if (!Prefs::hasKey(key)) return kMissingChoice;
+  if (!Prefs::hasKey(key)) return settings::kMissingChoice;
   const int id = Prefs::getInt(key);
   if (entry(highlights, id)) return id;
   Log::warning("MainMenu: stored " + key + " " + std::to_string(id) +
                " is no choice of the panel; entry 2 shows");
-  return kMissingChoice;
-}
-
-// Control id to the vehicle package's scheme.
-std::optional<MobileController> schemeFor(int controlId) {
-  switch (controlId) {
-    case 0: return MobileController::SteeringWheel;
-    case 1: return MobileController::Gyro;
-    case 2: return MobileController::TouchScreen;
-    default: return std::nullopt;
-  }
+  return settings::kMissingChoice;
 }
 
 void setDropDown(const Ref<Animator>& anim, const Ref<Object>& openBtn, const Ref<Object>& closeBtn,
@@ -93,7 +83,7 @@ void MainMenu::start() {
   if (!Instance) Instance = this;
   GameManager* gm = GameManager::Instance.get();
   if (!gm) Log::warning("MainMenu: no game manager; scene changes, events and ads are skipped");
-  if (menu::ads()) gm->ShowTopBanners();
+  if (GameManager::AdsOrNull()) gm->ShowTopBanners();
   setActive(RemoveAdBtn, Prefs::getInt("RemoveAds") != 1);
   RestoreSettings();
 
@@ -117,10 +107,10 @@ void MainMenu::start() {
 }
 
 void MainMenu::RestoreSettings() {
-  GraphicId = Prefs::getInt("GraphicSetting");
-  ControlId = Prefs::getInt("ControlSetting", 0);
-  highlight(ControlsPressBtns, storedHighlight("ControlSetting", ControlsPressBtns));
-  highlight(GraphicsPressBtns, storedHighlight("GraphicSetting", GraphicsPressBtns));
+  GraphicId = Prefs::getInt(settings::kGraphicKey);
+  ControlId = Prefs::getInt(settings::kControlKey, 0);
+  highlight(ControlsPressBtns, storedHighlight(settings::kControlKey, ControlsPressBtns));
+  highlight(GraphicsPressBtns, storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
 }
 
 // Buttons 0 to RewardCounter are the steps already paid.
@@ -142,13 +132,13 @@ Routine MainMenu::_RewardPannelCheck() {
 void MainMenu::PlayButton() {
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::SettingOpen() {
   setActive(settingPannel, true);
-  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
-  menu::click();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  GamePlaySoundManager::PlayClick();
   menu::logEvent("Kelvor_SettingOpen");
 }
 
@@ -158,39 +148,39 @@ void MainMenu::SettingClose() {
   setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
   fold(GraphicDropDownPNG);
   fold(VolumeDropDownPNG);
-  if (menu::ads()) {
+  if (GameManager::AdsOrNull()) {
     GameManager::Instance->HideMediumBanner();
     GameManager::Instance->ShowInterstetial();
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
   menu::logEvent("Kelvor_SettingClose");
 }
 
 void MainMenu::ShowInterstitial() {
-  if (menu::ads()) GameManager::Instance->ShowInterstetial();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
 }
 
 void MainMenu::ProfilePannelOpen() {
   setActive(ProfilePannnel, true);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::ProfilePannelClose() {
   if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
   setActive(ProfilePannnel, false);
   setActive(MainMenuPannel, true);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::ShopOpen() {
   setActive(StorePannel, true);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
   menu::logEvent("Kelvor_StoreOpen");
 }
 
 void MainMenu::onVipPress() {
   setActive(StorePannel, true);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
   menu::logEvent("Kelvor_StoreOpen_Vip");
 }
 
@@ -199,7 +189,7 @@ void MainMenu::ShopClose() {
 }
 
 void MainMenu::VideoPressStore(int Bucks) {
-  AdRequests* ads = menu::ads();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (ads && !onetimeRewardAd) {
     RewardAmount = Bucks;
     onetimeRewardAd = true;
@@ -211,7 +201,7 @@ void MainMenu::VideoPressStore(int Bucks) {
         menu::pay(Bucks);
     });
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::CashSucces() {
@@ -226,11 +216,11 @@ void MainMenu::CashSucces() {
 void MainMenu::OpenAdpopup() {
   setActive(AdPannel, true);
   setActive(AdPopup, true);
-  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
 }
 
 void MainMenu::ShowAD() {
-  AdRequests* ads = menu::ads();
+  AdRequests* ads = GameManager::AdsOrNull();
   if (ads && !onetimeRewardAd2) {
     onetimeRewardAd2 = true;
     ads->ShowRewardedWithMediation({}, [self = Ref<MainMenu>(this)] {
@@ -240,7 +230,7 @@ void MainMenu::ShowAD() {
         menu::pay(kFreeCoins);
     });
   }
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::Success() {
@@ -256,16 +246,16 @@ void MainMenu::Failed() {
 }
 
 void MainMenu::CloseAdpopup() {
-  if (menu::ads()) GameManager::Instance->HideMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
 }
 
 void MainMenu::onExitOpen() {
-  if (menu::ads()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
   menu::logEvent("Kelvor_ExitPanelOpen");
 }
 
 void MainMenu::onExitClose() {
-  if (menu::ads()) GameManager::Instance->HideMediumBanner();
+  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
   menu::logEvent("Kelvor_ExitPanelClose");
 }
 
@@ -286,12 +276,12 @@ void MainMenu::onDailySpinPress() {
 
 void MainMenu::RateUs() {
   Device::openURL(RateUsLinkPrefix + Device::packageId());
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::MoreGames() {
   Device::openURL(MoreGamesLink);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::OnRemoveAdpress() {
@@ -299,15 +289,15 @@ void MainMenu::OnRemoveAdpress() {
     offers->showRemoveAds();
   else
     Log::warning("MainMenu: no offer manager for the remove-ads offer");
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::RemoveAds() {
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 void MainMenu::playsound() {
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 // Settings panel ------------------------------------------------------------
@@ -318,9 +308,9 @@ void MainMenu::onControlPress(int id) {
     return;
   }
   highlight(ControlsPressBtns, id);
-  Prefs::setInt("ControlSetting", id);
-  VehicleSettings& settings = CarSettings ? *CarSettings : VehicleSettings::instance();
-  if (auto scheme = schemeFor(id)) settings.mobileController = *scheme;
+  Prefs::setInt(settings::kControlKey, id);
+  VehicleSettings& vehicle = CarSettings ? *CarSettings : VehicleSettings::instance();
+  if (auto scheme = settings::schemeFor(id)) vehicle.mobileController = *scheme;
 }
 
 void MainMenu::onGraphicPress(int id) {
@@ -329,7 +319,7 @@ void MainMenu::onGraphicPress(int id) {
     return;
   }
   highlight(GraphicsPressBtns, id);
-  Prefs::setInt("GraphicSetting", id);
+  Prefs::setInt(settings::kGraphicKey, id);
 }
 
 void MainMenu::onMusicSliderChanged() {

@@ -6,8 +6,8 @@
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
-#include "platform/run_state.h"
 #include "platform/routine.h"
+#include "platform/run_state.h"
 
 namespace DailyReward {
 class DailyRewardsInterface;
@@ -22,8 +22,8 @@ class MainMenu : public platform::Component {
  public:
   // Per run of the app.
   static inline platform::Slot<MainMenu> Instance;  // claimed at start when empty
-  static bool RewardShow;                   // the daily-reward panel has had its first visit
-  static int RewardCounter;                 // the ladder's step: buttons 0..RewardCounter are hidden
+  static bool RewardShow;    // the daily-reward panel has had its first visit
+  static int RewardCounter;  // the ladder's step: buttons 0..RewardCounter are hidden
 
   platform::Ref<platform::Object> MainMenuPannel;
   platform::Ref<platform::Object> settingPannel;

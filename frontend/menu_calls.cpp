@@ -1,20 +1,15 @@
 #include "frontend/menu_calls.h"
 
+#include <string>
+
 #include "platform/app.h"
-#include "platform/audio.h"
 #include "platform/log.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
-#include "shell/game_play_sound_manager.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame::menu {
-
-void click() {
-  if (auto* sounds = GamePlaySoundManager::instance.get())
-    if (sounds->buttonClick) sounds->buttonClick->play();
-}
 
 void logEvent(const std::string& name) {
   if (GameManager::Instance) GameManager::LogEvent(name);
@@ -27,10 +22,6 @@ void pay(int coins) {
     Log::error("no wallet: " + std::to_string(coins) + " coins not paid");
 }
 
-AdRequests* ads() {
-  return GameManager::AdsOrNull();
-}
-
 const SceneNames& sceneNames() {
   static const SceneNames kDefault;
   const GameManager* gm = GameManager::Instance.get();
@@ -38,7 +29,8 @@ const SceneNames& sceneNames() {
 }
 
 void markPreviousScene() {
-  if (GameManager* gm = GameManager::Instance.get()) gm->PreviousScene = SceneManager::activeSceneBuildIndex();
+  if (GameManager* gm = GameManager::Instance.get())
+    gm->PreviousScene = SceneManager::activeSceneBuildIndex();
 }
 
 }  // namespace Zorvat::RudezaGame::menu

@@ -7,6 +7,7 @@
 #include "platform/ui.h"
 #include "services/in_app_manager.h"
 #include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
 
 using namespace platform;
 
@@ -17,7 +18,6 @@ namespace {
 bool adsRemoved() {
   return Prefs::getInt("RemoveAds") == 1;
 }
-
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void ModeSelection::GoToMode() {
   GameManager* gm = GameManager::Instance.get();
   if (gm && SceneId == 1) gm->LoadScene(gm->scene.CareerMode);
   if (gm && SceneId == 0) gm->LoadScene(gm->scene.GamePlay);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
   if (gm) {
     if (GameManager::AdsOrNull()) gm->HideMediumBanner();
     GameManager::LogEvent("Kelvor_OpenWorldModeSelected");
@@ -77,7 +77,7 @@ void ModeSelection::BackBtn() {
   if (InAppManager* offers = InAppManager::instance.get()) setActive(offers->ContinueBtn, false);
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.MainMenu);
-  menu::click();
+  GamePlaySoundManager::PlayClick();
 }
 
 }  // namespace Zorvat::RudezaGame

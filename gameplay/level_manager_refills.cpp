@@ -29,11 +29,6 @@ constexpr double kWastedDelay = 2;   // real time
 constexpr double kCutsceneFade = 1;  // game time
 const char* const kCutsceneKey = "OneTimeCustscene";
 
-void clickSound() {
-  if (auto* sounds = GamePlaySoundManager::instance.get())
-    if (sounds->buttonClick) sounds->buttonClick->play();
-}
-
 void topBanners() {
   if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
 }
@@ -105,7 +100,7 @@ void LevelManager::ShowAD() {
     // The reward may come after the scene has gone.
     ads->ShowRewardedWithMediation(this, bindRef(this, &LevelManager::Success));
   }
-  clickSound();
+  GamePlaySoundManager::PlayClick();
 }
 
 // Closes the panel like its continue buttons do, so the game never stays
@@ -124,7 +119,7 @@ void LevelManager::NoPress() {
 }
 
 void LevelManager::playsound() {
-  clickSound();
+  GamePlaySoundManager::PlayClick();
 }
 
 void LevelManager::FuelSuccess() {
@@ -220,7 +215,7 @@ Routine LevelManager::_Wasted() {
   Time::setTimeScale(1);
   GameManager* gm = GameManager::Instance.get();
   if (gm) gm->PreviousScene = SceneManager::activeSceneBuildIndex();
-  clickSound();
+  GamePlaySoundManager::PlayClick();
   if (gm) gm->LoadScene(gm->scene.GamePlay);
 }
 

@@ -23,6 +23,7 @@
 #include "services/my_remote_config.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/settings_choice.h"
 #include "shell/world.h"
 
 using namespace platform;
@@ -40,8 +41,8 @@ const OnNewRun kRun{[] {
 }};
 
 constexpr double kEngineOffDelay = 0.5;
-constexpr int kHighlights = 3;
-constexpr int kDefaultHighlight = 2;  // touch screen; the top graphics level
+constexpr int kHighlights = settings::kChoices;
+constexpr int kDefaultHighlight = settings::kMissingChoice;
 
 void copySprite(Object* target, const Ref<Image>& from) {
   if (!target) return;
@@ -54,14 +55,6 @@ bool storedChoice(const std::string& key, int& value) {
   if (Prefs::hasKey(key) && value >= 0 && value < kHighlights) return true;
   value = 0;
   return false;
-}
-
-MobileController schemeFor(int controlId) {
-  switch (controlId) {
-    case 0: return MobileController::SteeringWheel;
-    case 1: return MobileController::Gyro;
-    default: return MobileController::TouchScreen;
-  }
 }
 
 // Destroys the driven car and says where it stood; false on foot.
@@ -95,17 +88,17 @@ void ModeHandler::awake() {
 }
 
 void ModeHandler::start() {
-  const bool hasGraphic = storedChoice("GraphicSetting", GraphicId);
-  const bool hasControl = storedChoice("ControlSetting", ControlId);
+  const bool hasGraphic = storedChoice(settings::kGraphicKey, GraphicId);
+  const bool hasControl = storedChoice(settings::kControlKey, ControlId);
   for (int i = 0; i < kHighlights; ++i) {
     if (i < static_cast<int>(GraphicsPressBtns.size())) setActive(GraphicsPressBtns[i], false);
     if (i < static_cast<int>(ControlsPressBtns.size())) setActive(ControlsPressBtns[i], false);
   }
-  VehicleSettings& settings = CarSettings ? *CarSettings : VehicleSettings::instance();
+  VehicleSettings& vehicle = CarSettings ? *CarSettings : VehicleSettings::instance();
   const int control = hasControl ? ControlId : kDefaultHighlight;
   if (control < static_cast<int>(ControlsPressBtns.size()))
     setActive(ControlsPressBtns[control], true);
-  settings.mobileController = schemeFor(control);
+  vehicle.mobileController = settings::schemeFor(control).value_or(MobileController::TouchScreen);
   const int graphic = hasGraphic ? GraphicId : kDefaultHighlight;
   if (graphic < static_cast<int>(GraphicsPressBtns.size()))
     setActive(GraphicsPressBtns[graphic], true);

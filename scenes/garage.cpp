@@ -54,7 +54,6 @@ Ref<Image> bar(Object& parent, const std::string& name) {
   return image;
 }
 
-
 Template showroomCar(int id) {
   return Template{[id]() -> Object& {
     Object& car = Object::create("ShowroomCar" + std::to_string(id));
@@ -125,7 +124,8 @@ Object& addGarage(Object& canvas) {
   Object& panel = child(canvas, "CarSelectionPanel", false);
   garage.carNameText = text(panel, "carNameText");
   garage.priceText = text(panel, "priceText");
-  garage.buyWithCoinBtn = button(panel, "buyWithCoinBtn", bindRef(&garage, &CarSelection::BuyWithCoins)).object();
+  garage.buyWithCoinBtn =
+      button(panel, "buyWithCoinBtn", bindRef(&garage, &CarSelection::BuyWithCoins)).object();
   // The ad unlock belongs with the locked car's test drive.
   Button& testDrive = button(panel, "testDriveBtn", bindRef(&garage, &CarSelection::TestDrive));
   garage.testDriveBtn = testDrive.object();

@@ -12,6 +12,7 @@
 #include "scenes/kit.h"
 #include "scenes/scene_builders.h"
 #include "shell/coins.h"
+#include "shell/settings_choice.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::MainMenu;
@@ -22,7 +23,6 @@ namespace {
 
 // The store's video ladder: what each step pays (scene values).
 constexpr int kLadderBucks[] = {500, 1000, 1500};
-constexpr int kChoices = 3;  // control schemes, and graphics options
 // The music slider's scene value: nothing restores it ("BGM" is never read).
 constexpr float kMusicSliderStart = 0.7f;
 constexpr float kSoundSliderStart = 1;
@@ -51,7 +51,8 @@ void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   button(panel, "onDailySpinPress", bindRef(&menu, &MainMenu::onDailySpinPress));
   button(panel, "RateUs", bindRef(&menu, &MainMenu::RateUs));
   button(panel, "MoreGames", bindRef(&menu, &MainMenu::MoreGames));
-  menu.RemoveAdBtn = button(panel, "RemoveAdBtn", bindRef(&menu, &MainMenu::OnRemoveAdpress)).object();
+  menu.RemoveAdBtn =
+      button(panel, "RemoveAdBtn", bindRef(&menu, &MainMenu::OnRemoveAdpress)).object();
   auto& name = text(panel, "PlayerNameDeafultText", "Player");
   menu.PlayerNameDeafultText = name;
   // The garage opens over the menu, and closes again, by the scene alone.
@@ -79,11 +80,13 @@ void addSettings(MainMenu& menu, Object& canvas) {
   Object& panel = child(canvas, "settingPannel", false);
   menu.settingPannel = panel;
   menu.CarSettings = &VehicleSettings::instance();
-  for (int id = 0; id < kChoices; ++id) {
+  for (int id = 0; id < settings::kChoices; ++id) {
     const std::string n = std::to_string(id);
-    Button& control = button(panel, "onControlPress" + n, bindRef(&menu, &MainMenu::onControlPress, id));
+    Button& control =
+        button(panel, "onControlPress" + n, bindRef(&menu, &MainMenu::onControlPress, id));
     menu.ControlsPressBtns.emplace_back(&child(control.object(), "ControlsPressBtns" + n, false));
-    Button& graphic = button(panel, "onGraphicPress" + n, bindRef(&menu, &MainMenu::onGraphicPress, id));
+    Button& graphic =
+        button(panel, "onGraphicPress" + n, bindRef(&menu, &MainMenu::onGraphicPress, id));
     menu.GraphicsPressBtns.emplace_back(&child(graphic.object(), "GraphicsPressBtns" + n, false));
   }
 
@@ -102,8 +105,10 @@ void addSettings(MainMenu& menu, Object& canvas) {
   });
 
   menu.DropdownAnim = dropDownAnimator(panel, "DropdownAnim");
-  menu.DropDownBtn = button(panel, "DropDownBtn", bindRef(&menu, &MainMenu::GraphicDropDown)).object();
-  menu.DropUpBtn = button(panel, "DropUpBtn", bindRef(&menu, &MainMenu::GraphicDropUp), false).object();
+  menu.DropDownBtn =
+      button(panel, "DropDownBtn", bindRef(&menu, &MainMenu::GraphicDropDown)).object();
+  menu.DropUpBtn =
+      button(panel, "DropUpBtn", bindRef(&menu, &MainMenu::GraphicDropUp), false).object();
   Object& graphicBody = child(panel, "GraphicDropDownPNG");
   graphicBody.transform().setLocalScale({1, 0, 1});
   menu.GraphicDropDownPNG = graphicBody;
@@ -127,8 +132,8 @@ void addStore(MainMenu& menu, Object& canvas) {
   int i = 0;
   for (int bucks : kLadderBucks) {
     const std::string amount = std::to_string(bucks);
-    Button& video =
-        button(store, "VideoPressStore" + amount, bindRef(&menu, &MainMenu::VideoPressStore, bucks));
+    Button& video = button(store, "VideoPressStore" + amount,
+                           bindRef(&menu, &MainMenu::VideoPressStore, bucks));
     text(video.object(), "Bucks", amount);
     Button& lock = button(video.object(), "RewardBtns" + std::to_string(i++),
                           bindRef(&menu, &MainMenu::playsound));
@@ -147,10 +152,10 @@ void addFreeCoins(MainMenu& menu, Object& canvas) {
   button(popup, "ShowAD", bindRef(&menu, &MainMenu::ShowAD));
   menu.AdNotready = child(backdrop, "AdNotready", false);
   menu.RewardGiven = child(backdrop, "RewardGiven", false);
-  Button& close = button(backdrop, "CloseAdpopup",
-                         switches({{Ref<Object>(&backdrop), false},
-                                   {menu.AdNotready, false},
-                                   {menu.RewardGiven, false}}));
+  Button& close = button(
+      backdrop, "CloseAdpopup",
+      switches(
+          {{Ref<Object>(&backdrop), false}, {menu.AdNotready, false}, {menu.RewardGiven, false}}));
   close.addListener(bindRef(&menu, &MainMenu::CloseAdpopup));
 }
 

@@ -30,4 +30,9 @@ void GamePlaySoundManager::update() {
     backgroundMusic->volume = kMusicCapped;
 }
 
+void GamePlaySoundManager::PlayClick() {
+  GamePlaySoundManager* sounds = instance.get();
+  if (sounds && sounds->buttonClick) sounds->buttonClick->play();
+}
+
 }  // namespace Zorvat::RudezaGame

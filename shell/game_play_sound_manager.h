@@ -26,8 +26,11 @@ class GamePlaySoundManager : public platform::Component {
   platform::Ref<platform::AudioSource> MissionSuccess;
   platform::Ref<platform::AudioSource> CheckpointPass;
 
-  void awake() override;
-  void update() override;
+  void awake() override;   // claims the slot, starts the menu music, applies "Sound"
+  void update() override;  // caps the music volume
+
+  // The button click sound, when there is a sound manager.
+  static void PlayClick();
 };
 
 }  // namespace Zorvat::RudezaGame

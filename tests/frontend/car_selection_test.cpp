@@ -170,8 +170,8 @@ TEST_F(GarageTest, TestDriveAfterItsAdGoesStraightToModeSelectionWithTheCarUnown
     int car;
     const char* event;
   };
-  for (const Case& c : {Case{1, "Kelvor_TestDriveNoInappCar_1"},
-                        Case{8, "Kelvor_TestDriveInappCar_8"}}) {
+  for (const Case& c :
+       {Case{1, "Kelvor_TestDriveNoInappCar_1"}, Case{8, "Kelvor_TestDriveInappCar_8"}}) {
     prefs().setInt("CurrentActive", c.car);
     openGarage();
     tap("testDriveBtn");
@@ -231,9 +231,7 @@ TEST_F(GarageTest, CoinWithAdPaysAThousandWithoutAnAd) {
 }
 
 TEST_F(GarageTest, ShortSetUpIsLoggedOnce) {
-  openGarage([] {
-    garage().CarNames.pop_back();
-  });
+  openGarage([] { garage().CarNames.pop_back(); });
   EXPECT_TRUE(Log::contains(Log::Level::Error, "CarNames has 9 entries for 10 cars"));
   EXPECT_FALSE(carShown(0));
   tap("RightBtn");  // browsing an empty garage does nothing

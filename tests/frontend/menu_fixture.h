@@ -37,7 +37,7 @@ class MenuScenes : public ::testing::Test {
     scenes_.add("Boot", 0, [this] {
       auto services = testing_support::addGameServices(withAds_);
       ads_ = services.ads;
-      addSounds();
+      testing_support::addSoundManager();
       if (onBoot_) onBoot_();
     });
     scenes_.add("MainMenu", 2, scenes::buildMainMenuScene);
@@ -95,22 +95,6 @@ class MenuScenes : public ::testing::Test {
   std::function<void()> onBoot_;
 
  private:
-  void addSounds() {
-    Object& o = Object::create("GamePlaySoundManager");
-    auto& sounds = o.addComponent<GamePlaySoundManager>();
-    auto source = [&o](const std::string& name) {
-      auto& s = Object::create(name, &o).addComponent<AudioSource>();
-      s.clip = name;
-      return Ref<AudioSource>(&s);
-    };
-    sounds.buttonClick = source("buttonClick");
-    sounds.MainMenuBG = source("MainMenuBG");
-    sounds.PlayerAmbience = source("PlayerAmbience");
-    sounds.MobileRing = source("MobileRing");
-    sounds.MissionSuccess = source("MissionSuccess");
-    sounds.CheckpointPass = source("CheckpointPass");
-  }
-
   SceneRegistry scenes_;
   std::shared_ptr<PrefsStore> store_ = PrefsStore::memory();
   Ref<testing_support::RecordingAds> ads_;

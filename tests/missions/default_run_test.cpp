@@ -20,6 +20,21 @@ Played play(std::string_view source) {
   return testing_support::playGameScript(source);
 }
 
+// Where the last of `lines` stands in the trace, each found after the one
+// before; npos (and a failure naming the line) when one is missing.
+size_t findInOrder(const std::string& trace, const std::vector<std::string>& lines) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = trace.find(line, at);
+    if (found == std::string::npos) {
+      ADD_FAILURE() << "missing, or out of order: " << line << "\n" << trace;
+      return found;
+    }
+    at = found;
+  }
+  return at;
+}
+
 // The default run rides the road of one mission: the call, a checkpoint
 // mission driven through, the reward doubled and paid.
 TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
@@ -36,12 +51,8 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
       "text resultText \"Mission Completed!\"",
       "tap okButton",
   };
-  size_t at = 0;
-  for (const std::string& line : inOrder) {
-    const size_t found = run.out.find(line, at);
-    ASSERT_NE(found, std::string::npos) << "missing, or out of order: " << line << "\n" << run.out;
-    at = found;
-  }
+  const size_t at = findInOrder(run.out, inOrder);
+  ASSERT_NE(at, std::string::npos);
   std::smatch paid;
   const std::string rest = run.out.substr(at);
   ASSERT_TRUE(std::regex_search(rest, paid, std::regex(R"(coins (\d+) \+(\d+)\n)"))) << rest;
@@ -78,13 +89,7 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
         "event Kelvor_GetInCar1",
         "event Kelvor_CheckpointMissionSuccess",
     };
-    size_t at = 0;
-    for (const std::string& line : inOrder) {
-      const size_t found = run.out.find(line, at);
-      ASSERT_NE(found, std::string::npos)
-          << "run " << pass << ": missing, or out of order: " << line << "\n" << run.out;
-      at = found;
-    }
+    ASSERT_NE(findInOrder(run.out, inOrder), std::string::npos) << "run " << pass;
   }
   EXPECT_EQ(store->getInt("Car1"), 1);
   EXPECT_EQ(store->getString("PlayerName"), "Kim");

@@ -5,6 +5,7 @@
 
 #include "platform/audio.h"
 #include "shell/game_play_sound_manager.h"
+#include "tests/support/game_services.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -12,21 +13,6 @@ using testing_support::Harness;
 using Zorvat::RudezaGame::GamePlaySoundManager;
 
 namespace {
-
-void buildSounds() {
-  Object& o = Object::create("GamePlaySoundManager");
-  auto& sounds = o.addComponent<GamePlaySoundManager>();
-  auto source = [&o](const char* name) -> Ref<AudioSource> {
-    return Object::create(name, &o).addComponent<AudioSource>();
-  };
-  sounds.buttonClick = source("buttonClick");
-  sounds.MainMenuBG = source("MainMenuBG");
-  sounds.PlayerMusic = source("PlayerMusic");
-  sounds.PlayerAmbience = source("PlayerAmbience");
-  sounds.MobileRing = source("MobileRing");
-  sounds.MissionSuccess = source("MissionSuccess");
-  sounds.CheckpointPass = source("CheckpointPass");
-}
 
 TEST(GamePlaySoundManager, StartsMenuMusicAndCapsItsVolume) {
   struct Case {
@@ -42,7 +28,7 @@ TEST(GamePlaySoundManager, StartsMenuMusicAndCapsItsVolume) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored.value_or(-1));
     SceneRegistry scenes;
-    scenes.add("Boot", 0, buildSounds);
+    scenes.add("Boot", 0, [] { testing_support::addSoundManager(); });
     Harness h(&scenes);
     if (c.stored) h.prefs().setFloat("Sound", *c.stored);
     h.app().loadSceneNow("Boot");
@@ -60,7 +46,7 @@ TEST(GamePlaySoundManager, StartsMenuMusicAndCapsItsVolume) {
 
 TEST(GamePlaySoundManager, CapsWhicheverSourceHoldsTheMusicSlot) {
   SceneRegistry scenes;
-  scenes.add("Boot", 0, buildSounds);
+  scenes.add("Boot", 0, [] { testing_support::addSoundManager(); });
   Harness h(&scenes);
   h.app().loadSceneNow("Boot");
   auto& sounds = *GamePlaySoundManager::instance;

@@ -4,9 +4,11 @@
 
 #include <string>
 
+#include "platform/audio.h"
 #include "platform/object.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
 #include "tests/shell/recording_ads.h"
 
 namespace testing_support {
@@ -32,6 +34,26 @@ inline GameServices addGameServices(bool withAds) {
   }
   Object::create("Economy").addComponent<Zorvat::RudezaGame::Economy>();
   return {gm, ads};
+}
+
+// The sound manager with a source (named after it) in each slot the game plays.
+inline Zorvat::RudezaGame::GamePlaySoundManager& addSoundManager() {
+  using namespace platform;
+  Object& o = Object::create("GamePlaySoundManager");
+  auto& sounds = o.addComponent<Zorvat::RudezaGame::GamePlaySoundManager>();
+  auto source = [&o](const char* name) -> Ref<AudioSource> {
+    auto& s = Object::create(name, &o).addComponent<AudioSource>();
+    s.clip = name;
+    return s;
+  };
+  sounds.buttonClick = source("buttonClick");
+  sounds.MainMenuBG = source("MainMenuBG");
+  sounds.PlayerMusic = source("PlayerMusic");
+  sounds.PlayerAmbience = source("PlayerAmbience");
+  sounds.MobileRing = source("MobileRing");
+  sounds.MissionSuccess = source("MissionSuccess");
+  sounds.CheckpointPass = source("CheckpointPass");
+  return sounds;
 }
 
 // Scene lookups for tests: by name, active or not.
