@@ -218,13 +218,14 @@ void buildOpenWorld() {
   lm.GetinBtn = getin.object();
   mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
   mode.CarEnterVipText = child(getin.object(), "CarEnterVipText", false);
-  Button& switchCar = button(canvas, "SwitchCarBtn", "", getIn, false);
-  child(switchCar.object(), "Label").addComponent<Text>().setText("Switch");
-  image(switchCar.object(), "Icon");
-  lm.SwitchCarBtn = switchCar.object();
 
   Object& hud = child(canvas, "VehicleUIComponents", false);
   lm.VehicleUIComponents = hud;
+  // A switch only makes sense from a car: it goes with the driving HUD.
+  Button& switchCar = button(hud, "SwitchCarBtn", "", getIn, false);
+  child(switchCar.object(), "Label").addComponent<Text>().setText("Switch");
+  image(switchCar.object(), "Icon");
+  lm.SwitchCarBtn = switchCar.object();
   Button& getout =
       button(hud, "GetOutBtn", "", bindRef(handler, &ModeHandler::SwitchControll, false), false);
   lm.GetOutBtn = getout.object();
