@@ -18,6 +18,7 @@
 #include "platform/ui.h"
 #include "platform/vehicle.h"
 #include "scenes/car_body.h"
+#include "scenes/coin_pickups.h"
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
 #include "scenes/kit.h"
@@ -309,6 +310,7 @@ void buildOpenWorld() {
   lm.Cutscene->setActive(false);
   addMissions(lm, canvas, route);
   addRefillsAndWasted(lm, mode);
+  addCoinPickups();
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -2,12 +2,15 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include "app/default_script.h"
 #include "app/runner.h"
+#include "scenes/coin_pickups.h"
 #include "tests/support/run_script.h"
 
 namespace {
@@ -50,6 +53,15 @@ TEST(OpenWorldRuns, TheDefaultRunShowsACollisionCostingDamageAndACarReset) {
     return run.out.substr(from + at.size(), run.out.find(" facing", from) - from - at.size());
   };
   EXPECT_NE(position(before), position(moved)) << run.out;
+}
+
+TEST(OpenWorldRuns, TheDefaultRunDrivesThroughCoinPickups) {
+  const Played run = play(kDefaultScript);
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  const std::regex pickup(" coins \\d+ \\+" + std::to_string(scenes::kCoinPickupAmount) + "\n");
+  const auto pickups = std::distance(std::sregex_iterator(run.out.begin(), run.out.end(), pickup),
+                                     std::sregex_iterator());
+  EXPECT_GE(pickups, 2) << run.out;
 }
 
 TEST(OpenWorldRuns, DrivingIntoTheWaterReloadsTheOpenWorldThroughTheLoadingScreen) {
