@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/physics.h"
+#include "scenes/kit.h"
 #include "shell/coin_model.h"
 
 using namespace platform;
@@ -24,7 +25,7 @@ void addCoinPickups() {
   Object& root = Object::create("CoinPickups");
   int n = 0;
   for (const Vec3& at : kCoins) {
-    Object& coin = Object::create("CoinPickup" + std::to_string(n++), &root);
+    Object& coin = child(root, "CoinPickup" + std::to_string(n++));
     coin.transform().setPosition(at);
     auto& reach = coin.addComponent<SphereCollider>();
     reach.isTrigger = true;
