@@ -102,6 +102,16 @@ TEST_F(MainMenuTest, TheLadderPaysEachStepThenWrapsAndKeepsItsPlaceAcrossVisits)
   EXPECT_EQ(Analytics::count("Kelvor_StoreRewardGiven"), 3);
 }
 
+TEST_F(MainMenuTest, ALadderWithoutButtonsStillPaysItsVideo) {
+  boot("MainMenu", [] { menu().RewardBtns.clear(); });
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "video ladder has no buttons"));
+  tap("ShopOpen");
+  tap("VideoPressStore1000");
+  payLastAd();
+  EXPECT_EQ(coins(), 150 + 1000);
+  EXPECT_EQ(MainMenu::RewardCounter, 0);
+}
+
 TEST_F(MainMenuTest, FreeCoinsPayOnceForTheirAdEvenAfterTheMenuHasGone) {
   boot();
   tap("OpenAdpopup");
@@ -176,6 +186,32 @@ TEST_F(MainMenuTest, StoreLinksOpenTheListingAndTheDeveloperPage) {
   tap("onEXIT");
   EXPECT_TRUE(Device::quitRequested());
   EXPECT_EQ(Analytics::count("Kelvor_GameExitDone"), 1);
+}
+
+// Without the persistent game manager each screen says so once, and its
+// buttons skip the game manager's steps (no scene change through "Loading",
+// no event, no ad) without failing.
+TEST_F(MainMenuTest, WithoutAGameManagerEachScreenSaysSoOnceAndSkipsItsSteps) {
+  onBoot_ = [] { destroy(named("GameManager")); };
+  boot();
+  ASSERT_FALSE(GameManager::Instance);
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "MainMenu: no game manager"));
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "CarSelection: no game manager"));
+  for (const char* b : {"SettingOpen", "SettingClose", "PlayButton", "ProfilePannelOpen",
+                        "ProfilePannelClose", "GarageButton", "Home"})
+    tap(b);
+  h().runFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
+  EXPECT_EQ(Analytics::events().size(), 0u);
+
+  // The garage's drive loads mode selection at once, by the default scene table.
+  tap("driveBtn");
+  h().runFrames(2);
+  EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "ModeSelection: no game manager"));
+  tap("ModeSelectionBtn0");
+  h().runFrames(1);
+  EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
 }
 
 // Settings panel ------------------------------------------------------------
