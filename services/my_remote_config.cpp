@@ -1,7 +1,9 @@
 #include "services/my_remote_config.h"
 
 #include <cmath>
+#include <sstream>
 #include <string>
+#include <utility>
 
 #include "platform/analytics.h"
 #include "platform/app.h"
@@ -68,9 +70,10 @@ constexpr float kMinIntervalSeconds = 1;
 
 float clampedInterval(const std::string& key, float seconds) {
   if (std::isfinite(seconds) && seconds >= kMinIntervalSeconds) return seconds;
-  Log::warning("Remote interval '" + key + "' of " + std::to_string(seconds) + " s is below " +
-               std::to_string(static_cast<int>(kMinIntervalSeconds)) + " s: " +
-               std::to_string(static_cast<int>(kMinIntervalSeconds)) + " s is used");
+  std::ostringstream line;
+  line << "Remote interval '" << key << "' of " << seconds << " s is below " << kMinIntervalSeconds
+       << " s: " << kMinIntervalSeconds << " s is used";
+  Log::warning(line.str());
   return kMinIntervalSeconds;
 }
 
