@@ -72,7 +72,7 @@ std::string defaultPrefsPath() {
 // Trace -------------------------------------------------------------------------
 
 Trace::Trace(std::ostream& out) : out_(out) {
-  platform::Log::setSink([this](const platform::Log::Line& l) {
+  log_ = platform::Log::connectSink([this](const platform::Log::Line& l) {
     errorLines_ += l.level == platform::Log::Level::Error;
     line("log", std::string(platform::Log::levelName(l.level)) + " " + l.text);
   });
@@ -80,25 +80,25 @@ Trace::Trace(std::ostream& out) : out_(out) {
 
 Trace::~Trace() {
   detach();
-  platform::Log::setSink(nullptr);
+  platform::Log::disconnectSink(log_);
 }
 
 void Trace::attach(platform::App& app) {
   app_ = &app;
-  app.onSceneLoaded = [this](const std::string& name, int index) {
+  scene_ = app.onSceneLoaded.connect([this](const std::string& name, int index) {
     line("scene", name + " " + std::to_string(index));
-  };
-  platform::Analytics::setListener([this](const platform::Analytics::Event& e) {
+  });
+  event_ = platform::Analytics::onEvent().connect([this](const platform::Analytics::Event& e) {
     std::string detail = e.name;
     for (const auto& p : e.params) detail += " " + p.name + "=" + p.value;
     line("event", detail);
   });
-  app.service<platform::UiEvents>().onTextChanged = [this](const platform::Text& t) {
+  text_ = app.service<platform::UiEvents>().onTextChanged.connect([this](const platform::Text& t) {
     if (t.traced) line("text", t.object().name() + " \"" + escapeText(t.text()) + "\"");
-  };
+  });
   store_ = &app.prefs();
   wallet_ = store_->getInt(world::kWalletKey);
-  store_->onChange = [this](const std::string& key) {
+  walletChange_ = store_->onChange.connect([this](const std::string& key) {
     if (key != world::kWalletKey) return;
     const int balance = store_->getInt(world::kWalletKey);
     if (balance == wallet_) return;
@@ -106,16 +106,16 @@ void Trace::attach(platform::App& app) {
     wallet_ = balance;
     line("coins", std::to_string(balance) + " " + signedChange(change));
     if (onCoins) onCoins(balance, change);
-  };
+  });
   // "ad <request> <outcome>" lines: the ad stand-in's listener is hooked here.
 }
 
 void Trace::detach() {
   if (!app_) return;
-  app_->onSceneLoaded = nullptr;
-  platform::Analytics::setListener(nullptr);
-  app_->service<platform::UiEvents>().onTextChanged = nullptr;
-  store_->onChange = nullptr;
+  app_->onSceneLoaded.disconnect(scene_);
+  platform::Analytics::onEvent().disconnect(event_);
+  app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
+  store_->onChange.disconnect(walletChange_);
   store_ = nullptr;
   app_ = nullptr;
 }

@@ -12,6 +12,7 @@
 
 #include "app/script.h"
 #include "platform/fwd.h"
+#include "platform/signal.h"
 
 namespace runner {
 
@@ -70,6 +71,8 @@ class Trace {
   platform::App* app_ = nullptr;
   platform::PrefsStore* store_ = nullptr;
   int wallet_ = 0;
+  // Its listeners among any others on the hooks it reads.
+  platform::Connection log_, scene_, event_, text_, walletChange_;
 };
 
 struct PlayConfig {

@@ -12,7 +12,7 @@ namespace {
 
 struct AnalyticsState : AppService {
   std::vector<Analytics::Event> events;
-  std::function<void(const Analytics::Event&)> listener;
+  Signal<const Analytics::Event&> onEvent;
 };
 
 AnalyticsState& state() {
@@ -33,8 +33,8 @@ void Analytics::logEvent(const std::string& name, std::vector<Param> params) {
   AnalyticsState& s = state();
   Event event{name, std::move(params)};
   s.events.push_back(event);
-  // The listener gets its own copy: it may log events itself.
-  if (s.listener) s.listener(event);
+  // The listeners get their own copy: one may log events itself.
+  s.onEvent(event);
 }
 
 void Analytics::setCollectionEnabled(bool enabled) {
@@ -55,8 +55,8 @@ int Analytics::count(const std::string& name) {
       std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
 }
 
-void Analytics::setListener(std::function<void(const Event&)> listener) {
-  state().listener = std::move(listener);
+Signal<const Analytics::Event&>& Analytics::onEvent() {
+  return state().onEvent;
 }
 
 }  // namespace platform

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/signal.h"
+
 namespace platform {
 
 // The analytics SDK stand-in: records every event, in order, for the current
@@ -28,8 +30,8 @@ class Analytics {
 
   static const std::vector<Event>& events();
   static int count(const std::string& name);
-  // Observer (the runner's trace), told of each event after it is recorded.
-  static void setListener(std::function<void(const Event&)> listener);
+  // Told of each event after it is recorded; for the current run.
+  static Signal<const Event&>& onEvent();
 };
 
 }  // namespace platform

@@ -438,7 +438,7 @@ bool App::loadScene(const SceneDef& def) {
   beginBatch();
   if (def.build) def.build();
   endBatch();
-  if (onSceneLoaded) onSceneLoaded(def.name, def.buildIndex);
+  onSceneLoaded(def.name, def.buildIndex);
   return true;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/object.h"
 #include "platform/routine.h"
+#include "platform/signal.h"
 
 namespace platform {
 
@@ -90,7 +91,7 @@ class App {
   T& service();
 
   // Fired after each scene load with the scene's name and build index.
-  std::function<void(const std::string&, int)> onSceneLoaded;
+  Signal<const std::string&, int> onSceneLoaded;
 
   // Time state.
   struct TimeState {

@@ -8,7 +8,7 @@ namespace {
 struct LogState {
   std::mutex mutex;  // SDK stand-ins may log from their worker threads
   std::vector<Log::Line> lines;
-  std::function<void(const Log::Line&)> sink;
+  Signal<const Log::Line&> sinks;
 };
 LogState& state() {
   static LogState s;
@@ -25,7 +25,7 @@ void Log::write(Level level, std::string text) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.push_back({level, std::move(text)});
-  if (s.sink) s.sink(s.lines.back());
+  s.sinks(s.lines.back());
 }
 
 const std::vector<Log::Line>& Log::lines() {
@@ -45,10 +45,16 @@ void Log::clear() {
   s.lines.clear();
 }
 
-void Log::setSink(std::function<void(const Line&)> sink) {
+Connection Log::connectSink(std::function<void(const Line&)> sink) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  s.sink = std::move(sink);
+  return s.sinks.connect(std::move(sink));
+}
+
+void Log::disconnectSink(Connection sink) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  s.sinks.disconnect(sink);
 }
 
 const char* Log::levelName(Level level) {

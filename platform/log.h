@@ -5,10 +5,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/signal.h"
+
 namespace platform {
 
-// The engine's log. Lines are kept for tests; a sink (the runner) sees each
-// line as it is written.
+// The engine's log. Lines are kept for tests; sinks (the runner's trace) see
+// each line as it is written.
 class Log {
  public:
   enum class Level { Info, Warning, Error };
@@ -25,7 +27,9 @@ class Log {
   static const std::vector<Line>& lines();
   static bool contains(Level level, std::string_view fragment);
   static void clear();
-  static void setSink(std::function<void(const Line&)> sink);
+  // Sinks are told under the log's lock, so one never sees two lines at once.
+  static Connection connectSink(std::function<void(const Line&)> sink);
+  static void disconnectSink(Connection sink);
   static const char* levelName(Level level);
 
   // Lines written on the calling thread from now on go to `into` instead

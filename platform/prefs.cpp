@@ -60,7 +60,7 @@ void PrefsStore::deleteKey(const std::string& key) {
 
 void PrefsStore::changed(const std::string& key) {
   if (batchDepth_ == 0) {
-    if (onChange) onChange(key);
+    onChange(key);
   } else if (std::find(heard_.begin(), heard_.end(), key) == heard_.end()) {
     heard_.push_back(key);
   }
@@ -71,8 +71,7 @@ void PrefsStore::endBatch() {
   commit();
   std::vector<std::string> heard;
   heard.swap(heard_);
-  if (onChange)
-    for (const auto& key : heard) onChange(key);
+  for (const auto& key : heard) onChange(key);
 }
 
 PrefsStore::Batch::Batch() : Batch(App::current().prefs()) {}

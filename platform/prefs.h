@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/signal.h"
+
 namespace platform {
 
 // The persistent key-value store. Reads come from memory; every write is
@@ -73,7 +75,7 @@ class PrefsStore {
   };
 
   // Observer of every committed change (the runner's trace).
-  std::function<void(const std::string& key)> onChange;
+  Signal<const std::string&> onChange;
 
  protected:
   void load(std::string key, Value v) { values_[std::move(key)] = std::move(v); }

@@ -58,8 +58,7 @@ bool sendPointer(Object& object, void (PointerHandler::*hook)()) {
 void Text::setText(std::string text) {
   if (text == text_) return;
   text_ = std::move(text);
-  auto notify = App::current().service<UiEvents>().onTextChanged;
-  if (notify) notify(*this);
+  App::current().service<UiEvents>().onTextChanged(*this);
 }
 
 void Image::setFillAmount(float f) {

@@ -15,7 +15,7 @@ struct Color {
 
 // Observers of the UI that the runner's trace uses.
 struct UiEvents : AppService {
-  std::function<void(const class Text&)> onTextChanged;
+  Signal<const class Text&> onTextChanged;
 };
 
 class Text : public Component {

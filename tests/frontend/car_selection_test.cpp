@@ -88,11 +88,11 @@ TEST_F(GarageTest, BuyingWithCoinsNeedsTheWholePrice) {
     prefs().setInt("Bucks", c.balance);
     // The coins and the car are written together: a kill never keeps one alone.
     bool together = true;
-    prefs().onChange = [&](const std::string&) {
+    const platform::Connection heard = prefs().onChange.connect([&](const std::string&) {
       together = together && prefs().getInt("Car1") == 1 && prefs().getInt("Bucks") == 0;
-    };
+    });
     tap("buyWithCoinBtn");
-    prefs().onChange = nullptr;
+    prefs().onChange.disconnect(heard);
     EXPECT_TRUE(together) << c.name;
     EXPECT_EQ(coins(), c.bought ? 0 : c.balance) << c.name;
     EXPECT_EQ(prefs().getInt("Car1"), c.bought ? 1 : 0) << c.name;

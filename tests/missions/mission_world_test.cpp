@@ -218,14 +218,14 @@ TEST_F(Collection, DeliveringTheCarFillsAnEmptySlotForGood) {
   const std::string carKey = "CarForSlot" + std::to_string(slot->id);
   int heard = 0;
   bool together = true;
-  store_->onChange = [&](const std::string& key) {
+  const platform::Connection heardSlot = store_->onChange.connect([&](const std::string& key) {
     if (key != slotKey && key != carKey) return;
     ++heard;
     together = together && store_->getInt(slotKey) == 1 && store_->getInt(carKey, -1) == carId;
-  };
+  });
   teleport(slot->transform().position());
   h().runFrames(2);
-  store_->onChange = nullptr;
+  store_->onChange.disconnect(heardSlot);
   EXPECT_EQ(heard, 2);
   EXPECT_TRUE(together);
   EXPECT_EQ(store_->getInt("Slot" + std::to_string(slot->id)), 1);

@@ -76,7 +76,7 @@ TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {
   {
     testing_support::Harness h;
     std::vector<std::string> heard;
-    Analytics::setListener([&](const Analytics::Event& e) {
+    Analytics::onEvent().connect([&](const Analytics::Event& e) {
       heard.push_back(e.name);
       if (e.name == "ad_impression") Analytics::logEvent("nested");
     });

@@ -270,11 +270,11 @@ TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
 TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
   auto s = PrefsStore::openSqlite(path(), quick());
   std::vector<std::string> heard;
-  s->onChange = [&](const std::string& key) {
+  const Connection listener = s->onChange.connect([&](const std::string& key) {
     heard.push_back(key);
     // Observers hear of a key once all of its batch is in the file.
     EXPECT_TRUE(s->stored("Slot2") && s->stored("CarForSlot2")) << key;
-  };
+  });
   {
     PrefsStore::Batch batch(*s);
     s->setInt("Slot2", 1);
@@ -283,7 +283,7 @@ TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
   }
   EXPECT_EQ(heard, (std::vector<std::string>{"Slot2", "CarForSlot2"}));
 
-  s->onChange = nullptr;
+  s->onChange.disconnect(listener);
   Raw other(path());
   other.exec("BEGIN IMMEDIATE");
   {
@@ -301,7 +301,7 @@ TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
 TEST(PrefsMemory, NotifiesEachChange) {
   auto s = PrefsStore::memory();
   std::vector<std::string> seen;
-  s->onChange = [&](const std::string& k) { seen.push_back(k); };
+  s->onChange.connect([&](const std::string& k) { seen.push_back(k); });
   s->setInt("A", 1);
   s->deleteKey("A");
   s->deleteKey("A");

@@ -68,9 +68,8 @@ TEST(ButtonClick, ListenersRunInOrderOverTheListAsItWasAtTheTap) {
 TEST(Text, NotifiesOnlyWhenTheContentChanges) {
   testing_support::Harness h;
   std::vector<std::string> seen;
-  App::current().service<UiEvents>().onTextChanged = [&](const Text& t) {
-    seen.push_back(t.text());
-  };
+  App::current().service<UiEvents>().onTextChanged.connect(
+      [&](const Text& t) { seen.push_back(t.text()); });
   Text& text = Object::create("Coins").addComponent<Text>();
   text.setText("");
   text.setText("100");

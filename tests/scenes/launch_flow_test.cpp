@@ -27,13 +27,14 @@ struct SceneVisit {
 // Plays the launch from the entry scene until "MainMenu" shows.
 std::vector<SceneVisit> launch(Harness& h) {
   std::vector<SceneVisit> visits;
-  h.app().onSceneLoaded = [&](const std::string& name, int) {
-    visits.push_back({name, h.app().time.unscaledTime});
-  };
+  const platform::Connection heard =
+      h.app().onSceneLoaded.connect([&](const std::string& name, int) {
+        visits.push_back({name, h.app().time.unscaledTime});
+      });
   h.app().loadSceneNow(0);
   h.runUntil([] { return SceneManager::activeSceneName() == "MainMenu"; }, 40);
   h.runFrames(1);
-  h.app().onSceneLoaded = nullptr;
+  h.app().onSceneLoaded.disconnect(heard);
   return visits;
 }
 

@@ -49,9 +49,9 @@ class UpdateCheck : public ::testing::Test {
   }
 
   void launch() {
-    h.app().onSceneLoaded = [this](const std::string& name, int) {
+    h.app().onSceneLoaded.connect([this](const std::string& name, int) {
       loads.push_back({name, h.app().time.unscaledTime});
-    };
+    });
     h.app().loadSceneNow(0);
     h.runFrames(1);
   }

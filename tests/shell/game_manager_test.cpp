@@ -96,9 +96,9 @@ TEST_F(GameManagerTest, FirstLaunchGrantsCoinsOnceAndEveryStartSetsTheDevice) {
     // The marker and the coins are written together: a kill never keeps the
     // marker without the coins.
     bool together = true;
-    store->onChange = [&](const std::string&) {
+    store->onChange.connect([&](const std::string&) {
       together = together && store->hasKey("FisrtLaunch") && store->getInt("Bucks") == c.bucks;
-    };
+    });
     boot(store);
     EXPECT_TRUE(together);
     EXPECT_EQ(store->getInt("Bucks"), c.bucks);
