@@ -48,7 +48,8 @@ where ParkedCar1
 # Walk to that car, get in, drive into the barrier south of the start (the car
 # stops at it and the hit costs damage), reset the car to a free side, back
 # away from the barrier it still faces, drive across the east road through the
-# traffic to the car parked there, show the fuel left, get out.
+# traffic to the car parked there, show the fuel left, get out: the switch
+# to that car goes with the car.
 walk-to ParkedCar1
 tap GetinBtn
 wait 1
@@ -62,8 +63,10 @@ press Brake
 wait 1.5
 release Brake
 drive-to ParkedCar5
+expect-active SwitchCarBtn
 fill FuelBar
 tap GetOutBtn
+expect-hidden SwitchCarBtn
 wait 1
 
 # A mission: back in the car, the phone rings once the driving time reaches
