@@ -78,6 +78,25 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Online with no remote file: both fetches fail, the holder falls back, the
+// update check waits and the start-up timer leaves the splash at 10 s.
+TEST_F(RemoteRun, WithoutARemoteFileBothFetchesFailAndTheStartUpTimerLeaves) {
+  const Outcome r = run({"--script", file("launch.script",
+                                          "expect-scene Splash\n"
+                                          "wait 10.5\n"
+                                          "expect-scene LaunchLoading\n")});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  size_t at = 0;
+  for (const char* line :
+       {"log info Internet connection available.", "log info Fetch failed for unknown reason",
+        "log info App services initialized", "log info RemoteConfig configured and ready!",
+        "log info Fetching data...", "log info Fetch encountered an error.",
+        "log info RemoteConfig Fetch failed.", "10.033 scene LaunchLoading 1"}) {
+    at = r.out.find(line, at);
+    ASSERT_NE(at, std::string::npos) << line << "\n" << r.out;
+  }
+}
+
 // A value of the wrong type is left out, so its key takes the missing path:
 // a missing interval is a read error and the holder falls back.
 TEST_F(RemoteRun, AWrongTypedValueIsLoggedAndLeftOutAndTheOthersStand) {
