@@ -9,7 +9,6 @@
 #include "gameplay/level_manager.h"
 #include "gameplay/mode_handler.h"
 #include "gameplay/player_car.h"
-#include "gameplay/touch_input_button.h"
 #include "missions/path_drawer.h"
 #include "platform/character.h"
 #include "platform/physics.h"
@@ -19,6 +18,7 @@
 #include "platform/vehicle.h"
 #include "scenes/car_body.h"
 #include "scenes/coin_pickups.h"
+#include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
 #include "scenes/kit.h"
@@ -122,17 +122,8 @@ Template trafficCar(int model) {
   }};
 }
 
-}  // namespace
-
-void buildOpenWorld() {
-  Object& hub = Object::create("LevelManager");
-  auto& lm = hub.addComponent<LevelManager>();
-  Object& modeObject = Object::create("ModeHandler");
-  auto& mode = modeObject.addComponent<ModeHandler>();
-  lm.CarSettings = &VehicleSettings::instance();
-  mode.CarSettings = &VehicleSettings::instance();
-
-  // Environment and the parked cars of the world.
+// Environment and the parked cars of the world.
+void addCars(LevelManager& lm, ModeHandler& mode) {
   Object& env = Object::create("Env");
   env.setActive(false);  // the level manager switches it on
   lm.Env = env;
@@ -155,8 +146,10 @@ void buildOpenWorld() {
   lm.FreedummyCars = {parkedCar(1), parkedCar(2), parkedCar(3)};
   for (const Parked& p : kWorldCars)
     instantiate(lm.dummyCars[p.id], p.position, Quat::euler(0, p.heading, 0));
+}
 
-  // The walking character, its camera, its controls and the dog.
+// The walking character, its camera, its controls and the dog.
+Object& addWalker(LevelManager& lm, ModeHandler& mode) {
   Object& corvin = buildWalkingCharacter("Corvin");
   corvin.setLayer(world::kWalkerLayer);
   corvin.transform().setPosition(kPlayerStart);
@@ -180,18 +173,23 @@ void buildOpenWorld() {
   auto& route = path.addComponent<PathDrawer>();
   route.player = corvin;
   mode.Path = route;
+  return corvin;
+}
 
-  // Traffic.
+// Traffic on its loop, spawned around the walking camera.
+void addTraffic(LevelManager& lm, ModeHandler& mode) {
   Object& traffic = Object::create("trafic");
   auto& spawner = traffic.addComponent<TrafficSpawner>();
   spawner.waypoints = kTrafficLoop;
   for (int m = 0; m < kTrafficModels; ++m) spawner.carTemplates.push_back(trafficCar(m));
-  spawner.mainCamera = walkCam;
+  spawner.mainCamera = lm.WalkCamera;
   lm.trafic = traffic;
   lm.Spawner = spawner;
   mode.Spawner = spawner;
+}
 
-  // The car camera rig, off until a car is entered.
+// The car camera rig, off until a car is entered.
+Object& addCarCamera(LevelManager& lm, ModeHandler& mode) {
   Object& rig = Object::create("_carCamera");
   rig.setTag(world::kMainCameraTag);
   auto& vehicleCam = rig.addComponent<VehicleCamera>();
@@ -201,114 +199,38 @@ void buildOpenWorld() {
   lm.car_camera = vehicleCam;
   lm.DriveCamera = driveCam;
   mode.vehicleCam = vehicleCam;
+  return rig;
+}
 
-  // Pictures the buttons take.
-  Object& sprites = Object::create("Sprites");
-  sprites.setActive(false);
-  lm.GetinCarPng = image(sprites, "GetinCarPng", "GetInCar");
-  lm.carSwitchPng = image(sprites, "carSwitchPng", "SwitchCar");
-  lm.GetOutCarPng = image(sprites, "GetOutCarPng", "GetOutCar");
-  lm.LowDamagePngCar = image(sprites, "LowDamagePngCar", "LowDamageCar");
-
-  // The HUD: the buttons shown on foot next to a parked car, and the driving HUD.
-  Object& canvas = Object::create("GameplayCanvas");
-  canvas.addComponent<Canvas>();
-  Ref<ModeHandler> handler(&mode);
-  auto getIn = bindRef(handler, &ModeHandler::SwitchControll, true);
-  Button& getin = button(canvas, "GetinBtn", "", getIn, false);
-  lm.GetinBtn = getin.object();
-  mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
-  mode.CarEnterVipText = child(getin.object(), "CarEnterVipText", false);
-
-  Object& hud = child(canvas, "VehicleUIComponents", false);
-  lm.VehicleUIComponents = hud;
-  // A switch only makes sense from a car: it goes with the driving HUD.
-  Button& switchCar = button(hud, "SwitchCarBtn", "", getIn, false);
-  child(switchCar.object(), "Label").addComponent<Text>().setText("Switch");
-  image(switchCar.object(), "Icon");
-  lm.SwitchCarBtn = switchCar.object();
-  Button& getout =
-      button(hud, "GetOutBtn", "", bindRef(handler, &ModeHandler::SwitchControll, false), false);
-  lm.GetOutBtn = getout.object();
-  lm.FuelBar = image(hud, "FuelBar", "Fuel");
-  lm.DamageBar = image(hud, "DamageBar", "Damage");
-  lm.SpeedFill = image(hud, "SpeedFill", "Speed");
-  lm.SpeedFill->setFillAmount(0);
-  lm.NosFill = image(hud, "NosFill", "Nos");
-  Object& lowFuel = child(hud, "LowFuel");
-  lowFuel.addComponent<Image>().sprite = "LowFuel";
-  auto& lowFuelAnim = lowFuel.addComponent<Animator>();
-  lowFuelAnim.setEnabled(false);
-  lm.lowFuelAnim = lowFuelAnim;
-  Object& lowDamage = child(hud, "LowDamage");
-  lowDamage.addComponent<Image>().sprite = "LowDamage";
-  auto& lowDamageAnim = lowDamage.addComponent<Animator>();
-  lowDamageAnim.setEnabled(false);
-  lm.lowDamageAnim = lowDamageAnim;
-  lm.FuelWarning = child(hud, "FuelWarning", false);
-  lm.DamageWarning = child(hud, "DamageWarning", false);
-  Ref<LevelManager> level(&lm);
-  button(hud, "NosButton", "Nos", bindRef(level, &LevelManager::NosInput));
-  Object& nosCount = child(hud, "CarNosCounterText");
-  nosCount.addComponent<Text>().setText(std::to_string(lm.NosCounter));
-  lm.CarNosCounterText = nosCount.getComponent<Text>();
-  Object& nosAd = child(hud, "CarNosAdText", false);
-  nosAd.addComponent<Text>().setText("Watch Ad for NOS");
-  lm.CarNosAdText = nosAd;
-  lm.CarRampPng = child(hud, "CarRampPng", false);
-  lm.RampButton = child(hud, "RampButton");
-  lm.JumpButton = child(hud, "JumpButton");
-
-  Object& controls = child(canvas, "carController", false);
-  auto& touch = controls.addComponent<TouchControls>();
-  holdButton(controls, "Throttle", touch.throttle, lm.DriveBtns);
-  holdButton(controls, "Brake", touch.brake, lm.DriveBtns);
-  holdButton(controls, "EBrake", touch.handbrake, lm.DriveBtns);
-  holdButton(controls, "Left", touch.steerLeft, lm.DriveBtns);
-  holdButton(controls, "Right", touch.steerRight, lm.DriveBtns);
-  lm.carController = controls;
-
-  // Effects the mode swaps between their on-foot and in-car versions.
+// Effects the mode swaps between their on-foot and in-car versions.
+void addEffects(LevelManager& lm) {
   Object& effects = Object::create("Effects");
   lm.MoneyAnim = child(effects, "MoneyAnim", false);
   lm.MoneyParticle = child(effects, "MoneyParticle", false);
   lm.MoneyParticleCar = child(effects, "MoneyParticleCar", false);
   lm.nosParticles = child(effects, "nosParticles", false);
   lm.nosParticlesCar = child(effects, "nosParticlesCar", false);
+}
 
-  // Popups and panels.
-  Object& adPanel = child(canvas, "AdPannel", false);
-  lm.AdPannel = adPanel;
-  Object& fuelPopup = child(adPanel, "AdPopupFuel", false);
-  lm.AdPopupFuel = fuelPopup;
-  child(fuelPopup, "Title").addComponent<Text>().setText("Out of Fuel");
-  lm.FuelFillPng = image(fuelPopup, "FuelFillPng", "Fuel");
-  lm.ContinueFuel = child(fuelPopup, "ContinueFuel", false);
-  Object& damagePopup = child(adPanel, "AdPopupDamage", false);
-  lm.AdPopupDamage = damagePopup;
-  child(damagePopup, "Title").addComponent<Text>().setText("Car Damaged");
-  lm.DamageFillPng = image(damagePopup, "DamageFillPng", "Damage");
-  lm.ContinueDamage = child(damagePopup, "ContinueDamage", false);
-  lm.AdNotready = child(adPanel, "AdNotready", false);
+}  // namespace
 
-  Object& pause = child(canvas, "PauseScreen", false);
-  lm.PauseScreen = pause;
-  for (int i = 0; i < 3; ++i) {
-    mode.GraphicsPressBtns.emplace_back(&child(pause, "GraphicsPress" + std::to_string(i)));
-    mode.ControlsPressBtns.emplace_back(&child(pause, "ControlsPress" + std::to_string(i)));
-  }
-  mode.HomeButton = child(pause, "HomeButton");
-  lm.GameObjectivePanel = child(canvas, "GameObjectivePanel", false);
-  lm.WastedPanelPlayer = child(canvas, "WastedPanelPlayer", false);
-  lm.WastedPanelCar = child(canvas, "WastedPanelCar", false);
-  lm.WastedPanel = lm.WastedPanelPlayer;
-  lm.WastedCameraPlayer = child(corvin, "WastedCameraPlayer", false);
-  lm.WastedCameraCar = child(rig, "WastedCameraCar", false);
-  lm.WastedCamera = lm.WastedCameraPlayer;
-  lm.BlackScreen = child(canvas, "BlackScreen", false);
-  lm.Cutscene = Object::create("Cutscene");
-  lm.Cutscene->setActive(false);
-  addMissions(lm, canvas, route);
+void buildOpenWorld() {
+  Object& hub = Object::create("LevelManager");
+  auto& lm = hub.addComponent<LevelManager>();
+  Object& modeObject = Object::create("ModeHandler");
+  auto& mode = modeObject.addComponent<ModeHandler>();
+  lm.CarSettings = &VehicleSettings::instance();
+  mode.CarSettings = &VehicleSettings::instance();
+
+  // In this order: objects are created, and so updated, as they come.
+  addCars(lm, mode);
+  Object& walker = addWalker(lm, mode);
+  addTraffic(lm, mode);
+  Object& carRig = addCarCamera(lm, mode);
+  Object& canvas = addHud(lm, mode);
+  addEffects(lm);
+  addPopups(lm, mode, canvas, walker, carRig);
+  addMissions(lm, canvas, *mode.Path);
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
 

@@ -1,0 +1,122 @@
+#include "scenes/gameplay_hud.h"
+
+#include <string>
+
+#include "gameplay/level_manager.h"
+#include "gameplay/mode_handler.h"
+#include "platform/render.h"
+#include "platform/ui.h"
+#include "platform/vehicle.h"
+#include "scenes/kit.h"
+
+using namespace platform;
+using Zorvat::RudezaGame::LevelManager;
+using Zorvat::RudezaGame::ModeHandler;
+
+namespace scenes {
+
+Object& addHud(LevelManager& lm, ModeHandler& mode) {
+  // Pictures the buttons take.
+  Object& sprites = Object::create("Sprites");
+  sprites.setActive(false);
+  lm.GetinCarPng = image(sprites, "GetinCarPng", "GetInCar");
+  lm.carSwitchPng = image(sprites, "carSwitchPng", "SwitchCar");
+  lm.GetOutCarPng = image(sprites, "GetOutCarPng", "GetOutCar");
+  lm.LowDamagePngCar = image(sprites, "LowDamagePngCar", "LowDamageCar");
+
+  // The HUD: the buttons shown on foot next to a parked car, and the driving HUD.
+  Object& canvas = Object::create("GameplayCanvas");
+  canvas.addComponent<Canvas>();
+  Ref<ModeHandler> handler(&mode);
+  auto getIn = bindRef(handler, &ModeHandler::SwitchControll, true);
+  Button& getin = button(canvas, "GetinBtn", "", getIn, false);
+  lm.GetinBtn = getin.object();
+  mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
+  mode.CarEnterVipText = child(getin.object(), "CarEnterVipText", false);
+
+  Object& hud = child(canvas, "VehicleUIComponents", false);
+  lm.VehicleUIComponents = hud;
+  // A switch only makes sense from a car: it goes with the driving HUD.
+  Button& switchCar = button(hud, "SwitchCarBtn", "", getIn, false);
+  child(switchCar.object(), "Label").addComponent<Text>().setText("Switch");
+  image(switchCar.object(), "Icon");
+  lm.SwitchCarBtn = switchCar.object();
+  Button& getout =
+      button(hud, "GetOutBtn", "", bindRef(handler, &ModeHandler::SwitchControll, false), false);
+  lm.GetOutBtn = getout.object();
+  lm.FuelBar = image(hud, "FuelBar", "Fuel");
+  lm.DamageBar = image(hud, "DamageBar", "Damage");
+  lm.SpeedFill = image(hud, "SpeedFill", "Speed");
+  lm.SpeedFill->setFillAmount(0);
+  lm.NosFill = image(hud, "NosFill", "Nos");
+  Object& lowFuel = child(hud, "LowFuel");
+  lowFuel.addComponent<Image>().sprite = "LowFuel";
+  auto& lowFuelAnim = lowFuel.addComponent<Animator>();
+  lowFuelAnim.setEnabled(false);
+  lm.lowFuelAnim = lowFuelAnim;
+  Object& lowDamage = child(hud, "LowDamage");
+  lowDamage.addComponent<Image>().sprite = "LowDamage";
+  auto& lowDamageAnim = lowDamage.addComponent<Animator>();
+  lowDamageAnim.setEnabled(false);
+  lm.lowDamageAnim = lowDamageAnim;
+  lm.FuelWarning = child(hud, "FuelWarning", false);
+  lm.DamageWarning = child(hud, "DamageWarning", false);
+  Ref<LevelManager> level(&lm);
+  button(hud, "NosButton", "Nos", bindRef(level, &LevelManager::NosInput));
+  Object& nosCount = child(hud, "CarNosCounterText");
+  nosCount.addComponent<Text>().setText(std::to_string(lm.NosCounter));
+  lm.CarNosCounterText = nosCount.getComponent<Text>();
+  Object& nosAd = child(hud, "CarNosAdText", false);
+  nosAd.addComponent<Text>().setText("Watch Ad for NOS");
+  lm.CarNosAdText = nosAd;
+  lm.CarRampPng = child(hud, "CarRampPng", false);
+  lm.RampButton = child(hud, "RampButton");
+  lm.JumpButton = child(hud, "JumpButton");
+
+  Object& controls = child(canvas, "carController", false);
+  auto& touch = controls.addComponent<TouchControls>();
+  holdButton(controls, "Throttle", touch.throttle, lm.DriveBtns);
+  holdButton(controls, "Brake", touch.brake, lm.DriveBtns);
+  holdButton(controls, "EBrake", touch.handbrake, lm.DriveBtns);
+  holdButton(controls, "Left", touch.steerLeft, lm.DriveBtns);
+  holdButton(controls, "Right", touch.steerRight, lm.DriveBtns);
+  lm.carController = controls;
+  return canvas;
+}
+
+void addPopups(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walker,
+               Object& carRig) {
+  Object& adPanel = child(canvas, "AdPannel", false);
+  lm.AdPannel = adPanel;
+  Object& fuelPopup = child(adPanel, "AdPopupFuel", false);
+  lm.AdPopupFuel = fuelPopup;
+  child(fuelPopup, "Title").addComponent<Text>().setText("Out of Fuel");
+  lm.FuelFillPng = image(fuelPopup, "FuelFillPng", "Fuel");
+  lm.ContinueFuel = child(fuelPopup, "ContinueFuel", false);
+  Object& damagePopup = child(adPanel, "AdPopupDamage", false);
+  lm.AdPopupDamage = damagePopup;
+  child(damagePopup, "Title").addComponent<Text>().setText("Car Damaged");
+  lm.DamageFillPng = image(damagePopup, "DamageFillPng", "Damage");
+  lm.ContinueDamage = child(damagePopup, "ContinueDamage", false);
+  lm.AdNotready = child(adPanel, "AdNotready", false);
+
+  Object& pause = child(canvas, "PauseScreen", false);
+  lm.PauseScreen = pause;
+  for (int i = 0; i < 3; ++i) {
+    mode.GraphicsPressBtns.emplace_back(&child(pause, "GraphicsPress" + std::to_string(i)));
+    mode.ControlsPressBtns.emplace_back(&child(pause, "ControlsPress" + std::to_string(i)));
+  }
+  mode.HomeButton = child(pause, "HomeButton");
+  lm.GameObjectivePanel = child(canvas, "GameObjectivePanel", false);
+  lm.WastedPanelPlayer = child(canvas, "WastedPanelPlayer", false);
+  lm.WastedPanelCar = child(canvas, "WastedPanelCar", false);
+  lm.WastedPanel = lm.WastedPanelPlayer;
+  lm.WastedCameraPlayer = child(walker, "WastedCameraPlayer", false);
+  lm.WastedCameraCar = child(carRig, "WastedCameraCar", false);
+  lm.WastedCamera = lm.WastedCameraPlayer;
+  lm.BlackScreen = child(canvas, "BlackScreen", false);
+  lm.Cutscene = Object::create("Cutscene");
+  lm.Cutscene->setActive(false);
+}
+
+}  // namespace scenes
