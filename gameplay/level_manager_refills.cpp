@@ -97,8 +97,16 @@ void LevelManager::OpenAdpopup(bool reward) {
 void LevelManager::ShowAD() {
   if (AdRequests* ads = GameManager::AdsOrNull(); ads && !onetimeRewardAd) {
     onetimeRewardAd = true;
-    // The reward may come after the scene has gone.
-    ads->ShowRewardedWithMediation(this, bindRef(this, &LevelManager::Success));
+    // The reward may come after the scene has gone, or after its panel was
+    // closed (a cash refill): then it refills nothing and lets no other
+    // popup's stopped game go.
+    ads->ShowRewardedWithMediation(this, [self = Ref<LevelManager>(this)] {
+      if (!self) return;
+      if (shown(self->rewardBool ? self->AdPopupFuel : self->AdPopupDamage))
+        self->Success();
+      else
+        self->onetimeRewardAd = false;
+    });
   }
   GamePlaySoundManager::PlayClick();
 }

@@ -196,6 +196,25 @@ TEST_F(Refills, SuccessAfterAnEmptyTankFillsItAndLetsTheGameGoOn) {
   EXPECT_EQ(adCount("rewarded"), 2);
 }
 
+TEST_F(Refills, SuccessArrivingAfterItsPanelClosedLeavesTheGameAsItIs) {
+  drive();
+  emptyTank();
+  lm().ShowAD();
+  Prefs::setInt("Bucks", 1000);
+  ASSERT_TRUE(press(fuelPanel().CashButton));
+  h().runFor(2.1);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  lm().FuelBar->setFillAmount(0.5f);
+  Time::setTimeScale(0.05f);  // another popup is up
+  lm().PopupOn = true;
+  reward();
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+  EXPECT_TRUE(lm().PopupOn);
+  EXPECT_FLOAT_EQ(lm().FuelBar->fillAmount(), 0.5f);
+  lm().ShowAD();
+  EXPECT_EQ(adCount("rewarded"), 2) << "the next refill can ask again";
+}
+
 TEST_F(Refills, SuccessAfterAWreckRepairsTheCarWhateverTheHudAskedBefore) {
   drive();
   lm().OpenAdpopup(true);  // full tank: nothing opens, but fuel is recorded
