@@ -129,6 +129,7 @@ void appUpdationCheck::showFetchData() {
     return;
   }
   if (older(*installedParts, *liveParts)) {
+    if (!updateDialogueBox) Log::warning("appUpdationCheck: no update dialog (updateDialogueBox)");
     setActive(updateDialogueBox, true);  // never hidden again
     return;
   }
