@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -93,6 +94,10 @@ class ModeHandler : public platform::Component {
   bool oneTimeRewardedAd = false;
   bool onetimeRampSpwanBool = false;
   bool oneTimeDog = false;
+  // Bumped at each opening and close of the speed panel, so that a late 2x
+  // reward finds its panel gone; set once its reward has doubled.
+  std::uint64_t speedPanel_ = 0;
+  bool speedDoubled_ = false;
 
  public:
   void awake() override;
@@ -117,6 +122,14 @@ class ModeHandler : public platform::Component {
   // The car radio's own behaviour is not built yet.
   void RadioOn() {}
   void RadioOff() {}
+
+  // The speed-camera reward panel; opened by the capture display's flash.
+  void SpeedCameraUI();
+  void SpeedTwoXButton();
+  void RewardTwoXSuccess();  // acts only on the open panel, once
+  void SpeedNothanksPress();
+  void SpeedCameraUIOFF();
+  platform::Routine _SpeedCameraOFFDelay();
 
  private:
   void EntryAd(DummyCar& car);

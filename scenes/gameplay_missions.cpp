@@ -14,6 +14,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "scenes/kit.h"
+#include "scenes/reward_panel.h"
 #include "shell/coins.h"
 #include "shell/world.h"
 
@@ -63,14 +64,6 @@ constexpr float kWorldHalf = 300;
 constexpr float kGroundTop = -0.05f;
 constexpr float kGroundDepth = 1;
 
-// Shows `target` each time its own object is shown: the panel offers no
-// thanks with every 2x button, though the director only ever hides it.
-class ShownWith : public Component {
- public:
-  Ref<Object> target;
-  void onEnable() override { setActive(target, true); }
-};
-
 Object& place(const std::string& name, Vec3 position, float heading = 0, Object* parent = nullptr) {
   Object& o = Object::create(name, parent);
   o.transform().setPositionAndRotation(position, Quat::euler(0, heading, 0));
@@ -111,26 +104,17 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   Object& result = child(canvas, "missionResultPanel", false);
   missions.missionResultPanel = result;
   missions.resultText = text(result, "resultText");
-  // The figure moves every frame of its count; the payout shows in the wallet.
-  missions.MissionRewardText = text(result, "MissionRewardText", "0", true, false);
-  auto& ring = child(result, "MissionRewardTwoXTimerFill").addComponent<Image>();
-  ring.sprite = "TimerRing";
-  missions.MissionRewardTwoXTimerFill = ring;
-  // No thanks rides on the 2x button, so it comes and goes with it.
-  Button& twoX = button(result, "MissionTwoXButton",
-                        bindRef(director, &MissionSystem::MissionTwoXButtonPress), false);
-  missions.MissionTwoXButton = twoX.object();
-  Button& noThanks = button(twoX.object(), "MissionNothanksButton",
-                            bindRef(director, &MissionSystem::MissionNothanksPress));
-  missions.MissionNothanksButton = noThanks.object();
-  twoX.object().addComponent<ShownWith>().target = noThanks.object();
-  // The continue control is the close button; the director wires it itself.
-  Object& carryOn = child(result, "MissionContinueButton", false);
-  missions.MissionContinueButton = carryOn;
-  missions.okButton = button(carryOn, "okButton");
-  Object& taken = child(result, "MissionRewardTakenText", false);
-  taken.addComponent<Text>().setText("Reward Collected");
-  missions.MissionRewardTakenText = taken;
+  RewardPanel reward =
+      rewardPanel(result, "Mission", bindRef(director, &MissionSystem::MissionTwoXButtonPress),
+                  bindRef(director, &MissionSystem::MissionNothanksPress), {});
+  missions.MissionRewardText = reward.figure;
+  missions.MissionRewardTwoXTimerFill = reward.ring;
+  missions.MissionTwoXButton = reward.twoX;
+  missions.MissionNothanksButton = reward.noThanks;
+  // The continue control holds the close button; the director wires it itself.
+  missions.MissionContinueButton = reward.carryOn;
+  missions.okButton = button(*reward.carryOn, "okButton");
+  missions.MissionRewardTakenText = reward.taken;
 }
 
 void buildCheckpointSets(MissionSystem& missions) {

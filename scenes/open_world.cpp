@@ -22,6 +22,7 @@
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
 #include "scenes/kit.h"
+#include "scenes/speed_cameras.h"
 #include "shell/world.h"
 
 using namespace platform;
@@ -233,6 +234,7 @@ void buildOpenWorld() {
   addMissions(lm, canvas, *mode.Path);
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
+  addSpeedCameras(lm, mode, canvas);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -35,4 +35,10 @@ void GamePlaySoundManager::PlayClick() {
   if (sounds && sounds->buttonClick) sounds->buttonClick->play();
 }
 
+void GamePlaySoundManager::PauseAllButMusic() {
+  AudioListener::setPause(true);
+  GamePlaySoundManager* sounds = instance.get();
+  if (sounds && sounds->backgroundMusic) sounds->backgroundMusic->ignoreListenerPause = true;
+}
+
 }  // namespace Zorvat::RudezaGame

@@ -31,6 +31,9 @@ class GamePlaySoundManager : public platform::Component {
 
   // The button click sound, when there is a sound manager.
   static void PlayClick();
+  // The global sound pause, with the music slot's source exempt from it (for
+  // good: nothing lifts an exemption).
+  static void PauseAllButMusic();
 };
 
 }  // namespace Zorvat::RudezaGame

@@ -43,6 +43,7 @@ struct WorldBoot {
   bool ads = true;
   int memoryMb = 4096;
   int carToSpawn = 0;
+  bool sounds = false;  // the sound manager, with its slots and three stations
 };
 
 // The open world on top of those services.
@@ -54,6 +55,7 @@ class OpenWorld : public ::testing::Test {
     scenes_.add("Boot", 0, [this] {
       auto services = testing_support::addGameServices(boot_.ads);
       services.gameManager.carToSpawn = boot_.carToSpawn;
+      if (boot_.sounds) testing_support::addSoundManager();
       ads_ = services.ads;
     });
     scenes_.add("GamePlay", 3, scenes::buildGamePlayScene);

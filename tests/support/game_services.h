@@ -53,6 +53,8 @@ inline Zorvat::RudezaGame::GamePlaySoundManager& addSoundManager() {
   sounds.MobileRing = source("MobileRing");
   sounds.MissionSuccess = source("MissionSuccess");
   sounds.CheckpointPass = source("CheckpointPass");
+  for (const char* station : {"GameplayBg0", "GameplayBg1", "GameplayBg2"})
+    sounds.GameplayBgs.push_back(source(station));
   return sounds;
 }
 
