@@ -13,6 +13,7 @@ namespace {
 // App::step clamps a frame to 1/3 s; a slower step would stretch time.
 constexpr int kMinFps = 3;
 constexpr int kMaxFps = 1000;
+constexpr int kMaxMonkey = 100000000;
 
 template <class Int>
 std::optional<Int> parseInteger(std::string_view text) {
@@ -80,6 +81,18 @@ const std::vector<OptionEntry>& optionTable() {
            return n + " needs a whole number from " + std::to_string(kMinFps) + " to " +
                   std::to_string(kMaxFps) + ", not " + quoted(v);
          o.fps = *fps;
+         return {};
+       },
+       nullptr},
+      {"--monkey", "N",
+       "play N random actions among what each scene offers, checking the\n"
+       "wallet, the store, the time scale and the log (after --script)",
+       [](const std::string& n, const std::string& v, Options& o) -> std::string {
+         auto count = parseInteger<int>(v);
+         if (!count || *count < 1 || *count > kMaxMonkey)
+           return n + " needs a whole number of actions from 1 to " + std::to_string(kMaxMonkey) +
+                  ", not " + quoted(v);
+         o.monkey = *count;
          return {};
        },
        nullptr},

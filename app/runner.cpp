@@ -11,6 +11,7 @@
 
 #include "app/default_script.h"
 #include "app/remote_file.h"
+#include "app/monkey.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -169,6 +170,8 @@ int reportUnplayed(const ScriptPlayer& player, const std::string& scriptName, st
 int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
          std::ostream& err) {
   platform::App app({config.scenes, config.prefs, config.seed});
+  std::unique_ptr<Monkey> monkey;
+  if (config.monkey) monkey = std::make_unique<Monkey>(*config.monkey, config.seed, trace);
   // Detached before the app goes: its teardown is no happening of the game.
   // The store's last save comes first, so what it reports is traced.
   struct Attached {
@@ -192,6 +195,11 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     err << "rudeza: cannot write the trace (" << trace.writeError() << ")\n";
     return true;
   };
+  auto monkeyFailed = [&](const Progress& p) {
+    if (p.kind != Progress::Kind::Error && p.kind != Progress::Kind::Unmet) return false;
+    err << "rudeza: " << monkey->describe() << ": " << p.message << "\n";
+    return true;
+  };
 
   // The runner's rule for the remote configuration: each answer in the next frame.
   platform::RemoteConfig::answerAutomatically(config.remoteValues);
@@ -209,13 +217,18 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
           << p.message << "\n";
       return p.kind == Progress::Kind::Error ? kExitUsage : kExitFailed;
     }
-    if (!config.seconds && player.finished() && !tailSet) {
+    const bool monkeying = monkey && player.finished();
+    if (monkeying && monkeyFailed(monkey->poll(app))) return kExitFailed;
+    if (unwritable()) return kExitOutput;
+    const bool allDone = player.finished() && (!monkey || monkey->finished());
+    if (!config.seconds && allDone && !tailSet) {
       tailSet = true;
       end = app.time.unscaledTime + kTailSeconds;
     }
     if ((config.seconds || tailSet) && app.time.unscaledTime + kTimeSlack >= end) break;
     app.step(dt);
     if (unwritable()) return kExitOutput;
+    if (monkeying && monkeyFailed(monkey->check(app))) return kExitFailed;
   }
   return reportUnplayed(player, config.scriptName, err);
 }
@@ -234,7 +247,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitOutput;
   }
 
-  std::string source = kDefaultScript;
+  // The monkey alone starts at the entry scene; a script may lead it elsewhere first.
+  std::string source = o.monkey ? "" : kDefaultScript;
   std::string scriptName = "built-in script";
   if (!o.scriptPath.empty()) {
     std::string why;
@@ -279,6 +293,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     for (const std::string& line : remote->leftOut) platform::Log::warning(line);
     config.remoteValues = std::move(remote->values);
   }
+  config.monkey = o.monkey;
   return play(config, std::move(script.lines), trace, err);
 }
 

@@ -29,6 +29,7 @@ struct Options {
   int fps = 60;
   std::string remotePath;  // empty: every remote fetch fails
   bool offline = false;    // the device's network starts off
+  std::optional<int> monkey;  // random actions, after --script when both are given
   bool help = false;
 };
 
@@ -85,6 +86,7 @@ struct PlayConfig {
   // What a remote fetch serves; without, every fetch fails.
   std::optional<std::map<std::string, std::string>> remoteValues;
   bool offline = false;
+  std::optional<int> monkey;          // random actions after the script
 };
 
 // Seconds the default run goes on after its script is done.

@@ -291,6 +291,7 @@ class SqlitePrefs final : public PrefsStore {
     return decode(q.st, 0, why);
   }
 
+  bool writable() const override { return db_ != nullptr; }
   std::vector<std::string> unsaved() const override { return pending_; }
 
   void retry() override {

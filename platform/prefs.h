@@ -52,6 +52,8 @@ class PrefsStore {
 
   // What the backend holds for a key (the memory store: the value itself).
   virtual std::optional<Value> stored(const std::string& key) const;
+  // Whether writes reach a backend (false once a file store plays from memory).
+  virtual bool writable() const { return true; }
   // Keys written in memory that the backend does not hold yet.
   virtual std::vector<std::string> unsaved() const { return {}; }
   // Tries the unsaved keys again; the app calls it once a frame.
