@@ -381,6 +381,11 @@ class PhysicsWorld : public AppService {
   std::vector<Collider*> dirty_;
   std::vector<Contact> contacts_, found_;
   std::vector<Event> events_;
+  struct Loss {
+    Rigidbody* body;
+    Vec3 normal;  // out of the surface it touched
+  };
+  std::vector<Loss> losses_;
 };
 
 Geometry PhysicsWorld::geometry(const Collider& c) {
@@ -574,11 +579,17 @@ void PhysicsWorld::fixedStep(float dt) {
       }
   world_.computeOverlappingPairs();
   findContacts();
+  losses_.clear();
   for (const Contact& k : found_)
     if (!k.trigger) respond(*k.a, *k.b);
   for (Rigidbody* b : stepping_) b->stepping_ = false;
   diffContacts();
   dispatch();
+  // After the handlers: they read the speeds the bodies hit with.
+  for (const Loss& l : losses_) {
+    const float into = dot(l.body->velocity, l.normal);
+    if (into < 0) l.body->velocity -= l.normal * into;
+  }
 }
 
 void PhysicsWorld::measure(Rigidbody& b) {
@@ -649,8 +660,8 @@ void PhysicsWorld::findContacts() {
   std::sort(found_.begin(), found_.end(), contactOrder);
 }
 
-// Out along the normal by the depth and no speed into the surface; two moving
-// bodies share the push by mass.
+// Out along the normal by the depth, and no speed into the surface once the
+// step's handlers have run; two moving bodies share the push by mass.
 void PhysicsWorld::respond(Collider& a, Collider& b) {
   Rigidbody* ba = a.body_ && a.body_->stepping_ ? a.body_ : nullptr;
   Rigidbody* bb = b.body_ && b.body_->stepping_ ? b.body_ : nullptr;
@@ -665,8 +676,7 @@ void PhysicsWorld::respond(Collider& a, Collider& b) {
   }
   auto push = [&](Rigidbody& body, Vec3 out, float share) {
     if (depth > 0) body.transform().translate(out * (depth * share));
-    const float into = dot(body.velocity, out);
-    if (into < 0) body.velocity -= out * into;
+    losses_.push_back({&body, out});
   };
   if (ba) push(*ba, normal, shareA);
   if (bb) push(*bb, -normal, 1 - shareA);

@@ -22,27 +22,43 @@ Rigidbody* TrafficCar::rigidbody() const {
   return getComponent<Rigidbody>();
 }
 
+void TrafficCar::onEnable() {
+  onPath_ = false;
+}
+
 void TrafficCar::fixedUpdate() {
   Rigidbody* rb = rigidbody();
   if (!rb) return;
   if (rb->isKinematic) {
     rb->velocity = {};  // held in place
+    onPath_ = false;    // and it goes on from there
     return;
   }
   TrafficSpawner* sp = spawner.get();
   if (!sp || sp->waypoints.empty()) return;
+  Vec3 at = transform().position();
+  if (onPath_ && (at.x != pathPoint_.x || at.z != pathPoint_.z)) {
+    at.x = pathPoint_.x;  // pushed aside: back on the line
+    at.z = pathPoint_.z;
+    transform().setPosition(at);
+  }
+  onPath_ = false;
   const auto& loop = sp->waypoints;
   const int n = static_cast<int>(loop.size());
   nextWaypoint = ((nextWaypoint % n) + n) % n;
-  Vec3 to = flat(loop[nextWaypoint] - transform().position());
+  Vec3 to = flat(loop[nextWaypoint] - at);
   if (to.magnitude() < kWaypointReach) {
     nextWaypoint = (nextWaypoint + 1) % n;
-    to = flat(loop[nextWaypoint] - transform().position());
+    to = flat(loop[nextWaypoint] - at);
   }
   const Vec3 dir = to.normalized();
   if (dir == Vec3{}) return;
   transform().setRotation(Quat::lookRotation(dir));
   rb->velocity = dir * cruiseSpeed + Vec3::up() * rb->velocity.y;
+  // Where the physics step takes it, if nothing pushes it.
+  const float dt = Time::fixedDeltaTime();
+  pathPoint_ = at + rb->velocity * (dt / (1 + std::max(rb->drag, 0.0f) * dt));
+  onPath_ = true;
 }
 
 int TrafficSpawner::activeVehicles() const {

@@ -14,7 +14,8 @@ class Camera;
 class TrafficSpawner;
 
 // Drives its rigid body round the spawner's waypoint loop; stands still while
-// the body is kinematic.
+// the body is kinematic. Its path sets its pose each step, so a push from
+// another car does not take it off its line.
 class TrafficCar : public Component {
  public:
   float cruiseSpeed = 10;  // m/s
@@ -22,7 +23,12 @@ class TrafficCar : public Component {
   int nextWaypoint = 0;
 
   Rigidbody* rigidbody() const;
+  void onEnable() override;  // set down afresh where it stands
   void fixedUpdate() override;
+
+ private:
+  bool onPath_ = false;
+  Vec3 pathPoint_{};  // where the path has it after the coming physics step
 };
 
 // Keeps up to `maximumActiveVehicles` traffic cars on the loop within

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "missions/jump_missions.h"
 #include "platform/log.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 #include "scenes/gameplay_refills.h"
 #include "shell/world.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -46,6 +48,25 @@ INSTANTIATE_TEST_SUITE_P(Hits, CollisionDamage,
                                            HitCase{"PlayerLayerFast", world::kPlayerCarLayer, 20.0f,
                                                    1.0f}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Driven into the scene's barrier on full throttle and held there past the
+// grace period: the car stops at the barrier's face, keeps no speed into it,
+// and the hit costs once.
+TEST_F(CarBody, TheBarrierStopsTheCarAndAHitHeldAgainstItCostsOnce) {
+  drive();
+  body().isKinematic = false;
+  body().velocity = {};
+  const Object& barrier = named("Barrier");  // its north face at z = -17
+  car().transform().setPositionAndRotation(barrier.transform().position() + Vec3{0, 0, 15},
+                                           Quat::euler(0, 180, 0));
+  ASSERT_TRUE(pointerDown(named("Throttle")));
+  h().runFor(5);
+  EXPECT_NEAR(damage(), 0.85f, 1e-6);
+  EXPECT_GE(car().transform().position().z, -17 + 2.1f - 1e-3f) << "outside the barrier";
+  EXPECT_LT(std::fabs(body().velocity.z), 0.5f);
+  EXPECT_TRUE(Physics::touching(*car().getComponent<Collider>(),
+                                *barrier.getComponent<Collider>()));
+}
 
 class GracePeriod : public CarBody, public ::testing::WithParamInterface<float> {};
 

@@ -243,8 +243,8 @@ struct HitCase {
 
 class CollisionEnter : public PhysicsTest, public ::testing::WithParamInterface<HitCase> {};
 
-// Solid boxes close in, pass through each other (no solver) and part: one
-// collision enter per side, carrying the other side and the relative speed.
+// Solid boxes close in and stop against each other: one collision enter per
+// side, carrying the other side and the relative speed they met with.
 TEST_P(CollisionEnter, OncePerSideWithRelativeSpeed) {
   const HitCase& c = GetParam();
   Object& a = make("a", {-2, 5, 0});
@@ -532,6 +532,128 @@ TEST_F(PhysicsTest, ForcesGravityDragAndMoves) {
   EXPECT_EQ(rb.position(), Vec3(1, 2, 3));
   step(h);
   EXPECT_EQ(rb.position(), Vec3(1, 2, 3));
+}
+
+}  // namespace
+
+namespace {
+
+// Solid response ---------------------------------------------------------------
+
+struct StopCase {
+  const char* name;
+  bool wallHasBody;
+  bool wallKinematic;
+  float wallMoves;  // along x by the end
+};
+
+class SolidStop : public PhysicsTest, public ::testing::WithParamInterface<StopCase> {};
+
+// A body driven at a wall every step, as a throttle would: it ends at the
+// wall's face, its one collision enter reads the speed it hit with, and the
+// speed into the wall is gone after the step. A resting body of the same mass
+// takes half of each push.
+TEST_P(SolidStop, ABodyDrivenIntoASolidStopsAtItsFace) {
+  const StopCase& c = GetParam();
+  Object& wall = make("wall", {3, 5, 0});
+  box(wall, {1, 4, 4});
+  auto& wallRecorder = wall.addComponent<Recorder>();
+  Rigidbody* wallBody = nullptr;
+  if (c.wallHasBody) {
+    wallBody = &floatingBody(wall);
+    wallBody->isKinematic = c.wallKinematic;
+  }
+  Object& car = make("car", {0, 5, 0});
+  box(car);
+  Rigidbody& rb = floatingBody(car);
+  float seenSpeed = 0;
+  struct Reader : Component {
+    Rigidbody* body = nullptr;
+    float* seen = nullptr;
+    void onCollisionEnter(const Collision&) override { *seen = body->velocity.x; }
+  };
+  auto& reader = car.addComponent<Reader>();
+  reader.body = &rb;
+  reader.seen = &seenSpeed;
+  for (int i = 0; i < 40; ++i) {
+    rb.velocity = {10, 0, 0};
+    step(h);
+  }
+  ASSERT_EQ(wallRecorder.hits.size(), 1u);
+  EXPECT_NEAR(wallRecorder.hits[0].relativeSpeed, 10, 1e-4f);
+  EXPECT_EQ(seenSpeed, 10) << "handlers see the speed before the push-out";
+  EXPECT_NEAR(rb.velocity.x, 0, 1e-4f);
+  const float wallX = wall.transform().position().x;
+  EXPECT_NEAR(wallX, 3 + c.wallMoves, 0.3f);
+  EXPECT_LE(car.transform().position().x, wallX - 1 + 1e-3f) << "outside the wall";
+  EXPECT_TRUE(Physics::touching(*car.getComponent<Collider>(), *wall.getComponent<Collider>()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, SolidStop,
+    ::testing::Values(StopCase{"Static", false, false, 0}, StopCase{"Kinematic", true, true, 0},
+                      // 0.2 m a step, 2 m apart: 30 steps pushing, half each.
+                      StopCase{"RestingBody", true, false, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Triggers neither push nor are pushed, and a body's own colliders never
+// push it.
+TEST_F(PhysicsTest, TriggersAndABodysOwnCollidersDoNotPush) {
+  box(make("gate", {0, 5, 0}), {2, 2, 2}, true);
+  Object& car = make("car", {0, 5, 0});
+  box(car);
+  box(make("bumper", {0.5f, 5, 0}, 0, &car));
+  floatingBody(car);
+  step(h, 5);
+  EXPECT_EQ(car.transform().position(), Vec3(0, 5, 0));
+}
+
+// Where a script moves a static collider, contacts and queries find it: a
+// query at once, a contact from the next step.
+TEST_F(PhysicsTest, AStaticColliderMovedByAScriptIsSeenWhereItWent) {
+  Object& gate = make("gate", {20, 5, 0});
+  box(gate, {2, 2, 2}, true);
+  gate.addComponent<Recorder>();
+  Object& visitor = make("visitor", {0, 5, 0});
+  floatingBody(visitor);
+  box(visitor);
+  step(h, 3);
+  EXPECT_TRUE(g_log.empty());
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, -10}, {0, 0, 1}, hit, Physics::kInfinity, kAllLayers));
+  EXPECT_EQ(hit.object, &visitor);
+
+  gate.transform().setPosition({0, 5, -4});
+  ASSERT_TRUE(Physics::raycast({0, 5, -10}, {0, 0, 1}, hit, Physics::kInfinity, kAllLayers));
+  EXPECT_EQ(hit.object, &gate);
+  gate.transform().setPosition({0, 5, 0});
+  EXPECT_EQ(stepLog(h), Calls{"gate enter visitor"});
+  gate.transform().setPosition({0, 5, 30});
+  EXPECT_EQ(stepLog(h), Calls{"gate exit visitor"});
+}
+
+// Enters go in the order the colliders were registered, whatever the shape of
+// the broadphase's trees: a body in a crowd of triggers registered far from
+// their places in space.
+TEST_F(PhysicsTest, ContactsComeInRegistrationOrderAcrossACrowdedScene) {
+  Calls expected;
+  for (int i = 0; i < 400; ++i) {
+    const int k = (i * 7919) % 400;  // a scattered walk over a 20 x 20 grid
+    Object& o = make("t" + std::to_string(i), {float(k % 20) * 3, 5, float(k / 20) * 3});
+    box(o, {2.9f, 2, 2.9f}, true);
+    o.addComponent<Recorder>();
+    if (k % 20 < 2 && k / 20 < 2) expected.push_back(o.name() + " enter car");
+  }
+  Object& car = make("car", {1.5f, 5, 1.5f});
+  floatingBody(car);
+  box(car, {0.5f, 0.5f, 0.5f});
+  EXPECT_EQ(stepLog(h), expected);
+
+  // A ray down the crowd hits the nearest, the one it does not start inside.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({-10, 5, 30}, {1, 0, 0}, hit));
+  EXPECT_EQ(hit.object->transform().position(), Vec3(0, 5, 30));
+  EXPECT_NEAR(hit.distance, 10 - 1.45f, 1e-4f);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "tests/support/harness.h"
@@ -119,6 +122,45 @@ TEST_F(Traffic, CarsTurnAtTheEndOfTheLoop) {
   // Follow it until it is on the way back along the second lane.
   ASSERT_TRUE(h.runUntil([&] { return car->rigidbody()->velocity.x < -9; }, 60));
   EXPECT_NEAR(car->transform().position().z, 20, 2.5f);
+}
+
+// A car in a traffic car's way is pushed along ahead of it, and a car driven
+// into a traffic car's side stops there without taking it off its line.
+TEST_F(Traffic, TrafficPushesWhatItMeetsAndKeepsItsLine) {
+  spawner->maximumActiveVehicles = 0;
+  Object& traffic = buildTrafficCar("Traffic");
+  traffic.transform().setPosition({0, 0, 0});
+  auto* driver = traffic.getComponent<TrafficCar>();
+  driver->spawner = spawner;
+  driver->nextWaypoint = 5;  // 100 m ahead along x
+  Object& parked = Object::create("Parked");
+  parked.transform().setPosition({8, 0, 0});
+  parked.addComponent<Rigidbody>();
+  auto& box = parked.addComponent<BoxCollider>();
+  box.size = {4.2f, 1.4f, 1.8f};
+  box.center = {0, 0.7f, 0};
+  h.runFor(3);
+  const float ahead = parked.transform().position().x;
+  EXPECT_GT(ahead, 20) << "pushed along";
+  EXPECT_GT(ahead - traffic.transform().position().x, 2.1f + 1.9f) << "ahead of its bumper";
+  EXPECT_NEAR(traffic.transform().position().z, 0, 1e-4f);
+
+  // Into its side while it passes, held on the throttle: each push moves it
+  // little, and its path sets it back.
+  Object& side = Object::create("Side");
+  side.transform().setPosition(traffic.transform().position() + Vec3{0, 0, -2});
+  auto& rb = side.addComponent<Rigidbody>();
+  side.addComponent<BoxCollider>().center = {0, 0.5f, 0};
+  float drift = 0;
+  for (int i = 0; i < 12; ++i) {
+    rb.velocity = {0, 0, 8};
+    h.runFrames(1);
+    drift = std::max(drift, std::fabs(traffic.transform().position().z));
+  }
+  EXPECT_LT(side.transform().position().z, -1) << "stopped at the traffic car's side";
+  EXPECT_LT(drift, 0.2f);  // one step of the other car's travel
+  h.runFor(1);
+  EXPECT_NEAR(traffic.transform().position().z, 0, 1e-4f) << "not shoved off its line";
 }
 
 TEST_F(Traffic, NoCameraNoTraffic) {
