@@ -95,7 +95,13 @@ void Trace::attach(platform::App& app) {
     line("event", detail);
   });
   text_ = app.service<platform::UiEvents>().onTextChanged.connect([this](const platform::Text& t) {
-    if (t.traced) line("text", t.object().name() + " \"" + escapeText(t.text()) + "\"");
+    if (!t.traced) return;
+    begin("text");
+    append(t.object().name());
+    buffer_ += " \"";
+    appendEscaped(buffer_, t.text());
+    buffer_ += '"';
+    end();
   });
   store_ = &app.prefs();
   wallet_ = store_->getInt(world::kWalletKey);
@@ -122,23 +128,34 @@ void Trace::detach() {
 }
 
 void Trace::line(std::string_view kind, std::string_view detail) {
+  begin(kind);
+  append(detail);
+  end();
+}
+
+void Trace::begin(std::string_view kind) {
   char time[32];
-  std::snprintf(time, sizeof time, "%.3f", app_ ? app_->time.unscaledTime : 0.0);
-  std::string text = std::string(time) + " ";
-  text += kind;
-  text += ' ';
-  // One happening, one line.
+  const int n = std::snprintf(time, sizeof time, "%.3f ", app_ ? app_->time.unscaledTime : 0.0);
+  buffer_.assign(time, static_cast<size_t>(n));
+  buffer_ += kind;
+  buffer_ += ' ';
+}
+
+void Trace::append(std::string_view detail) {
   for (char c : detail) {
     if (c == '\n')
-      text += "\\n";
+      buffer_ += "\\n";
     else if (c == '\r')
-      text += "\\r";
+      buffer_ += "\\r";
     else
-      text += c;
+      buffer_ += c;
   }
-  text += '\n';
+}
+
+void Trace::end() {
+  buffer_ += '\n';
   errno = 0;
-  out_ << text;
+  out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
   out_.flush();
   if (!out_ && writeError_.empty()) writeError_ = errno ? std::strerror(errno) : "write error";
 }

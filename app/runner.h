@@ -66,6 +66,12 @@ class Trace {
   std::function<void(int balance, long long change)> onCoins;
 
  private:
+  // A line is put together in `buffer_`, kept from line to line so that
+  // tracing allocates nothing once it has grown.
+  void begin(std::string_view kind);
+  void append(std::string_view detail);  // one happening, one line: newlines escaped
+  void end();
+  std::string buffer_;
   std::ostream& out_;
   std::string writeError_;
   int errorLines_ = 0;

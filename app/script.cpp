@@ -24,6 +24,11 @@ std::optional<double> parseSeconds(std::string_view text) {
 std::string escapeText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
+  appendEscaped(out, text);
+  return out;
+}
+
+void appendEscaped(std::string& out, std::string_view text) {
   for (char c : text) {
     switch (c) {
       case '\\': out += "\\\\"; break;
@@ -34,7 +39,6 @@ std::string escapeText(std::string_view text) {
       default: out += c;
     }
   }
-  return out;
 }
 
 ParsedScript parseScript(std::string_view source) {

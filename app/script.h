@@ -109,5 +109,6 @@ std::optional<double> parseSeconds(std::string_view text);
 std::string_view trim(std::string_view text);
 // A text as the trace writes it: \\, \", \n, \r and \t escaped.
 std::string escapeText(std::string_view text);
+void appendEscaped(std::string& out, std::string_view text);
 
 }  // namespace runner

@@ -1,50 +1,17 @@
-// What one frame costs with 10,000 components, beside a plain loop of
-// virtual calls, and whether a steady frame allocates.
+// What one frame costs with 10,000 components, beside plain loops of virtual
+// calls (over components made one by one, and over contiguous ones), and
+// whether a steady frame allocates.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
 #include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <memory>
-#include <new>
 #include <string>
 #include <vector>
 
+#include "bench/alloc_counter.h"
 #include "platform/app.h"
 #include "platform/object.h"
-
-namespace {
-
-std::atomic<long long> g_allocations{0};
-
-}  // namespace
-
-// Counting every heap allocation of the process. The replacements pair
-// malloc with free, which GCC's new/delete matching cannot see.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -89,10 +56,10 @@ struct BenchScene {
 template <class C>
 void frame(benchmark::State& state, const char* name) {
   BenchScene<C> scene;
-  const long long before = g_allocations.load();
+  const long long before = bench::allocations();
   for (auto _ : state) scene.app.step();
   const double perFrame =
-      static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
   state.counters["allocs_per_frame"] = perFrame;
   state.counters["components"] = kComponents;
   g_allocsPerFrame[name] = perFrame;
@@ -125,6 +92,21 @@ BM_PlainVirtualLoop(benchmark::State& state) {
   state.counters["components"] = kComponents;
 }
 
+// The bare loop: components side by side in one array.
+__attribute__((optimize("no-devirtualize", "no-devirtualize-speculatively"))) void
+BM_ContiguousVirtualLoop(benchmark::State& state) {
+  std::vector<PlainTicking> owned(kComponents);
+  std::vector<Plain*> objects;
+  for (auto& o : owned) objects.push_back(&o);
+  for (auto _ : state) {
+    Plain* const* data = objects.data();
+    benchmark::DoNotOptimize(data);
+    for (int i = 0; i < kComponents; ++i) data[i]->tick();
+    benchmark::ClobberMemory();
+  }
+  state.counters["components"] = kComponents;
+}
+
 // The same virtual calls on the scene's own components, without the frame:
 // what is left between this and a frame is the cost of the frame loop, and
 // between this and the plain loop the cost of where components live.
@@ -140,6 +122,7 @@ BM_SceneComponentsVirtualLoop(benchmark::State& state) {
   state.counters["components"] = kComponents;
 }
 
+BENCHMARK(BM_ContiguousVirtualLoop);
 BENCHMARK(BM_PlainVirtualLoop);
 BENCHMARK(BM_SceneComponentsVirtualLoop);
 BENCHMARK(BM_FrameWithUpdates);
@@ -181,8 +164,12 @@ int main(int argc, char** argv) {
     std::printf("%-29s / plain virtual loop: %5.2f   (where components live)\n", direct,
                 t[direct] / t[plain]);
     if (t.count("BM_FrameWithUpdates"))
-      std::printf("%-29s / %s: %5.2f   (the frame loop itself)\n", "BM_FrameWithUpdates", direct,
-                  t["BM_FrameWithUpdates"] / t[direct]);
+      std::printf("%-29s / %s: %5.2f   (the frame loop itself; target <= 1.15)\n",
+                  "BM_FrameWithUpdates", direct, t["BM_FrameWithUpdates"] / t[direct]);
   }
+  const char* bare = "BM_ContiguousVirtualLoop";
+  if (t.count(bare) && t[bare] > 0 && t.count("BM_FrameWithUpdates"))
+    std::printf("%-29s / contiguous loop:    %5.2f   (the frame beside the bare loop)\n",
+                "BM_FrameWithUpdates", t["BM_FrameWithUpdates"] / t[bare]);
   return 0;
 }

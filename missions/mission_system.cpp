@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "gameplay/dummy_car.h"
 #include "gameplay/level_manager.h"
@@ -89,8 +91,8 @@ void setTextShown(const Ref<Text>& t, bool shown) {
   t->object().setActive(shown);
 }
 
-void setText(const Ref<Text>& t, std::string s) {
-  if (t) t->setText(std::move(s));
+void setText(const Ref<Text>& t, std::string_view s) {
+  if (t) t->setText(s);
 }
 
 void logEvent(const char* name) {
@@ -104,12 +106,16 @@ std::string general(float v) {
   return std::string(buf, r.ptr);
 }
 
-// "{0:00}": at least two digits, the sign in front.
-std::string twoDigits(int v) {
-  std::string digits = std::to_string(std::abs(v));
-  if (digits.size() < 2) digits.insert(0, 2 - digits.size(), '0');
-  return v < 0 ? "-" + digits : digits;
+// "{0:00}" written at `p`: at least two digits, the sign in front. Returns
+// the end.
+char* putTwoDigits(char* p, int v) {
+  if (v < 0) *p++ = '-';
+  const unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v)
+                                     : static_cast<unsigned long long>(v);
+  if (u < 10) *p++ = '0';
+  return std::to_chars(p, p + 24, u).ptr;
 }
+
 
 LevelManager* level() {
   return LevelManager::instance.get();
@@ -442,19 +448,28 @@ void MissionSystem::RunMission() {
   if (outcome_ == Outcome::None) CheckMissionProgress();
 }
 
+// Runs every frame: the texts are written into buffers and set only when
+// they read differently, so a steady frame builds no string.
 void MissionSystem::UpdateMissionUI() {
   const int minutes = static_cast<int>(std::floor(missionTimer / 60));
   const int seconds = static_cast<int>(std::floor(std::fmod(missionTimer, 60.0f)));
-  setText(timerText, twoDigits(minutes) + ":" + twoDigits(seconds));
+  char timer[64];
+  char* end = putTwoDigits(timer, minutes);
+  *end++ = ':';
+  end = putTwoDigits(end, seconds);
+  setText(timerText, std::string_view(timer, static_cast<size_t>(end - timer)));
   if (!currentMission) return;
-  const std::string count = std::to_string(currentObjectiveCount);
+  const char* label = nullptr;
   switch (currentMission->type) {
-    case MissionType::StuntJump: setText(ProgressText, "Jump Count: " + count); break;
-    case MissionType::CarsBlast: setText(ProgressText, "Cars Destroyed: " + count); break;
-    case MissionType::Checkpoints: setText(ProgressText, "Checkpoints Passed: " + count); break;
+    case MissionType::StuntJump: label = "Jump Count: "; break;
+    case MissionType::CarsBlast: label = "Cars Destroyed: "; break;
+    case MissionType::Checkpoints: label = "Checkpoints Passed: "; break;
     case MissionType::SpeedCheck:
-    case MissionType::CarsCollection: break;
+    case MissionType::CarsCollection: return;
   }
+  char progress[64];
+  const int n = std::snprintf(progress, sizeof progress, "%s%d", label, currentObjectiveCount);
+  setText(ProgressText, std::string_view(progress, static_cast<size_t>(n)));
 }
 
 void MissionSystem::CheckMissionProgress() {

@@ -174,6 +174,7 @@ class App {
   std::vector<std::unique_ptr<Object>> objects_;
   Pass passes_[3];  // fixed, update, late: the HookBits order
   std::vector<Component*> passScratch_;
+  std::vector<Object*> hierarchyScratch_;  // children being walked, as a stack
   std::uint64_t nextOrder_ = 1;
   std::vector<Component*> startQueue_, startScratch_;
   std::vector<Component*> wakeQueue_;

@@ -238,6 +238,9 @@ Collider* colliderOf(const btBroadphaseProxy* proxy) {
 // other, and a collider that takes no part pairs with nothing.
 constexpr int kBodyGroup = 1;
 constexpr int kStaticGroup = 2;
+// Broadphase boxes are this much larger than the colliders (more than the
+// contact offset).
+constexpr float kBroadphasePad = 0.02f;
 // Bullet rounds box edges by this much (it does not change their extents).
 constexpr float kShapeMargin = 0.004f;
 // Rays reach this far when their length is unbounded.
@@ -291,7 +294,8 @@ struct PhysicsProxy {
   btCollisionObject object;
   btBoxShape box;
   btSphereShape sphere;
-  bool added = false;  // to the world, at its first shape
+  bool added = false;         // to the world, at its first shape
+  std::uint64_t boxSetInStep = 0;  // the last step that set its broadphase box
 };
 
 // The physics world of one app on Bullet's collision world: the broadphase
@@ -303,9 +307,21 @@ class PhysicsWorld : public AppService {
       : config_(constructionInfo()),
         dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &config_) {
+    current_ = this;
     world_.setForceUpdateAllAabbs(false);
+    // Room for a busy scene's step, so that steps do not grow them.
+    for (auto* list : {&contacts_, &found_}) list->reserve(256);
+    events_.reserve(256);
+    losses_.reserve(64);
+    stepping_.reserve(64);
+    dirty_.reserve(256);
     broadphase_.m_fupdates = 0;  // the static tree is rebalanced only as it changes
+    broadphase_.setVelocityPrediction(0.5f);
   }
+
+  ~PhysicsWorld() override { current_ = nullptr; }
+  // The running app's world, if it has one (read as transforms change).
+  static PhysicsWorld* current() { return current_; }
 
   void add(Collider& c);
   void setOn(Collider& c, bool on);
@@ -324,7 +340,7 @@ class PhysicsWorld : public AppService {
   void overlapSphere(const Geometry& probe, int layerMask, QueryTriggers triggers,
                      std::vector<Collider*>& out);
 
-  static Geometry geometry(const Collider& c);
+  static Geometry geometry(const Collider& c, Quat* rotation = nullptr);
 
  private:
   struct Contact {
@@ -349,6 +365,7 @@ class PhysicsWorld : public AppService {
   void attach(Collider& c);
   void refilter(Collider& c);
   void forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&));
+  void rebalanceStaticTree();
   void moveBodies(float dt);
   void measure(Rigidbody& b);
   void findContacts();
@@ -370,12 +387,15 @@ class PhysicsWorld : public AppService {
     return std::pair(x.a->serial_, x.b->serial_) < std::pair(y.a->serial_, y.b->serial_);
   }
 
+  static inline PhysicsWorld* current_ = nullptr;
   btDefaultCollisionConfiguration config_;
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_;
 
   std::uint64_t nextSerial_ = 1;
+  std::uint64_t steps_ = 0;
+  int balancedLeaves_ = 0;  // in the static tree when it was last rebuilt
   std::vector<Rigidbody*> bodies_;  // registration order
   std::vector<Rigidbody*> stepping_;
   std::vector<Collider*> dirty_;
@@ -388,18 +408,20 @@ class PhysicsWorld : public AppService {
   std::vector<Loss> losses_;
 };
 
-Geometry PhysicsWorld::geometry(const Collider& c) {
+Geometry PhysicsWorld::geometry(const Collider& c, Quat* rotation) {
+  // Each of these walks up the hierarchy: once each.
   const Transform& t = c.transform();
-  Vec3 s = t.lossyScale();
+  const Vec3 s = t.lossyScale();
+  const Quat q = t.rotation();
   Geometry g;
-  g.center = t.transformPoint(c.center);
+  g.center = t.position() + q * scaled(s, c.center);
+  if (rotation) *rotation = q;
   if (c.shape_ == Collider::Shape::Sphere) {
     g.box = false;
     float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
     g.radius = std::fabs(static_cast<const SphereCollider&>(c).radius) * k;
     return g;
   }
-  Quat q = t.rotation();
   Vec3 size = static_cast<const BoxCollider&>(c).size;
   g.axes[0] = q * Vec3::right();
   g.axes[1] = q * Vec3::up();
@@ -519,21 +541,21 @@ void PhysicsWorld::treeReparented(Object& o) {
   treeMoved(o);
 }
 
+// Objects are flagged only once a collider has joined, so the world exists.
 void colliderTreeMoved(Object& o) {
-  if (!App::exists()) return;
-  App::current().service<PhysicsWorld>().treeMoved(o);
+  if (PhysicsWorld* world = PhysicsWorld::current()) world->treeMoved(o);
 }
 
 void colliderTreeReparented(Object& o) {
-  if (!App::exists()) return;
-  App::current().service<PhysicsWorld>().treeReparented(o);
+  if (PhysicsWorld* world = PhysicsWorld::current()) world->treeReparented(o);
 }
 
 // Shapes ---------------------------------------------------------------------------
 
 void PhysicsWorld::reshape(Collider& c) {
   c.dirty_ = false;
-  const Geometry g = geometry(c);
+  Quat q;
+  const Geometry g = geometry(c, &q);
   c.geometry_ = g;
   c.bounds_ = boundsOf(g);
   PhysicsProxy& p = *c.proxy_;
@@ -541,7 +563,6 @@ void PhysicsWorld::reshape(Collider& c) {
   if (g.box) {
     p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
                                      btVector3(kShapeMargin, kShapeMargin, kShapeMargin));
-    const Quat q = c.transform().rotation();
     pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(g.center));
     p.object.setCollisionShape(&p.box);
   } else {
@@ -554,7 +575,11 @@ void PhysicsWorld::reshape(Collider& c) {
     world_.addCollisionObject(&p.object, group(c), mask(c));
     p.added = true;
   }
-  world_.updateSingleAabb(&p.object);
+  // Our exact box, padded: the broadphase finds every pair within the offset.
+  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
+  broadphase_.setAabb(p.object.getBroadphaseHandle(), bt(c.bounds_.min - pad),
+                      bt(c.bounds_.max + pad), &dispatcher_);
+  p.boxSetInStep = steps_;
 }
 
 void PhysicsWorld::sync() {
@@ -566,6 +591,7 @@ void PhysicsWorld::sync() {
 // The step ------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(float dt) {
+  ++steps_;
   sync();
   moveBodies(dt);
   // Boxes of bodies are set every step, moved or not, so that they stay in
@@ -573,11 +599,12 @@ void PhysicsWorld::fixedStep(float dt) {
   // taking a leaf out of it allocates).
   for (Rigidbody* b : bodies_)
     for (Collider* c : b->colliders_)
-      if (c->proxy_->added) {
+      if (c->proxy_->added && c->proxy_->boxSetInStep != steps_) {
         btBroadphaseProxy* p = c->proxy_->object.getBroadphaseHandle();
         broadphase_.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher_);
       }
   world_.computeOverlappingPairs();
+  rebalanceStaticTree();
   findContacts();
   losses_.clear();
   for (const Contact& k : found_)
@@ -590,6 +617,18 @@ void PhysicsWorld::fixedStep(float dt) {
     const float into = dot(l.body->velocity, l.normal);
     if (into < 0) l.body->velocity -= l.normal * into;
   }
+}
+
+// Leaves inserted one by one in scene order (a grid, a street) make a deep
+// tree; it is rebuilt whenever it has grown by half, and otherwise kept up by
+// Bullet's one incremental pass a step.
+void PhysicsWorld::rebalanceStaticTree() {
+  btDbvt& tree = broadphase_.m_sets[1];
+  balancedLeaves_ = std::min(balancedLeaves_, tree.m_leaves);
+  if (tree.m_leaves <= balancedLeaves_ + balancedLeaves_ / 2 + 64) return;
+  tree.optimizeTopDown(512);
+  balancedLeaves_ = tree.m_leaves;
+  broadphase_.m_fixedleft = 0;  // no incremental passes over the rebuilt tree
 }
 
 void PhysicsWorld::measure(Rigidbody& b) {
@@ -778,7 +817,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   float best = maxDistance;
   std::uint64_t bestSerial = 0;
   auto visit = [&](Collider& c) {
-    if (!takesPart(c) || !inMask(layerMask, c.object().layer())) return;
+    if (!c.on_ || c.object().destroying() || !inMask(layerMask, c.object().layer())) return;
     if (c.isTrigger && triggers == QueryTriggers::Ignore) return;
     float d = 0;
     Vec3 normal;

@@ -19,11 +19,16 @@ Vec3 flat(Vec3 v) {
 }  // namespace
 
 Rigidbody* TrafficCar::rigidbody() const {
-  return getComponent<Rigidbody>();
+  return body_ ? body_ : getComponent<Rigidbody>();
+}
+
+void TrafficCar::awake() {
+  body_ = getComponent<Rigidbody>();
 }
 
 void TrafficCar::onEnable() {
   onPath_ = false;
+  heading_ = {};
 }
 
 void TrafficCar::fixedUpdate() {
@@ -53,7 +58,10 @@ void TrafficCar::fixedUpdate() {
   }
   const Vec3 dir = to.normalized();
   if (dir == Vec3{}) return;
-  transform().setRotation(Quat::lookRotation(dir));
+  if (dir != heading_) {
+    heading_ = dir;
+    transform().setRotation(Quat::lookRotation(dir));
+  }
   rb->velocity = dir * cruiseSpeed + Vec3::up() * rb->velocity.y;
   // Where the physics step takes it, if nothing pushes it.
   const float dt = Time::fixedDeltaTime();
@@ -69,11 +77,13 @@ int TrafficSpawner::activeVehicles() const {
 }
 
 void TrafficSpawner::update() {
-  // Wrecked (switched off) and vanished cars leave the count.
-  std::erase_if(cars_, [](const Ref<TrafficCar>& c) {
+  // Wrecked (switched off) cars leave the count and wait to be used again;
+  // vanished ones are forgotten.
+  std::erase_if(idle_, [](const Ref<TrafficCar>& c) { return !c; });
+  std::erase_if(cars_, [this](const Ref<TrafficCar>& c) {
     if (!c) return true;
     if (c->object().activeInHierarchy()) return false;
-    destroy(c->object());
+    idle_.push_back(c);
     return true;
   });
 
@@ -83,7 +93,8 @@ void TrafficSpawner::update() {
 
   std::erase_if(cars_, [&](const Ref<TrafficCar>& c) {
     if (distance(c->transform().position(), eye) <= radius) return false;
-    destroy(c->object());
+    c->object().setActive(false);
+    idle_.push_back(c);
     return true;
   });
 
@@ -109,7 +120,8 @@ void TrafficSpawner::update() {
     }
     if (best < 0) return;
 
-    const Template& tpl = carTemplates[nextTemplate_ % carTemplates.size()];
+    const int model = nextTemplate_ % static_cast<int>(carTemplates.size());
+    const Template& tpl = carTemplates[model];
     nextTemplate_ = (nextTemplate_ + 1) % static_cast<int>(carTemplates.size());
     if (!tpl) {
       Log::error("TrafficSpawner: empty car template");
@@ -118,17 +130,41 @@ void TrafficSpawner::update() {
     const int next = (best + 1) % n;
     Vec3 heading = flat(waypoints[next] - waypoints[best]).normalized();
     if (heading == Vec3{}) heading = Vec3::forward();
-    Object& car = instantiate(tpl, waypoints[best], Quat::lookRotation(heading), &object());
-    auto* traffic = car.getComponentInChildren<TrafficCar>(true);
+    const Quat facing = Quat::lookRotation(heading);
+    TrafficCar* traffic = reuse(model, waypoints[best], facing);
     if (!traffic) {
-      Log::error("TrafficSpawner: '" + car.name() + "' has no TrafficCar");
-      destroy(car);
-      return;
+      Object& car = instantiate(tpl, waypoints[best], facing, &object());
+      traffic = car.getComponentInChildren<TrafficCar>(true);
+      if (!traffic) {
+        Log::error("TrafficSpawner: '" + car.name() + "' has no TrafficCar");
+        destroy(car);
+        return;
+      }
+      traffic->model_ = model;
     }
     traffic->spawner = this;
     traffic->nextWaypoint = next;
     cars_.push_back(traffic);
   }
+}
+
+// A waiting car built from that template, set down afresh at the pose.
+TrafficCar* TrafficSpawner::reuse(int model, Vec3 position, Quat rotation) {
+  for (size_t i = 0; i < idle_.size(); ++i) {
+    TrafficCar* car = idle_[i].get();
+    if (!car || car->model_ != model) continue;
+    idle_.erase(idle_.begin() + static_cast<std::ptrdiff_t>(i));
+    Object& o = car->object();
+    o.transform().setPositionAndRotation(position, rotation);
+    if (Rigidbody* body = car->rigidbody()) {
+      body->velocity = {};
+      body->angularVelocity = {};
+      body->isKinematic = false;  // held only while something is in its way
+    }
+    o.setActive(true);
+    return car;
+  }
+  return nullptr;
 }
 
 Object& buildTrafficCar(const std::string& name, Vec3 size) {

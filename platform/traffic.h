@@ -23,17 +23,24 @@ class TrafficCar : public Component {
   int nextWaypoint = 0;
 
   Rigidbody* rigidbody() const;
+  void awake() override;
   void onEnable() override;  // set down afresh where it stands
   void fixedUpdate() override;
 
  private:
+  friend class TrafficSpawner;
+  int model_ = -1;             // the spawner's template it was built from
+  Rigidbody* body_ = nullptr;  // on its own object, found once
+  Vec3 heading_{};             // as last set, so an unchanged one is not set again
   bool onPath_ = false;
   Vec3 pathPoint_{};  // where the path has it after the coming physics step
 };
 
 // Keeps up to `maximumActiveVehicles` traffic cars on the loop within
-// `radius` of `mainCamera`. Cars further away are destroyed; a car whose
-// object has been switched off (wrecked) stops counting and is destroyed.
+// `radius` of `mainCamera`. Cars further away are switched off; a car whose
+// object has been switched off (wrecked) stops counting. Both wait to be set
+// down again, so that traffic builds no car twice from one template while
+// one of it waits.
 class TrafficSpawner : public Component {
  public:
   int maximumActiveVehicles = 10;
@@ -50,7 +57,9 @@ class TrafficSpawner : public Component {
   void update() override;
 
  private:
+  TrafficCar* reuse(int model, Vec3 position, Quat rotation);
   std::vector<Ref<TrafficCar>> cars_;
+  std::vector<Ref<TrafficCar>> idle_;  // switched off, in the order they left
   int nextTemplate_ = 0;
 };
 

@@ -55,9 +55,9 @@ bool sendPointer(Object& object, void (PointerHandler::*hook)()) {
 
 }  // namespace
 
-void Text::setText(std::string text) {
+void Text::setText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  text_.assign(text);
   App::current().service<UiEvents>().onTextChanged(*this);
 }
 

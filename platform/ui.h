@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app.h"
@@ -21,8 +22,9 @@ struct UiEvents : AppService {
 class Text : public Component {
  public:
   const std::string& text() const { return text_; }
-  // Notifies UiEvents only when the content changes.
-  void setText(std::string text);
+  // Notifies UiEvents only when the content changes; kept in the text's own
+  // storage, so an unchanged text costs nothing.
+  void setText(std::string_view text);
   Color color;
   // Texts rewritten every frame (gauges) can opt out of the trace.
   bool traced = true;

@@ -40,6 +40,13 @@ class Traffic : public ::testing::Test {
     spawner->mainCamera = near;
   }
 
+  int carsBuilt() {
+    int n = 0;
+    for (const auto& o : h.app().objects())
+      if (o->getComponent<TrafficCar>()) ++n;
+    return n;
+  }
+
   void expectAllWithin(const Camera& cam) {
     for (const auto& c : spawner->vehicles()) {
       ASSERT_TRUE(c);
@@ -65,14 +72,20 @@ TEST_F(Traffic, FillsTheCapOutOfTheNearViewAndKeepsItWithinTheRadius) {
   }
 }
 
-TEST_F(Traffic, FollowsASwitchedCamera) {
+// Cars left behind are switched off and set down again where they are
+// needed: no car is built twice.
+TEST_F(Traffic, FollowsASwitchedCameraWithTheSameCars) {
   h.runFrames(1);
   std::vector<Ref<TrafficCar>> old = spawner->vehicles();
   spawner->mainCamera = far;
   h.runFrames(1);
   EXPECT_EQ(spawner->activeVehicles(), 10);
   expectAllWithin(*far);
-  for (const auto& c : old) EXPECT_FALSE(c);
+  EXPECT_EQ(carsBuilt(), 10);
+  for (const auto& c : old) {
+    ASSERT_TRUE(c);
+    EXPECT_TRUE(c->object().activeInHierarchy());
+  }
 }
 
 TEST_F(Traffic, FewFreeWaypointsLimitTheCount) {
@@ -81,14 +94,20 @@ TEST_F(Traffic, FewFreeWaypointsLimitTheCount) {
   EXPECT_EQ(spawner->activeVehicles(), 4);
 }
 
-TEST_F(Traffic, SwitchedOffCarStopsCountingAndIsReplaced) {
+// A wreck leaves the count; a car of its kind takes its place, and that car
+// is the wreck itself, set down afresh (held no longer).
+TEST_F(Traffic, SwitchedOffCarStopsCountingAndComesBackAsAFreshCar) {
   h.runFrames(1);
   Ref<TrafficCar> wrecked = spawner->vehicles().front();
+  wrecked->rigidbody()->isKinematic = true;
   wrecked->object().setActive(false);
   h.runFrames(1);
-  EXPECT_FALSE(wrecked);
   EXPECT_EQ(spawner->activeVehicles(), 10);
   EXPECT_EQ(spawner->vehicles().size(), 10u);
+  EXPECT_EQ(carsBuilt(), 10);
+  ASSERT_TRUE(wrecked);
+  EXPECT_TRUE(wrecked->object().activeInHierarchy());
+  EXPECT_FALSE(wrecked->rigidbody()->isKinematic);
 }
 
 TEST_F(Traffic, CarsDriveTheLoopAndHoldStillWhileKinematic) {
