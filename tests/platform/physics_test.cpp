@@ -639,7 +639,9 @@ TEST_F(PhysicsTest, ContactsComeInRegistrationOrderAcrossACrowdedScene) {
   Calls expected;
   for (int i = 0; i < 400; ++i) {
     const int k = (i * 7919) % 400;  // a scattered walk over a 20 x 20 grid
-    Object& o = make("t" + std::to_string(i), {float(k % 20) * 3, 5, float(k / 20) * 3});
+    std::string name = "t";  // built in two steps: GCC 12 warns falsely on "t" + string
+    name += std::to_string(i);
+    Object& o = make(name, {float(k % 20) * 3, 5, float(k / 20) * 3});
     box(o, {2.9f, 2, 2.9f}, true);
     o.addComponent<Recorder>();
     if (k % 20 < 2 && k / 20 < 2) expected.push_back(o.name() + " enter car");
