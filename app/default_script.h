@@ -45,12 +45,26 @@ wait 5
 expect-scene GamePlay
 where ParkedCar1
 
-# Walk to that car, get in, drive into the barrier south of the start (the car
-# stops at it and the hit costs damage), reset the car to a free side, back
-# away from the barrier it still faces, drive across the east road through the
-# traffic to the car parked there, show the fuel left, get out: the switch
-# to that car goes with the car.
+# The dog: the ball is thrown ahead, the dog fetches it and comes back to
+# walk beside the character. The map line leads over the ground to that car,
+# and the arrows near the start point the way. The other pets stand idle: at
+# one the swap is offered for a rewarded ad.
+tap ThrowBtn
+wait 2
+where Dog
+line MapLine
+arrows ArrowTrailStart
+walk-to IdleAnimal1
+tap AnimalShiftBtn
+wait 1
+
+# Walk to that car (the map line hides there), get in, drive into the barrier
+# south of the start (the car stops at it and the hit costs damage), reset the
+# car to a free side, back away from the barrier it still faces, drive across
+# the east road through the traffic to the car parked there, show the fuel
+# left, get out: the switch to that car goes with the car.
 walk-to ParkedCar1
+line MapLine
 tap GetinBtn
 wait 1
 drive-to Barrier
@@ -76,9 +90,11 @@ tap GetinBtn
 seed 15
 wait 25
 tap acceptButton
-# Behind the black screen the car is put at the set's start; the route markers
-# stand past each checkpoint, and the last gate is straight ahead.
+# Behind the black screen the car is put at the set's start; the arrow trail
+# runs through the set's checkpoints, the route markers stand past each one,
+# and the last gate is straight ahead.
 wait 2.5
+arrows ArrowTrail0
 drive-to CheckpointRoute0_0
 drive-to CheckpointRoute0_1
 drive-to CheckpointRoute0_2
@@ -94,6 +110,24 @@ tap MissionTwoXButton
 wait 21
 tap okButton
 wait 1
+
+# A hard hit wrecks a traffic car: up to one, back off and ram it. The wreck
+# is thrown up and goes 7 s later.
+drive-toward TrafficCar0 20
+press Brake
+wait 1
+release Brake
+press Throttle
+wait 2
+release Throttle
+wait 8
+# The next call: seed 1 makes it offer a car collection. Its route line leads
+# over the navigation mesh from the car to the car to fetch.
+seed 1
+wait 4
+tap acceptButton
+wait 2.5
+line Path
 )";
 
 }  // namespace runner

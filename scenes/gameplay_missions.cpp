@@ -13,6 +13,7 @@
 #include "missions/path_drawer.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "scenes/gameplay_world.h"
 #include "scenes/kit.h"
 #include "scenes/reward_panel.h"
 #include "shell/coins.h"
@@ -72,6 +73,7 @@ Object& place(const std::string& name, Vec3 position, float heading = 0, Object*
 
 void groundBox(Object& root, const std::string& name, float x0, float x1, float z0, float z1) {
   Object& o = Object::create(name, &root);
+  o.setLayer(world::kGroundLayer);
   o.transform().setPosition({(x0 + x1) * 0.5f, kGroundTop - kGroundDepth * 0.5f, (z0 + z1) * 0.5f});
   o.addComponent<BoxCollider>().size = {x1 - x0, kGroundDepth, z1 - z0};
 }
@@ -125,12 +127,14 @@ void buildCheckpointSets(MissionSystem& missions) {
     const Quat heading = Quat::euler(0, set.heading, 0);
     Object& parent = place("Checkpoints" + n, set.start, set.heading, &root);
     parent.setActive(false);
+    std::vector<Object*> trail;
     for (int i = 0; i < set.count; ++i) {
       const Vec3 at = set.start + heading * Vec3{0, 0, kCheckpointSpacing * float(i + 1)};
       Object& checkpoint =
           place("Checkpoint" + n + "_" + std::to_string(i), at, set.heading, &parent);
       checkpoint.setActive(false);
       trigger(checkpoint, "Gate", kCheckpointGate).addComponent<Checkpoint>();
+      trail.push_back(&checkpoint);
       place("CheckpointRoute" + n + "_" + std::to_string(i), at + heading * Vec3{0, 0, kMarkerPast},
             set.heading, &root);
     }
@@ -138,8 +142,12 @@ void buildCheckpointSets(MissionSystem& missions) {
     Object& route = place("CheckpointMission" + n, set.start, set.heading, &root);
     route.setActive(false);
     missions.CheckpointMissions.emplace_back(&route);
-    missions.startLocations.emplace_back(
-        &place("StartLocation" + n, set.start, set.heading, &root));
+    Object& startAt = place("StartLocation" + n, set.start, set.heading, &root);
+    missions.startLocations.emplace_back(&startAt);
+    // The arrows show with the set's mission object, from its start through
+    // its checkpoints (the set's own children are its checkpoints).
+    trail.insert(trail.begin(), &startAt);
+    addArrowTrail(route, "ArrowTrail" + n, trail);
   }
 }
 

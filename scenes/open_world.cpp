@@ -21,6 +21,7 @@
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
+#include "scenes/gameplay_world.h"
 #include "scenes/kit.h"
 #include "scenes/speed_cameras.h"
 #include "shell/world.h"
@@ -119,6 +120,7 @@ Template trafficCar(int model) {
     Object& car = buildTrafficCar("TrafficCar" + std::to_string(model));
     car.setLayer(world::kTrafficLayer);
     car.getComponent<TrafficCar>()->cruiseSpeed = kTrafficSpeed;
+    addTrafficCarParts(car, model);
     return car;
   }};
 }
@@ -182,7 +184,10 @@ void addTraffic(LevelManager& lm, ModeHandler& mode) {
   Object& traffic = Object::create("trafic");
   auto& spawner = traffic.addComponent<TrafficSpawner>();
   spawner.waypoints = kTrafficLoop;
-  for (int m = 0; m < kTrafficModels; ++m) spawner.carTemplates.push_back(trafficCar(m));
+  for (int m = 0; m < kTrafficModels; ++m) {
+    spawner.carTemplates.push_back(trafficCar(m));
+    mode.DestroyedVehilces.push_back(wreckTemplate(m));
+  }
   spawner.mainCamera = lm.WalkCamera;
   lm.trafic = traffic;
   lm.Spawner = spawner;
@@ -235,6 +240,7 @@ void buildOpenWorld() {
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
   addSpeedCameras(lm, mode, canvas);
+  addWorld(lm, mode, canvas);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -9,6 +9,7 @@ namespace world {
 // Layers.
 inline constexpr int kDefaultLayer = 0;
 inline constexpr int kWalkerLayer = 8;         // the walking character
+inline constexpr int kGroundLayer = 9;         // the ground, which route lines follow
 inline constexpr int kPlayerCarLayer = 13;     // the car the player drives
 inline constexpr int kBarrierLayer = 23;       // barriers that cost the car damage
 inline constexpr int kTrafficLayer = 27;       // traffic, which damages the car too

@@ -36,16 +36,24 @@ size_t findInOrder(const std::string& trace, const std::vector<std::string>& lin
 }
 
 // The default run rides the road of one mission: the call, a checkpoint
-// mission driven through, the reward doubled and paid.
+// mission driven through, the reward doubled and paid. Around it the dog
+// fetches, the map line leads to the car and hides there, an arrow trail
+// guides the mission, traffic is wrecked and a route line crosses the mesh.
 TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
   const Played run = play(kDefaultScript);
   ASSERT_EQ(run.code, kExitOk) << run.err << run.out;
 
   const std::vector<std::string> inOrder = {
+      "event Kelvor_Dog_Throw_Ball",
+      // Both ends on the mesh: five points a segment, the last corner and both ends.
+      "log info MapLine line 8 points from",
+      "log info ArrowTrailStart arrows 4 built 4 published 4 on",
+      "log info MapLine line 0 points",
       "text missionDescriptionText \"Pass through 5 checkpoints\"",
       "event Kelvor_Mission_popup_On",
       "event Kelvor_MissionAccept",
       "event Kelvor_ChcekpointMissionStart",
+      "log info ArrowTrail0 arrows",
       "text ProgressText \"Checkpoints Passed: 5\"",
       "event Kelvor_CheckpointMissionSuccess",
       "text resultText \"Mission Completed!\"",
@@ -60,6 +68,16 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
   EXPECT_GE(reward, 1400);
   EXPECT_LE(reward, 2000);
   EXPECT_EQ(reward % 2, 0);
+
+  const size_t wreck = run.out.find("event Kelvor_CarDestroy_notMission", at);
+  ASSERT_NE(wreck, std::string::npos) << rest;
+  const size_t collection = run.out.find("event Kelvor_CarCollectionMissionStart", wreck);
+  ASSERT_NE(collection, std::string::npos) << rest;
+  std::smatch route;
+  const std::string after = run.out.substr(collection);
+  ASSERT_TRUE(std::regex_search(after, route, std::regex(R"(log info Path line (\d+) points)")))
+      << after;
+  EXPECT_GE(std::stoi(route[1]), 3);  // corners round the way, and the destination
 }
 
 // The run leaves the menu by its buttons: the settings, a name, the garage's
