@@ -29,12 +29,13 @@ class ModeHandler : public platform::Component {
   // Decimal ids of the cars whose entry rewarded ad has paid, for this run.
   static std::set<std::string> unlockedCarIds;
 
-  bool carEnter = false;  // touched a parked car while driving
-  bool UserInCar = false;
+  bool carEnter = false;   // touched a parked car while driving
+  bool UserInCar = false;  // the player is driving
+  // Highlights of the pause menu's graphics choices and control schemes.
   std::vector<platform::Ref<platform::Object>> GraphicsPressBtns;
   std::vector<platform::Ref<platform::Object>> ControlsPressBtns;
   platform::VehicleSettings* CarSettings = nullptr;  // the run's settings asset
-  int GraphicId = 0;
+  int GraphicId = 0;                                 // the highlighted choices
   int ControlId = 0;
   platform::Ref<platform::Animator> DropdownAnim;
   platform::Ref<platform::Object> DropDownBtn;
@@ -47,12 +48,12 @@ class ModeHandler : public platform::Component {
   platform::Ref<platform::Object> GraphicDropDownPNG;
   platform::Ref<platform::Object> VolumeDropDownPNG;
   platform::Ref<platform::Object> HomeButton;
-  platform::Ref<platform::VehicleCamera> vehicleCam;
-  std::vector<CamData> CarCams;  // by car id
+  platform::Ref<platform::VehicleCamera> vehicleCam;  // the car camera the camera button moves
+  std::vector<CamData> CarCams;                       // by car id
 
  private:
-  bool changecam = false;
-  bool allowCameraChange = false;
+  bool changecam = false;          // the far camera is in use
+  bool allowCameraChange = false;  // set: a camera move is running
 
  public:
   platform::Ref<platform::Object> MobilePannel;
@@ -74,26 +75,27 @@ class ModeHandler : public platform::Component {
   platform::Ref<platform::Object> RedRight;
   int RadioCounter = 0;
   float jumpForce = 0;
-  platform::Ref<platform::TrafficSpawner> Spawner;
+  platform::Ref<platform::TrafficSpawner> Spawner;  // follows the walking or the car camera
   platform::Ref<platform::Object> DestructionParticles;
   std::vector<platform::Template> DestroyedVehilces;
-  bool interstitialBool = false;  // unlocked parked cars show the ad label
-  platform::Ref<platform::Object> CarEnterAdText;
+  bool interstitialBool = false;                   // unlocked parked cars show the ad label
+  platform::Ref<platform::Object> CarEnterAdText;  // labels on the get-in button
   platform::Ref<platform::Object> CarEnterVipText;
   platform::Ref<platform::Object> TwoXbtn;
   float TwoXtimer = 0;
   platform::Ref<platform::Image> TwoXFillbar;
-  platform::Ref<dogController> Animal;
-  std::vector<platform::Ref<platform::Object>> Animals;
+  platform::Ref<dogController> Animal;                   // the companion now following the player
+  std::vector<platform::Ref<platform::Object>> Animals;  // the pets, by pet id
+  // The idle animals in the world, by pet id.
   std::vector<platform::Ref<platform::Object>> DummyAnimals;
-  int AnimalID = 0;
+  int AnimalID = 0;  // the pet offered by the idle animal in reach
   platform::Ref<platform::Object> AnimalShiftBtn;
-  platform::Ref<PathDrawer> Path;
+  platform::Ref<PathDrawer> Path;  // the route line; starts at the walker or the car
 
  private:
   bool oneTimeRewardedAd = false;
   bool onetimeRampSpwanBool = false;
-  bool oneTimeDog = false;
+  bool oneTimeDog = false;  // a pet has been swapped in once
   // Bumped at each opening and close of the speed panel, so that a late 2x
   // reward finds its panel gone; set once its reward has doubled.
   std::uint64_t speedPanel_ = 0;

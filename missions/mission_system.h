@@ -63,7 +63,7 @@ class MissionSystem : public platform::Component {
   platform::Ref<platform::Object> missionResultPanel;
   platform::Ref<platform::Button> okButton;
   platform::Ref<platform::Text> MissionRewardText;
-  int MissionRewardAmount = 0;
+  int MissionRewardAmount = 0;  // paid when the result panel closes; doubled by 2x
   platform::Ref<platform::Object> MissionTwoXButton;
   platform::Ref<platform::Object> MissionNothanksButton;
   platform::Ref<platform::Object> MissionContinueButton;
@@ -80,33 +80,35 @@ class MissionSystem : public platform::Component {
   platform::Ref<platform::Button> ParkingokButton;
   platform::Ref<platform::Text> resultText;
   platform::Ref<platform::Text> ProgressText;
-  std::vector<platform::Ref<platform::Object>> Checkpoints;
-  std::vector<platform::Ref<platform::Object>> CheckpointMissions;
+  std::vector<platform::Ref<platform::Object>> Checkpoints;         // checkpoint sets, by set
+  std::vector<platform::Ref<platform::Object>> CheckpointMissions;  // their route markers, by set
   std::vector<platform::Ref<platform::Object>> startLocations;
+  // Where a car to fetch is put, by home slot.
   std::vector<platform::Ref<platform::Object>> CarDestinations;
+  // The running set's checkpoints still ahead.
   std::vector<platform::Ref<platform::Object>> CurrentCheckpoints;
   std::vector<std::shared_ptr<Mission>> availableMissions;
   // The last mission offered, running or not; empty before the first call.
   std::shared_ptr<Mission> currentMission;
-  float popupTimer = 0;
-  float popupShowTimer = 0;
-  float missionTimer = 0;
+  float popupTimer = 0;      // game time since the last call
+  float popupShowTimer = 0;  // the interval between calls
+  float missionTimer = 0;    // seconds left of the running mission
   bool isMissionActive = false;
   std::optional<MissionType> lastMissionType;
-  int currentObjectiveCount = 0;
-  bool MissionPopup = false;
-  bool Jumped = false;
-  bool CarCollected = false;
-  bool CheckpointPassed = false;
-  bool CarBlasted = false;
-  bool DestroyMission = false;
-  platform::Ref<PathDrawer> path;
-  platform::Ref<platform::Object> SpawnedDummy;
+  int currentObjectiveCount = 0;                 // progress toward the objective count
+  bool MissionPopup = false;                     // a call is showing
+  bool Jumped = false;                           // a stunt jump was made during the mission
+  bool CarCollected = false;                     // the fetched car reached its home slot
+  bool CheckpointPassed = false;                 // a checkpoint was passed, not yet counted
+  bool CarBlasted = false;                       // a traffic car was wrecked during the mission
+  bool DestroyMission = false;                   // a wreck mission runs: traffic hits count
+  platform::Ref<PathDrawer> path;                // the route line to the mission's destination
+  platform::Ref<platform::Object> SpawnedDummy;  // the parked car put out to fetch
   std::vector<platform::Ref<CarSlot>> CarSlots;
-  std::vector<platform::Ref<CarSlot>> AvailableSlot;
-  platform::Ref<platform::Object> CurrentSlot;
-  bool PlayerPickedCar = false;
-  bool MissionSuccess = false;
+  std::vector<platform::Ref<CarSlot>> AvailableSlot;  // home slots still empty
+  platform::Ref<platform::Object> CurrentSlot;        // the slot the fetched car goes to
+  bool PlayerPickedCar = false;                       // the player has got into the car to fetch
+  bool MissionSuccess = false;                        // the result being shown is a win
 
   void awake() override;
   void start() override;

@@ -83,6 +83,18 @@ class Transform {
 // Base of every game component and platform widget. Per-frame hooks must be
 // declared public in the derived class: a component is put on a pass's list
 // only when its class overrides that hook.
+//
+// One frame (App::step), in this order:
+//   1. store retries, services' before-frame work, the main-thread dispatcher;
+//   2. start() of components that woke since the last frame;
+//   3. fixed steps, as many as game time allows: fixedUpdate() of every live
+//      component, then physics, which reports contacts (the trigger and
+//      collision hooks);
+//   4. update(), then routines and delayed calls, then services' after-
+//      routine work (tweens, fades, clips);
+//   5. lateUpdate();
+//   6. objects destroyed during the frame go (onDisable(), onDestroy());
+//   7. a scene load asked for during the frame happens (its objects wake).
 class Component : public Lifetime {
  public:
   Component() = default;
@@ -95,18 +107,33 @@ class Component : public Lifetime {
   void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
+  // Once, when its object is first active: at once, or with the rest of the
+  // scene (or template) being built, after every object of it exists.
   virtual void awake() {}
+  // After awake(), and each time it becomes enabled and active in hierarchy.
   virtual void onEnable() {}
+  // Once, early in the first frame after it woke in which it is enabled and
+  // active (before the fixed steps).
   virtual void start() {}
+  // Every fixed step (0.02 s of game time by default), before physics; none
+  // while the time scale is 0.
   virtual void fixedUpdate() {}
+  // Every frame, after the fixed steps.
   virtual void update() {}
+  // Every frame, after update(), the routines and the delayed calls.
   virtual void lateUpdate() {}
+  // When it stops being enabled and active in hierarchy, or is destroyed.
   virtual void onDisable() {}
+  // At the end of the frame it was destroyed in (after lateUpdate()).
   virtual void onDestroy() {}
+  // After the fixed step in which a trigger starts, goes on, or stops
+  // touching `other`.
   virtual void onTriggerEnter(Collider&) {}
   virtual void onTriggerStay(Collider&) {}
   virtual void onTriggerExit(Collider&) {}
+  // After the fixed step in which a solid contact starts.
   virtual void onCollisionEnter(const Collision&) {}
+  // When the app goes to the background (true) or comes back (false).
   virtual void onApplicationPause(bool) {}
 
   // Runs the routine at once up to its first wait. Refused (and logged) on an
