@@ -71,6 +71,8 @@ void Image::crossFadeAlpha(float alpha, float duration) {
 
 bool Button::click() {
   if (!interactable || !isActiveAndEnabled()) return false;
+  if (const Image* picture = getComponent<Image>(); picture && !picture->receivesPointer)
+    return false;
   // A listener may change the list or destroy the button.
   auto listeners = listeners_;
   for (auto& l : listeners)

@@ -39,6 +39,8 @@ class Image : public Component {
   void setFillAmount(float f);  // clamped to 0..1
   std::string sprite;
   Color color;
+  // Off: taps go through the picture, so a button drawn by it cannot be tapped.
+  bool receivesPointer = true;
   // Fades the colour's alpha to `alpha` over `duration` seconds of game time.
   void crossFadeAlpha(float alpha, float duration);
 
@@ -52,7 +54,8 @@ class Button : public Component {
   void addListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
   void removeAllListeners() { listeners_.clear(); }
   // Test control, like a real tap: false (nothing happens) unless the button
-  // is active in hierarchy, enabled and interactable.
+  // is active in hierarchy, enabled and interactable, and its own picture, if
+  // it has one, receives pointer input.
   bool click();
 
  private:

@@ -44,7 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"InactiveSelf", [](Object&, Button& b) { b.object().setActive(false); }, false},
         ClickCase{"NotInteractable", [](Object&, Button& b) { b.interactable = false; }, false},
         ClickCase{"Disabled", [](Object&, Button& b) { b.setEnabled(false); }, false},
-        ClickCase{"BeingDestroyed", [](Object&, Button& b) { destroy(b.object()); }, false}),
+        ClickCase{"BeingDestroyed", [](Object&, Button& b) { destroy(b.object()); }, false},
+        ClickCase{"PictureTakesNoTaps",
+                  [](Object&, Button& b) { b.object().addComponent<Image>().receivesPointer = false; },
+                  false},
+        ClickCase{"PictureTakesTaps", [](Object&, Button& b) { b.object().addComponent<Image>(); },
+                  true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ButtonClick, ListenersRunInOrderOverTheListAsItWasAtTheTap) {

@@ -1,0 +1,92 @@
+#include "platform/review.h"
+
+#include <utility>
+
+#include "platform/app.h"
+
+namespace platform {
+
+namespace {
+
+struct ReviewState : AppService {
+  std::vector<Async<ReviewInfo>> requests;
+  std::vector<Async<ReviewDone>> launches;
+  std::optional<double> answerAfter;
+  int requestError = 0;
+  int nextTicket = 1;
+  struct Due {
+    double at;
+    Async<ReviewInfo> request;  // set for a request
+    Async<ReviewDone> launch;
+    bool isRequest;
+  };
+  std::vector<Due> due;
+  Signal<int> requestAnswered;
+  Signal<> launchDone;
+
+  double now() const { return App::current().time.unscaledTime; }
+
+  void afterRoutines(float, float) override {
+    const double t = now();
+    std::vector<Due> ready;
+    std::erase_if(due, [&](Due& d) {
+      if (d.at > t + 1e-9) return false;
+      ready.push_back(std::move(d));
+      return true;
+    });
+    for (Due& d : ready) {
+      if (d.isRequest) {
+        const bool answered = requestError == 0 ? d.request.resolve({nextTicket++})
+                                                : d.request.fail({requestError, "review error"});
+        if (answered) requestAnswered(requestError);
+      } else if (d.launch.resolve({})) {
+        launchDone();
+      }
+    }
+  }
+};
+
+ReviewState& state() {
+  return App::current().service<ReviewState>();
+}
+
+}  // namespace
+
+Async<ReviewInfo> ReviewManager::RequestReviewFlow() {
+  ReviewState& s = state();
+  Async<ReviewInfo> a;
+  s.requests.push_back(a);
+  if (s.answerAfter) s.due.push_back({s.now() + *s.answerAfter, a, {}, true});
+  return a;
+}
+
+Async<ReviewDone> ReviewManager::LaunchReviewFlow(const ReviewInfo&) {
+  ReviewState& s = state();
+  Async<ReviewDone> a;
+  s.launches.push_back(a);
+  if (s.answerAfter) s.due.push_back({s.now() + *s.answerAfter, {}, a, false});
+  return a;
+}
+
+const std::vector<Async<ReviewInfo>>& Review::requests() {
+  return state().requests;
+}
+
+const std::vector<Async<ReviewDone>>& Review::launches() {
+  return state().launches;
+}
+
+void Review::answerAfter(std::optional<double> seconds, int requestError) {
+  state().answerAfter = seconds;
+  state().requestError = requestError;
+}
+
+Signal<int>& Review::onRequestAnswered() {
+  return state().requestAnswered;
+}
+
+Signal<>& Review::onLaunchDone() {
+  return state().launchDone;
+}
+
+}  // namespace platform
