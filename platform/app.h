@@ -213,6 +213,16 @@ class Time {
   static std::uint64_t frameCount() { return App::current().time.frameCount; }
 };
 
+// The first enabled component of type T on an active object, or null.
+template <class T>
+T* findObjectOfType() {
+  for (const auto& o : App::current().objects())
+    if (o->activeInHierarchy() && !o->destroying())
+      for (T* c : o->getComponents<T>())
+        if (c->enabled()) return c;
+  return nullptr;
+}
+
 class SceneManager {
  public:
   // Both take effect at the end of the frame; false for an unknown scene.

@@ -49,8 +49,12 @@ struct DateTime {
   static DateTime local(int year, int month, int day, int hour = 0, int minute = 0,
                         int second = 0, int offsetMinutes = 0);
 
-  // Instants compare and subtract on their local readings, as local times do.
-  constexpr TimeSpan operator-(DateTime o) const { return {ticks - o.ticks}; }
+  // The instant on the UTC scale, which differences use: a change of the
+  // local offset between two readings moves no time.
+  constexpr std::int64_t utcTicks() const {
+    return ticks - static_cast<std::int64_t>(offsetMinutes) * 60 * TimeSpan::kTicksPerSecond;
+  }
+  constexpr TimeSpan operator-(DateTime o) const { return {utcTicks() - o.utcTicks()}; }
   constexpr DateTime operator+(TimeSpan s) const { return {ticks + s.ticks, offsetMinutes}; }
   constexpr DateTime operator-(TimeSpan s) const { return {ticks - s.ticks, offsetMinutes}; }
   constexpr bool operator==(const DateTime&) const = default;

@@ -17,5 +17,6 @@ class InAppManager : public platform::Component {
 
   void showRemoveAds() {}
   void Hidebanner() {}
+  void ShowRandomly() {}
 };
 
