@@ -31,7 +31,7 @@ struct RemoteConfigState : AppService {
   bool fetchedNew = false;
   FetchInfo last;
   bool automatic = false;
-  bool serverReachable = false;
+  bool servesValues = false;  // the runner was given the server's values
 
   void beforeFrame() override;
 };
@@ -111,7 +111,7 @@ void RemoteConfigState::beforeFrame() {
   if (!automatic) return;
   const std::uint64_t now = frameNow();
   const RemoteConfig::FetchAnswer answer =
-      serverReachable
+      servesValues
           ? RemoteConfig::FetchAnswer{}
           : RemoteConfig::FetchAnswer{TaskOutcome::Faulted, FetchStatus::Failure,
                                       FetchFailureReason::Error, 0};
@@ -282,7 +282,7 @@ void RemoteConfig::answerAutomatically(
     std::optional<std::map<std::string, std::string>> serverValues) {
   RemoteConfigState& s = state();
   s.automatic = true;
-  s.serverReachable = serverValues.has_value();
+  s.servesValues = serverValues.has_value();
   if (serverValues) s.server = std::move(*serverValues);
 }
 
