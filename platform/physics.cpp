@@ -633,13 +633,13 @@ void PhysicsWorld::rebalanceStaticTree() {
 
 void PhysicsWorld::measure(Rigidbody& b) {
   b.hasSolid_ = false;
-  b.lowest_ = b.position().y;
   for (const Collider* c : b.colliders_) {
     if (c->isTrigger || !takesPart(*c)) continue;
     const float low = lowestPoint(c->geometry_);
     b.lowest_ = b.hasSolid_ ? std::min(b.lowest_, low) : low;
     b.hasSolid_ = true;
   }
+  if (!b.hasSolid_) b.lowest_ = b.position().y;
 }
 
 void PhysicsWorld::moveBodies(float dt) {

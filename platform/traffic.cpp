@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 
 constexpr float kWaypointReach = 2;  // m, horizontal
+constexpr float kSameHeading = 1 - 1e-6f;  // cosine: about a tenth of a degree
 
 Vec3 flat(Vec3 v) {
   return {v.x, 0, v.z};
@@ -58,7 +59,8 @@ void TrafficCar::fixedUpdate() {
   }
   const Vec3 dir = to.normalized();
   if (dir == Vec3{}) return;
-  if (dir != heading_) {
+  // Along a straight leg the heading differs only by rounding.
+  if (dot(dir, heading_) < kSameHeading) {
     heading_ = dir;
     transform().setRotation(Quat::lookRotation(dir));
   }
