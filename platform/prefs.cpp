@@ -92,6 +92,9 @@ using Clock = std::chrono::steady_clock;
 
 // 1: the key table is WITHOUT ROWID (one b-tree, no separate key index).
 constexpr int kSchemaVersion = 1;
+// Times the checkpoint size past which the log is checkpointed while the
+// game keeps writing.
+constexpr int kHardLimit = 4;
 constexpr const char* kCreateTable =
     "CREATE TABLE %s (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
 
@@ -155,9 +158,12 @@ std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::s
 // no write of the game waits for one.
 class Checkpointer {
  public:
-  static constexpr std::chrono::milliseconds kPause{50};
+  // A checkpoint waits for the game to stop writing this long: one that runs
+  // beside the writes contends with them and cannot let the log restart.
+  static constexpr std::chrono::milliseconds kQuiet{20};
 
-  explicit Checkpointer(std::string path) : path_(std::move(path)), thread_([this] { run(); }) {}
+  Checkpointer(std::string path, int hardLimitPages)
+      : path_(std::move(path)), hardLimit_(hardLimitPages), thread_([this] { run(); }) {}
   ~Checkpointer() {
     {
       std::lock_guard lock(mutex_);
@@ -169,23 +175,29 @@ class Checkpointer {
   Checkpointer(const Checkpointer&) = delete;
   Checkpointer& operator=(const Checkpointer&) = delete;
 
-  // Cheap while a checkpoint is already asked for: no lock, no wake-up.
-  void request() {
+  // After each commit that leaves the log past its size. Cheap while a
+  // checkpoint is already asked for: no lock, no wake-up.
+  void request(int pages) {
+    lastCommit_ = Clock::now().time_since_epoch().count();
+    pages_ = pages;
     if (wanted_.exchange(true)) return;
     { std::lock_guard lock(mutex_); }
     wake_.notify_one();
   }
 
  private:
+  bool quiet() const {
+    const auto since = Clock::now().time_since_epoch().count() - lastCommit_.load();
+    return since >= std::chrono::duration_cast<Clock::duration>(kQuiet).count() ||
+           pages_.load() >= hardLimit_;
+  }
+
   void run() {
     sqlite3* db = nullptr;
-    auto last = Clock::now() - kPause;
     std::unique_lock lock(mutex_);
     while (true) {
       wake_.wait(lock, [this] { return wanted_ || stop_; });
-      // While the game keeps writing, the log cannot restart between two
-      // checkpoints anyway: one a while is enough, and costs it fewer syncs.
-      wake_.wait_until(lock, last + kPause, [this] { return stop_; });
+      while (!stop_ && !quiet()) wake_.wait_for(lock, kQuiet);
       if (stop_) break;
       lock.unlock();
       // A connection knows the file is in WAL mode once it has read it.
@@ -201,7 +213,6 @@ class Checkpointer {
       // request: the log restarts only once all of it is in the file.
       int frames = 0, copied = 0;
       if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-      last = Clock::now();
       wanted_ = copied < frames;
       lock.lock();
     }
@@ -210,6 +221,9 @@ class Checkpointer {
   }
 
   std::string path_;
+  int hardLimit_;  // pages past which the log is checkpointed, quiet or not
+  std::atomic<Clock::rep> lastCommit_{0};
+  std::atomic<int> pages_{0};
   std::mutex mutex_;
   std::condition_variable wake_;
   std::atomic<bool> wanted_{false};
@@ -243,7 +257,10 @@ class SqlitePrefs final : public PrefsStore {
     sqlite3_busy_handler(db_, &SqlitePrefs::onBusy, this);
     deadline_ = Clock::now() + options_.lockWait;
     int version = 0;
-    rc = exec("PRAGMA journal_mode=WAL");
+    // Small pages for a new file: a write logs a frame of one page. (A file
+    // that holds pages already keeps its size.)
+    rc = exec("PRAGMA page_size=1024");
+    if (rc == SQLITE_OK) rc = exec("PRAGMA journal_mode=WAL");
     if (rc == SQLITE_OK) rc = exec("PRAGMA synchronous=NORMAL");
     // The worker checkpoints instead, so a write never pays for one.
     if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
@@ -349,10 +366,11 @@ class SqlitePrefs final : public PrefsStore {
   }
   static int onWal(void* self, sqlite3*, const char*, int pages) {
     auto* store = static_cast<SqlitePrefs*>(self);
-    if (pages >= store->options_.checkpointPages) {
+    const int size = store->options_.checkpointPages;
+    if (pages >= size) {
       if (!store->checkpointer_)
-        store->checkpointer_ = std::make_unique<Checkpointer>(store->path_);
-      store->checkpointer_->request();
+        store->checkpointer_ = std::make_unique<Checkpointer>(store->path_, size * kHardLimit);
+      store->checkpointer_->request(pages);
     }
     return SQLITE_OK;
   }

@@ -1,6 +1,7 @@
 #include "app/runner.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -112,10 +113,9 @@ TEST(RunnerOptions, NoArgumentsMeanTheDefaults) {
 }
 
 TEST(RunnerOptions, EveryOptionIsRead) {
-  const ParsedOptions p =
-      parseOptions({"--script", "a.txt", "--seconds", "2.5", "--seed", "18446744073709551615",
-                    "--fps", "30", "--prefs", "/tmp/p.db", "--remote", "r.json", "--offline",
-                    "--help"});
+  const ParsedOptions p = parseOptions({"--script", "a.txt", "--seconds", "2.5", "--seed",
+                                        "18446744073709551615", "--fps", "30", "--prefs",
+                                        "/tmp/p.db", "--remote", "r.json", "--offline", "--help"});
   ASSERT_EQ(p.error, "");
   EXPECT_EQ(p.options.scriptPath, "a.txt");
   EXPECT_EQ(p.options.seconds, 2.5);
@@ -184,7 +184,8 @@ TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
 }
 
 TEST(RunnerMain, AScriptThatCannotBeReadOrParsedExitsTwoBeforeTheGameStarts) {
-  const auto dir = std::filesystem::temp_directory_path() / "rudeza-runner-main";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("rudeza-runner-main-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string script = (dir / "bad.script").string();
   std::ofstream(script) << "wait 1\r\n\r\ntap\r\n";
@@ -483,7 +484,8 @@ struct FullSink : std::streambuf {
 };
 
 TEST(RunnerPlay, EveryTraceLineIsFlushedAndAFailedWriteEndsTheRun) {
-  const auto dir = std::filesystem::temp_directory_path() / "rudeza-runner-flush";
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("rudeza-runner-flush-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   const std::string prefs = (dir / "p.db").string();

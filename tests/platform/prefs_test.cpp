@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -22,7 +23,7 @@ struct PrefsFile : ::testing::Test {
   fs::path dir;
   void SetUp() override {
     dir = fs::temp_directory_path() /
-          ("rudeza-prefs-" +
+          ("rudeza-prefs-" + std::to_string(getpid()) + "-" +
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
@@ -256,15 +257,16 @@ TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
   options.checkpointPages = 16;
   {
     auto s = PrefsStore::openSqlite(path(), options);
-    for (int round = 0; round < 8; ++round) {
-      for (int i = 0; i < 300; ++i) s->setInt("Bucks", round * 300 + i);
-      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+    // Bursts of writes with quiet moments between them, as in play.
+    for (int round = 0; round < 10; ++round) {
+      for (int i = 0; i < 200; ++i) s->setInt("Bucks", round * 200 + i);
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
     }
-    // 2400 commits of a page each would leave a log of about 10 MB.
-    EXPECT_LT(fs::file_size(path() + "-wal"), 4u << 20);
+    // 2000 commits of a page each would leave a log of about 2 MB.
+    EXPECT_LT(fs::file_size(path() + "-wal"), 1u << 20);
   }
   EXPECT_FALSE(fs::exists(path() + "-wal")) << "fully checkpointed on close";
-  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 2399);
+  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 1999);
 }
 
 TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
