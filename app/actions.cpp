@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/ad_rules.h"
 #include "app/script.h"
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
@@ -647,6 +648,110 @@ std::unique_ptr<Action> makeExpectTimeScale(std::string_view argument, std::stri
   return std::make_unique<ExpectTimeScale>(*scale);
 }
 
+// Ad rules and the app's focus take no time: a script's first lines apply to
+// the start-up.
+class AppAction : public Action {
+ public:
+  explicit AppAction(std::function<void(App&)> act) : act_(std::move(act)) {}
+  Progress poll(App& app) override {
+    act_(app);
+    return Progress::done();
+  }
+
+ private:
+  std::function<void(App&)> act_;
+};
+
+std::vector<std::string_view> words(std::string_view text) {
+  std::vector<std::string_view> out;
+  while (!(text = trim(text)).empty()) {
+    const size_t gap = text.find_first_of(" \t");
+    out.push_back(text.substr(0, gap));
+    if (gap == std::string_view::npos) break;
+    text = text.substr(gap);
+  }
+  return out;
+}
+
+// The word's index in `choices`, or -1.
+int pick(std::string_view word, std::initializer_list<std::string_view> choices) {
+  int i = 0;
+  for (std::string_view c : choices) {
+    if (c == word) return i;
+    ++i;
+  }
+  return -1;
+}
+
+std::unique_ptr<Action> yesNo(std::string_view verb, const std::vector<std::string_view>& w,
+                              std::string& error, std::function<void(AdRules&, bool)> set) {
+  const int yes = w.size() == 2 ? pick(w[1], {"no", "yes"}) : -1;
+  if (yes < 0) {
+    error = "ads " + std::string(verb) + " needs yes or no";
+    return nullptr;
+  }
+  return std::make_unique<AppAction>([=](App& app) { set(app.service<AdRules>(), yes == 1); });
+}
+
+std::unique_ptr<Action> makeAds(std::string_view argument, std::string& error) {
+  const std::vector<std::string_view> w = words(argument);
+  if (!w.empty() && w[0] == "reward")
+    return yesNo("reward", w, error, [](AdRules& r, bool yes) { r.setReward(yes); });
+  if (!w.empty() && w[0] == "show-fails")
+    return yesNo("show-fails", w, error, [](AdRules& r, bool yes) { r.setShowFails(yes); });
+  const int sdk = w.size() == 3 ? pick(w[0], {"mediation", "network", "all"}) : -1;
+  const int format = w.size() == 3 ? pick(w[1], {"interstitial", "rewarded", "rewarded-interstitial",
+                                                 "banner", "mrec", "app-open", "all"})
+                                   : -1;
+  const int answer = w.size() == 3 ? pick(w[2], {"fill", "nofill", "pending"}) : -1;
+  if (sdk < 0 || format < 0 || answer < 0) {
+    error =
+        "ads needs SDK FORMAT fill|nofill|pending (SDK mediation|network|all; FORMAT "
+        "interstitial|rewarded|rewarded-interstitial|banner|mrec|app-open|all), reward yes|no, "
+        "or show-fails yes|no, not " +
+        quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<AppAction>([=](App& app) {
+    AdRules& rules = app.service<AdRules>();
+    for (int s = 0; s < 2; ++s) {
+      if (sdk != 2 && sdk != s) continue;
+      for (int f = 0; f < AdRules::kFormats; ++f)
+        if (format == AdRules::kFormats || format == f)
+          rules.setAnswer(static_cast<AdRules::Sdk>(s), static_cast<platform::AdFormat>(f),
+                          static_cast<AdRules::Answer>(answer), app.time.unscaledTime);
+    }
+  });
+}
+
+std::unique_ptr<Action> makeConsent(std::string_view argument, std::string& error) {
+  const int answer = pick(argument, {"required", "not-required", "error"});
+  if (answer < 0) {
+    error = "consent needs required, not-required or error, not " + quoted(argument);
+    return nullptr;
+  }
+  static constexpr AdRules::Consent kAnswers[] = {
+      AdRules::Consent::Required, AdRules::Consent::NotRequired, AdRules::Consent::Error};
+  return std::make_unique<AppAction>(
+      [consent = kAnswers[answer]](App& app) { app.service<AdRules>().setConsent(consent); });
+}
+
+ActionMaker focus(bool background) {
+  return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
+    if (!argument.empty()) {
+      error = std::string(background ? "background" : "foreground") +
+              " takes nothing after it, not " + quoted(argument);
+      return nullptr;
+    }
+    return std::make_unique<AppAction>([=](App& app) {
+      if (background)
+        app.pause();
+      else
+        app.resume();
+    });
+  };
+}
+
 // Object names may hold spaces: the name is the rest of the line.
 template <class T, class... Extra>
 ActionMaker onName(Extra... extra) {
@@ -671,6 +776,16 @@ void setNetwork(bool on) {
 const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
   static const std::map<std::string, ActionSpec, std::less<>> table = {
       {"wait", {"wait SECONDS", "let SECONDS of simulated time pass", makeWait}},
+      {"ads",
+       {"ads SDK FORMAT fill|nofill|pending",
+        "from here on answer those ad loads so (SDK mediation|network|all, FORMAT or all); also "
+        "'ads reward yes|no', 'ads show-fails yes|no'",
+        makeAds}},
+      {"consent",
+       {"consent required|not-required|error",
+        "answer the consent update so (default: obtained)", makeConsent}},
+      {"background", {"background", "send the app to the background", focus(true)}},
+      {"foreground", {"foreground", "bring the app back to the foreground", focus(false)}},
       {"tap",
        {"tap OBJECT_NAME", "tap the button of the active object of that name", onName<Tap>()}},
       {"press", {"press OBJECT_NAME", "put a finger down on a hold button", onName<Pointer>(true)}},

@@ -13,6 +13,8 @@ forget CurrentActive Car1
 # fall-back values are in force (ad switches, mission-accept and car-entry ads
 # on, the timed interstitial off) and the update check waits, so the start-up
 # timer leaves the splash at 10 s.
+# The ad SDK stand-ins answer each load 1 s after it is asked for and close a
+# shown ad 2 s later, a rewarded one with its reward.
 expect-scene Splash
 wait 10.5
 expect-scene LaunchLoading
@@ -103,11 +105,12 @@ press Throttle
 wait 5
 release Throttle
 # Won: the result shows 2.2 s later and the reward counts up for 20 s of real
-# time under the slow motion. With no ad manager 2x doubles at once and counts
-# again; the continue button pays the doubled reward into the wallet.
+# time under the slow motion. 2x asks for a rewarded ad: its reward, as the ad
+# closes 2 s later, doubles the reward, which counts up again; the continue
+# button pays the doubled reward into the wallet.
 wait 23
 tap MissionTwoXButton
-wait 21
+wait 24
 tap okButton
 wait 1
 
@@ -128,6 +131,17 @@ wait 4
 tap acceptButton
 wait 2.5
 line Path
+
+# NOS: standing still nothing burns, so two taps spend the two charges; the
+# third asks for a rewarded ad, and the charges come back only with its
+# reward. The mediation SDK fills no interstitial from here: the reload after
+# the accept's interstitial fails and backs off, so the interstitial that
+# follows the reward comes from the network SDK.
+ads mediation interstitial nofill
+tap NosButton
+tap NosButton
+tap NosButton
+wait 4
 )";
 
 }  // namespace runner

@@ -9,9 +9,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/ad_rules.h"
 #include "app/default_script.h"
 #include "app/remote_file.h"
 #include "app/monkey.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/log.h"
@@ -114,13 +116,18 @@ void Trace::attach(platform::App& app) {
     line("coins", std::to_string(balance) + " " + signedChange(change));
     if (onCoins) onCoins(balance, change);
   });
-  // "ad <request> <outcome>" lines: the ad stand-in's listener is hooked here.
+  ad_ = platform::AdTrace::onNote().connect([this](const platform::AdNote& n) {
+    std::string detail = n.what + " " + n.sdk + " " + n.format;
+    if (!n.detail.empty()) detail += " " + n.detail;
+    line("ad", detail);
+  });
 }
 
 void Trace::detach() {
   if (!app_) return;
   app_->onSceneLoaded.disconnect(scene_);
   platform::Analytics::onEvent().disconnect(event_);
+  platform::AdTrace::onNote().disconnect(ad_);
   app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
   store_->onChange.disconnect(walletChange_);
   store_ = nullptr;
@@ -200,6 +207,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     }
   } attached{trace, app};
   trace.attach(app);
+  app.service<AdRules>();  // answers the ad SDKs from the first frame
 
   ScriptPlayer player(std::move(script), [&](const ScriptLine& l) {
     trace.line("script", std::to_string(l.number) + " " + l.text);

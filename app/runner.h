@@ -79,7 +79,7 @@ class Trace {
   platform::PrefsStore* store_ = nullptr;
   int wallet_ = 0;
   // Its listeners among any others on the hooks it reads.
-  platform::Connection log_, scene_, event_, text_, walletChange_;
+  platform::Connection log_, scene_, event_, text_, walletChange_, ad_;
 };
 
 struct PlayConfig {

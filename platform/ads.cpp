@@ -36,13 +36,15 @@ struct AdSdkState : AppService {
   std::optional<ConsentRequestParameters> consentRequest;
   ConsentInformation::UpdateCallback consentCallback;
 
-  SdkEvent<> sdkInitialized;
+  Signal<> sdkInitialized;
   bool mediationInitializeCalled = false;
   bool mediationShowFails = false;
   std::array<MediationFullScreenEvents, 3> mediationEvents;
   std::vector<MediationUnit> mediationUnits;
   std::vector<MediationAds::Load> mediationLoads;
   std::vector<MediationAds::Shown> mediationOnScreen;
+
+  Signal<const AdNote&> onNote;
 };
 
 AdSdkState& state() {
@@ -60,6 +62,26 @@ void journal(std::string call) {
 void fault(const std::string& what) {
   state().faults.push_back(what);
   Log::error("ad SDK misuse: " + what);
+}
+
+std::string withDetail(std::string detail, const std::string& more) {
+  if (more.empty()) return detail;
+  return detail.empty() ? more : detail + " " + more;
+}
+
+// Network interstitials name their slot; `more` follows it.
+void noteNetwork(const char* what, AdFormat format, int slot, const std::string& more = {}) {
+  std::string detail;
+  if (format == AdFormat::Interstitial && slot > 0) detail = "slot=" + std::to_string(slot);
+  AdTrace::note({what, "network", adFormatName(format), withDetail(detail, more)});
+}
+
+void noteMediation(const char* what, AdFormat format, const std::string& more = {}) {
+  AdTrace::note({what, "mediation", adFormatName(format), more});
+}
+
+std::string codeText(int code) {
+  return "code=" + std::to_string(code);
 }
 
 std::string describe(const NetworkAd& ad) {
@@ -127,6 +149,18 @@ void AdJournal::clear() {
   state().calls.clear();
 }
 
+void AdTrace::blocked(AdFormat format, const char* reason) {
+  note({"blocked", "game", adFormatName(format), reason});
+}
+
+void AdTrace::note(const AdNote& note) {
+  state().onNote(note);
+}
+
+Signal<const AdNote&>& AdTrace::onNote() {
+  return state().onNote;
+}
+
 // Network SDK ------------------------------------------------------------------------------
 
 void NetworkAd::show() {
@@ -142,6 +176,7 @@ void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
   }
   if (onScreen_) return;  // a second show of an ad on screen
   if (s.networkShowFails) {
+    noteNetwork("show-failed", format_, slot_);
     if (auto failed = onAdFullScreenContentFailed) failed({1, "show failed"});
     return;
   }
@@ -149,6 +184,7 @@ void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
   onScreen_ = true;
   // The SDK holds what it shows until it closes.
   s.networkOnScreen.emplace_back(shared_from_this(), now());
+  noteNetwork("show", format_, slot_);
   if (auto impression = onAdImpressionRecorded) impression();
 }
 
@@ -178,6 +214,7 @@ void NetworkAds::load(AdFormat format, const std::string& unitId, const AdReques
   journal("network load " + std::string(adFormatName(format)) + " " + unitId);
   Load load{s.nextId++, format, unitId, request.slot, now()};
   s.networkLoads.push_back({load, std::move(onLoaded)});
+  noteNetwork("load", format, request.slot);
 }
 
 std::vector<NetworkAds::Load> NetworkAds::pendingLoads() {
@@ -193,6 +230,10 @@ NetworkAdPtr NetworkAds::resolveLoad(int id, bool withAd, std::optional<AdError>
   if (it == loads.end()) return nullptr;
   NetworkLoad done = std::move(*it);
   loads.erase(it);
+  if (withAd && !error)
+    noteNetwork("loaded", done.load.format, done.load.slot);
+  else
+    noteNetwork("load-failed", done.load.format, done.load.slot, codeText(error ? error->code : 0));
   NetworkAdPtr ad;
   if (withAd)
     ad = std::make_shared<NetworkAd>(done.load.id, done.load.format, done.load.unitId,
@@ -224,9 +265,15 @@ void NetworkAds::close(NetworkAd& ad, RewardTiming reward) {
   auto earned = std::move(ad.earned_);
   ad.earned_ = nullptr;
   const AdReward prize{"Reward", 1};
-  if (reward == RewardTiming::BeforeClose && earned) earned(prize);
+  auto pay = [&] {
+    if (!earned) return;
+    noteNetwork("reward", ad.format(), ad.slot());
+    earned(prize);
+  };
+  if (reward == RewardTiming::BeforeClose) pay();
+  noteNetwork("close", ad.format(), ad.slot());
   if (auto closed = ad.onAdFullScreenContentClosed) closed();
-  if (reward == RewardTiming::AfterClose && earned) earned(prize);
+  if (reward == RewardTiming::AfterClose) pay();
 }
 
 void NetworkAds::pay(NetworkAd& ad, long long valueMicros) {
@@ -280,7 +327,7 @@ void ConsentInformation::answerUpdate(std::optional<FormError> error) {
 
 // Mediation SDK ------------------------------------------------------------------------------
 
-SdkEvent<>& MediationAds::onSdkInitialized() {
+Signal<>& MediationAds::onSdkInitialized() {
   return state().sdkInitialized;
 }
 
@@ -307,6 +354,7 @@ void MediationAds::load(AdFormat format, const std::string& unitId) {
   AdSdkState& s = state();
   journal("mediation load " + std::string(adFormatName(format)) + " " + unitId);
   s.mediationLoads.push_back({s.nextId++, format, unitId, now()});
+  noteMediation("load", format);
 }
 
 void MediationAds::show(AdFormat format, const std::string& unitId, const std::string& placement,
@@ -319,14 +367,16 @@ void MediationAds::show(AdFormat format, const std::string& unitId, const std::s
   MediationUnit& unit = mediationUnit(format, unitId);
   MediationAdInfo info = mediationInfo(format, unitId);
   info.placement = placement;
-  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
+  MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
   if (!unit.ready || s.mediationShowFails) {
-    events.onAdDisplayFailed.raise(unitId, {1, unit.ready ? "show failed" : "no ad ready"}, info);
+    noteMediation("show-failed", format);
+    events.onAdDisplayFailed(unitId, {1, unit.ready ? "show failed" : "no ad ready"}, info);
     return;
   }
   unit.ready = false;
   s.mediationOnScreen.push_back({format, unitId, now()});
-  events.onAdDisplayed.raise(unitId, info);
+  noteMediation("show", format);
+  events.onAdDisplayed(unitId, info);
 }
 
 std::vector<MediationAds::Load> MediationAds::pendingLoads() {
@@ -340,17 +390,19 @@ void MediationAds::resolveLoad(int id, bool filled, int errorCode) {
   if (it == s.mediationLoads.end()) return;
   const Load load = *it;
   s.mediationLoads.erase(it);
-  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(load.format)];
+  MediationFullScreenEvents& events = s.mediationEvents[eventIndex(load.format)];
   if (!filled) {
-    events.onAdLoadFailed.raise(load.unitId, {errorCode, "no fill"});
+    noteMediation("load-failed", load.format, codeText(errorCode));
+    events.onAdLoadFailed(load.unitId, {errorCode, "no fill"});
     return;
   }
   mediationUnit(load.format, load.unitId).ready = true;
-  events.onAdLoaded.raise(load.unitId, mediationInfo(load.format, load.unitId));
+  noteMediation("loaded", load.format);
+  events.onAdLoaded(load.unitId, mediationInfo(load.format, load.unitId));
 }
 
 void MediationAds::reportInitialized() {
-  state().sdkInitialized.raise();
+  state().sdkInitialized();
 }
 
 bool MediationAds::initializeCalled() {
@@ -368,12 +420,17 @@ void MediationAds::close(AdFormat format, RewardTiming reward) {
   if (it == s.mediationOnScreen.end()) return;
   const std::string unitId = it->unitId;
   s.mediationOnScreen.erase(it);
-  const MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
+  MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
   const MediationAdInfo info = mediationInfo(format, unitId);
   const MediationReward prize{"Reward", 1};
-  if (reward == RewardTiming::BeforeClose) events.onAdReceivedReward.raise(unitId, prize, info);
-  events.onAdHidden.raise(unitId, info);
-  if (reward == RewardTiming::AfterClose) events.onAdReceivedReward.raise(unitId, prize, info);
+  auto pay = [&] {
+    noteMediation("reward", format);
+    events.onAdReceivedReward(unitId, prize, info);
+  };
+  if (reward == RewardTiming::BeforeClose) pay();
+  noteMediation("close", format);
+  events.onAdHidden(unitId, info);
+  if (reward == RewardTiming::AfterClose) pay();
 }
 
 void MediationAds::pay(AdFormat format, double revenue, const std::string& networkName) {
@@ -384,7 +441,7 @@ void MediationAds::pay(AdFormat format, double revenue, const std::string& netwo
   MediationAdInfo info = mediationInfo(format, unitId);
   info.revenue = revenue;
   info.networkName = networkName;
-  s.mediationEvents[eventIndex(format)].onAdRevenuePaid.raise(unitId, info);
+  s.mediationEvents[eventIndex(format)].onAdRevenuePaid(unitId, info);
 }
 
 void MediationAds::setShowFails(bool fails) {

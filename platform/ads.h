@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/signal.h"
+
 namespace platform {
 
 // The two ad SDKs the game drives side by side, as stand-ins: the network SDK
@@ -30,6 +32,22 @@ class AdJournal {
   static const std::vector<std::string>& faults();
   static int count(const std::string& call);  // calls equal to `call`
   static void clear();
+};
+
+// What the runner's trace shows of the ads: each load and its answer, each
+// show, reward and close, from the stand-ins, and the game's refusals.
+struct AdNote {
+  std::string what;    // load, loaded, load-failed, show, show-failed, reward, close, blocked
+  std::string sdk;     // mediation, network, game
+  std::string format;  // as adFormatName
+  std::string detail;  // "slot=N" for network interstitials, "code=N", a refusal's reason
+};
+class AdTrace {
+ public:
+  // The game refused a request: remove-ads, offline, switch-off or busy.
+  static void blocked(AdFormat format, const char* reason);
+  static void note(const AdNote& note);
+  static Signal<const AdNote&>& onNote();
 };
 
 // Network SDK ------------------------------------------------------------------------------
@@ -191,40 +209,22 @@ enum class MediationAdPosition {
   BottomRight
 };
 
-// An SDK event: handlers run in subscription order.
-template <class... Args>
-class SdkEvent {
- public:
-  void subscribe(std::function<void(Args...)> handler) { handlers_.push_back(std::move(handler)); }
-  std::size_t size() const { return handlers_.size(); }
-  void raise(Args... args) const {
-    // A handler may subscribe another; that one hears the next raise.
-    const std::size_t n = handlers_.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      auto handler = handlers_[i];
-      handler(args...);
-    }
-  }
-
- private:
-  std::vector<std::function<void(Args...)>> handlers_;
-};
-
-// The events of one full-screen format; the first argument is the unit id.
+// The events of one full-screen format (handlers in subscription order); the
+// first argument is the unit id.
 struct MediationFullScreenEvents {
-  SdkEvent<const std::string&, const MediationAdInfo&> onAdLoaded;
-  SdkEvent<const std::string&, const MediationError&> onAdLoadFailed;
-  SdkEvent<const std::string&, const MediationAdInfo&> onAdDisplayed;
-  SdkEvent<const std::string&, const MediationError&, const MediationAdInfo&> onAdDisplayFailed;
-  SdkEvent<const std::string&, const MediationAdInfo&> onAdClicked;
-  SdkEvent<const std::string&, const MediationAdInfo&> onAdHidden;
-  SdkEvent<const std::string&, const MediationAdInfo&> onAdRevenuePaid;
-  SdkEvent<const std::string&, const MediationReward&, const MediationAdInfo&> onAdReceivedReward;
+  Signal<const std::string&, const MediationAdInfo&> onAdLoaded;
+  Signal<const std::string&, const MediationError&> onAdLoadFailed;
+  Signal<const std::string&, const MediationAdInfo&> onAdDisplayed;
+  Signal<const std::string&, const MediationError&, const MediationAdInfo&> onAdDisplayFailed;
+  Signal<const std::string&, const MediationAdInfo&> onAdClicked;
+  Signal<const std::string&, const MediationAdInfo&> onAdHidden;
+  Signal<const std::string&, const MediationAdInfo&> onAdRevenuePaid;
+  Signal<const std::string&, const MediationReward&, const MediationAdInfo&> onAdReceivedReward;
 };
 
 class MediationAds {
  public:
-  static SdkEvent<>& onSdkInitialized();
+  static Signal<>& onSdkInitialized();
   static void initialize();
   // True only while the consent library reports consent obtained.
   static bool hasUserConsent();

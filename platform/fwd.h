@@ -50,5 +50,6 @@ class WalkingCharacter;
 
 struct FetchResult;
 enum class TaskOutcome;
+enum class AdFormat;
 
 }  // namespace platform

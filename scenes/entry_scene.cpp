@@ -33,6 +33,27 @@ constexpr const char* kUpdateText = "A new version is available. Update now!";
 // The attribution SDK's app key: configuration, shipped with the app, never logged.
 constexpr const char* kAttributionAppKey = "rudeza-attribution-app-key";
 
+// The ad unit ids, placeholders: the stand-in SDKs serve any id, a binding to
+// the real ones takes the game's published ids. TestAd is off so that these
+// are the ids in use.
+constexpr bool kTestAd = false;
+constexpr const char* kNetworkBanner1 = "rudeza-network-banner-1";
+constexpr const char* kNetworkBanner2 = "rudeza-network-banner-2";
+constexpr const char* kNetworkMediumRect = "rudeza-network-mrec";
+constexpr const char* kNetworkInterstitial1 = "rudeza-network-interstitial-1";
+constexpr const char* kNetworkInterstitial2 = "rudeza-network-interstitial-2";
+constexpr const char* kNetworkInterstitial3 = "rudeza-network-interstitial-3";
+constexpr const char* kNetworkRewarded = "rudeza-network-rewarded";
+constexpr const char* kNetworkRewardedInterstitial = "rudeza-network-rewarded-interstitial";
+constexpr const char* kNetworkAppOpen = "rudeza-network-app-open";
+constexpr const char* kMediatorBanner = "rudeza-mediation-banner";
+constexpr const char* kMediatorMediumRect = "rudeza-mediation-mrec";
+constexpr const char* kMediatorInterstitial = "rudeza-mediation-interstitial";
+constexpr const char* kMediatorRewarded = "rudeza-mediation-rewarded";
+constexpr const char* kMediatorAppOpen = "rudeza-mediation-app-open";
+// Every network slot loads at start, so each fall-back has an ad to reach.
+constexpr bool kPreloadNetworkFormats = true;
+
 Ref<AudioSource> addSource(Object& holder, const std::string& name, bool loop) {
   Object& o = Object::create(name, &holder);
   auto& source = o.addComponent<AudioSource>();
@@ -42,7 +63,7 @@ Ref<AudioSource> addSource(Object& holder, const std::string& name, bool loop) {
   return source;
 }
 
-void buildGameManager() {
+GameManager& buildGameManager() {
   Object& o = Object::create("GameManager");
   // The countdown text rides with the game manager into every scene.
   Object& canvas = Object::create("AdCanvas", &o);
@@ -55,6 +76,32 @@ void buildGameManager() {
   auto& gm = o.addComponent<GameManager>();
   gm.nextSceneName = world::kMainMenuScene;
   gm.LoadingAdText = text;
+  return gm;
+}
+
+// Its nine ad switches stay off until the remote holder writes them.
+AdsManager& addAdsManager(GameManager& gm) {
+  auto& ads = Object::create("AdsManager").addComponent<AdsManager>();
+  ads.TestAd = kTestAd;
+  ads.networkBannerAdUnitId1 = kNetworkBanner1;
+  ads.networkBannerAdUnitId2 = kNetworkBanner2;
+  ads.networkMediumRectAdUnitId = kNetworkMediumRect;
+  ads.networkInterstitialAdUnitId = kNetworkInterstitial1;
+  ads.networkInterstitialAdUnitId2 = kNetworkInterstitial2;
+  ads.networkInterstitialAdUnitId3 = kNetworkInterstitial3;
+  ads.networkRewardedAdUnitId = kNetworkRewarded;
+  ads.networkRewardedInterstitialAdUnitId = kNetworkRewardedInterstitial;
+  ads.networkAppOpenAdUnitId = kNetworkAppOpen;
+  AdUnitId& mediator = *ads.Android_Mediator_ID;
+  mediator.bannerAdUnitId = kMediatorBanner;
+  mediator.mrecAdUnitId = kMediatorMediumRect;
+  mediator.InterstitialadUnitId = kMediatorInterstitial;
+  mediator.RewardadUnitId = kMediatorRewarded;
+  mediator.AppOpenAdUnitId = kMediatorAppOpen;
+  ads.UseInterstitial2 = ads.UseInterstitial3 = kPreloadNetworkFormats;
+  ads.UsePreLoadRewarded = ads.UsePreLoadRewardedInterstitial = kPreloadNetworkFormats;
+  gm.Ads = ads;
+  return ads;
 }
 
 void buildSoundManager() {
@@ -70,12 +117,12 @@ void buildSoundManager() {
   for (int i = 0; i < kRadioStations; ++i)
     sounds.GameplayBgs.push_back(addSource(o, "GameplayBg" + std::to_string(i), true));
 }
-void addRemoteConfig(AdsManager* ads) {
+void addRemoteConfig(AdsManager& ads) {
   auto& holder = Object::create("MyRemoteConfig").addComponent<MyRemoteConfig>();
   nameRemoteKeys(holder);
   holder.TimerAd = kTimerAdSeconds;
   holder.OfferAd = kOfferAdSeconds;
-  holder.adsData = ads;
+  holder.adsData = &ads;
 }
 
 // The dialog is the check's child, so it survives every scene load with it.
@@ -103,15 +150,13 @@ void buildEntryScene() {
   Object& splash = Object::create("SplashCanvas");
   splash.addComponent<Canvas>();
   Object::create("Splash", &splash).addComponent<Image>().sprite = "Splash";
-  buildGameManager();
+  AdsManager& ads = addAdsManager(buildGameManager());
   Object::create("Economy").addComponent<Economy>();
   buildSoundManager();
   Object::create("GameInitializer").addComponent<GameInitializer>();
   addUpdateCheck();
   addAttribution();
-  // Last, so that it finds the scene's ad manager wherever that is built.
-  Object* ads = findObjectIncludingInactive("AdsManager");
-  addRemoteConfig(ads ? ads->getComponent<AdsManager>() : nullptr);
+  addRemoteConfig(ads);
 }
 
 }  // namespace scenes

@@ -86,7 +86,7 @@ void AdsManager::start() {
 }
 
 void AdsManager::MediatorStart() {
-  MediationAds::onSdkInitialized().subscribe(bindRef(this, &AdsManager::OnMediatorInitialized));
+  MediationAds::onSdkInitialized().connect(bindRef(this, &AdsManager::OnMediatorInitialized));
   MediationAds::initialize();
   if (!MediationAds::hasUserConsent()) _mediatorPluginClass.callStatic("showConsentDialog");
 }
@@ -119,9 +119,14 @@ void AdsManager::GamePlayReset() {
 }
 
 void AdsManager::ShowInterstitialWithMediation() {
-  if (!adSwitchRemote) return;
+  if (!adSwitchRemote) {
+    AdTrace::blocked(AdFormat::Interstitial, "switch-off");
+    return;
+  }
   GamePlayReset();
   const bool ready = MediationAds::isReady(AdFormat::Interstitial, mediatorID->InterstitialadUnitId);
+  if (!MediatorInterstitialADSwitch && !NetworkInterstitialADSwitch)
+    AdTrace::blocked(AdFormat::Interstitial, "switch-off");
   if (ready) {
     if (MediatorInterstitialADSwitch)
       ShowMediatorInterstitial();
@@ -139,6 +144,7 @@ void AdsManager::ShowRewardedWithMediation(Ref<Component> owner, std::function<v
   // twice and lose the first action.
   if (mediatorRewardedBusy_) {
     Log::info("rewarded ad refused: one is already showing");
+    AdTrace::blocked(AdFormat::Rewarded, "busy");
     return;
   }
   RewardAction action(owner, std::move(onReward));
@@ -366,36 +372,36 @@ void AdsManager::OnNetworkClosed(NetworkSlot slot, const NetworkAdPtr& closed) {
 void AdsManager::InitializeMediatorInterstitialAds() {
   MediationFullScreenEvents& events = MediationAds::events(AdFormat::Interstitial);
   const Ref<AdsManager> self(this);
-  events.onAdLoaded.subscribe([self](const std::string&, const MediationAdInfo&) {
+  events.onAdLoaded.connect([self](const std::string&, const MediationAdInfo&) {
     if (self) self->retryAttempt = 0;
   });
-  events.onAdLoadFailed.subscribe([self](const std::string&, const MediationError&) {
+  events.onAdLoadFailed.connect([self](const std::string&, const MediationError&) {
     if (!self) return;
     ++self->retryAttempt;
     self->invoke("LoadMediatorInterstitial", BackOff(self->retryAttempt),
                  [self] { self->LoadMediatorInterstitial(); });
   });
-  events.onAdDisplayFailed.subscribe(
+  events.onAdDisplayFailed.connect(
       [self](const std::string&, const MediationError&, const MediationAdInfo&) {
         if (self) self->LoadMediatorInterstitial();
       });
-  events.onAdHidden.subscribe([self](const std::string&, const MediationAdInfo&) {
+  events.onAdHidden.connect([self](const std::string&, const MediationAdInfo&) {
     if (!self) return;
     self->LoadMediatorInterstitial();
     if (self->AfterInterstitialAppOpen()) self->ShowNetworkAppOpen();
   });
-  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
-  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::onInterstitialRevenuePaidEventAttribution));
+  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
+  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::onInterstitialRevenuePaidEventAttribution));
   LoadMediatorInterstitial();
 }
 
 void AdsManager::InitializeMediatorRewardedAds() {
   MediationFullScreenEvents& events = MediationAds::events(AdFormat::Rewarded);
   const Ref<AdsManager> self(this);
-  events.onAdLoaded.subscribe([self](const std::string&, const MediationAdInfo&) {
+  events.onAdLoaded.connect([self](const std::string&, const MediationAdInfo&) {
     if (self) self->Reward_retryAttempt = 0;
   });
-  events.onAdLoadFailed.subscribe([self](const std::string&, const MediationError&) {
+  events.onAdLoadFailed.connect([self](const std::string&, const MediationError&) {
     if (!self) return;
     ++self->Reward_retryAttempt;
     self->invoke("LoadMediatorRewardedAd", BackOff(self->Reward_retryAttempt),
@@ -403,25 +409,25 @@ void AdsManager::InitializeMediatorRewardedAds() {
   });
   // NotifyReward keeps its action through a failed show and a close: the
   // reward may still follow the close.
-  events.onAdDisplayFailed.subscribe(
+  events.onAdDisplayFailed.connect(
       [self](const std::string&, const MediationError&, const MediationAdInfo&) {
         if (!self) return;
         self->mediatorRewardedBusy_ = false;
         self->LoadMediatorRewardedAd();
       });
-  events.onAdHidden.subscribe([self](const std::string&, const MediationAdInfo&) {
+  events.onAdHidden.connect([self](const std::string&, const MediationAdInfo&) {
     if (!self) return;
     self->mediatorRewardedBusy_ = false;
     self->LoadMediatorRewardedAd();
   });
-  events.onAdReceivedReward.subscribe(
+  events.onAdReceivedReward.connect(
       [](const std::string&, const MediationReward&, const MediationAdInfo&) {
         const RewardAction action = std::move(NotifyReward);
         NotifyReward = {};
         action();
       });
-  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
-  events.onAdRevenuePaid.subscribe(bindRef(self, &AdsManager::OnRewardedAdRevenuePaidEventAttribution));
+  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
+  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnRewardedAdRevenuePaidEventAttribution));
   LoadMediatorRewardedAd();
 }
 

@@ -4,6 +4,7 @@
 
 #include "gameplay/level_manager.h"
 #include "missions/mission_system.h"
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/device.h"
@@ -60,21 +61,29 @@ void GameManager::LoadScene(const std::string& NextSceneName) {
   SceneManager::loadScene(scene.LoadingScene);
 }
 
-bool GameManager::AdsAllowed() const {
-  return Prefs::getInt("RemoveAds") != 1 && Ads;
+// A refusal with an ad manager attached shows in the trace.
+bool GameManager::AdsAllowed(AdFormat format) const {
+  if (!Ads) return false;
+  if (Prefs::getInt("RemoveAds") != 1) return true;
+  AdTrace::blocked(format, "remove-ads");
+  return false;
 }
 
 void GameManager::ShowInterstetial() {
-  if (AdsAllowed() && Device::internetReachability() != NetworkReachability::NotReachable)
-    Ads->ShowInterstitialWithMediation();
+  if (!AdsAllowed(AdFormat::Interstitial)) return;
+  if (Device::internetReachability() == NetworkReachability::NotReachable) {
+    AdTrace::blocked(AdFormat::Interstitial, "offline");
+    return;
+  }
+  Ads->ShowInterstitialWithMediation();
 }
 
 void GameManager::ShowMediumBanner() {
-  if (AdsAllowed()) Ads->ShowMediumRect();
+  if (AdsAllowed(AdFormat::MRec)) Ads->ShowMediumRect();
 }
 
 void GameManager::ShowTopBanners() {
-  if (AdsAllowed()) Ads->ShowTopBannerWithMediation();
+  if (AdsAllowed(AdFormat::Banner)) Ads->ShowTopBannerWithMediation();
 }
 
 void GameManager::HideMediumBanner() {
@@ -82,7 +91,7 @@ void GameManager::HideMediumBanner() {
 }
 
 void GameManager::ShowAppOpen() {
-  if (AdsAllowed()) Ads->ShowNetworkAppOpen();
+  if (AdsAllowed(AdFormat::AppOpen)) Ads->ShowNetworkAppOpen();
 }
 
 void GameManager::BGSet() {

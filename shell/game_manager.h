@@ -59,7 +59,7 @@ class GameManager : public platform::Component {
   void Setting();
 
  private:
-  bool AdsAllowed() const;
+  bool AdsAllowed(platform::AdFormat format) const;
   bool TimerHeld() const;
   void ShowAdText(bool shown);
 };

@@ -137,6 +137,26 @@ TEST_F(RemoteRun, TheTimedInterstitialRunsInTheOpenWorldOnlyWhenTheRemoteSwitchI
   EXPECT_EQ(off.out.find("Showing Ad in"), std::string::npos);
 }
 
+// Its countdown ended, the timed interstitial goes to the ad manager, and the
+// remote switches pick the source: the network SDK here.
+TEST_F(RemoteRun, TheTimedInterstitialIsServedWhenItsCountdownEnds) {
+  const std::string script = file("timer.script",
+                                  "wait 3.5\n"
+                                  "load-scene GamePlay\n"
+                                  "wait 13\n");
+  const std::string remote = file("remote.json", R"({"ads_enabled": true, "timer_ad": true,
+                                                     "timer_ad_seconds": 10,
+                                                     "network_interstitial_ads": true,
+                                                     "car_offer_seconds": 60})");
+  const Outcome r = run({"--script", script, "--remote", remote});
+  ASSERT_EQ(r.code, kExitOk) << r.err << r.out;
+  const size_t countdown = r.out.find("text LoadingAdText \"Showing Ad in 0\"");
+  ASSERT_NE(countdown, std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("ad show network interstitial slot=1", countdown), std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("ad show mediation interstitial"), std::string::npos) << r.out;
+}
+
 TEST_F(RemoteRun, OfflineLeavesAfterThreeSecondsAndANewerVersionShowsTheDialogOnceOnline) {
   const std::string script = file("offline.script",
                                   "wait 3.5\n"

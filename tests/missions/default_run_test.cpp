@@ -20,21 +20,6 @@ Played play(std::string_view source) {
   return testing_support::playGameScript(source);
 }
 
-// Where the last of `lines` stands in the trace, each found after the one
-// before; npos (and a failure naming the line) when one is missing.
-size_t findInOrder(const std::string& trace, const std::vector<std::string>& lines) {
-  size_t at = 0;
-  for (const std::string& line : lines) {
-    const size_t found = trace.find(line, at);
-    if (found == std::string::npos) {
-      ADD_FAILURE() << "missing, or out of order: " << line << "\n" << trace;
-      return found;
-    }
-    at = found;
-  }
-  return at;
-}
-
 // The default run rides the road of one mission: the call, a checkpoint
 // mission driven through, the reward doubled and paid. Around it the dog
 // fetches, the map line leads to the car and hides there, an arrow trail
@@ -59,8 +44,8 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
       "text resultText \"Mission Completed!\"",
       "tap okButton",
   };
-  const size_t at = findInOrder(run.out, inOrder);
-  ASSERT_NE(at, std::string::npos);
+  size_t at = 0;
+  ASSERT_TRUE(testing_support::tracedInOrder(run.out, inOrder, &at));
   std::smatch paid;
   const std::string rest = run.out.substr(at);
   ASSERT_TRUE(std::regex_search(rest, paid, std::regex(R"(coins (\d+) \+(\d+)\n)"))) << rest;
@@ -107,7 +92,7 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
         "event Kelvor_GetInCar1",
         "event Kelvor_CheckpointMissionSuccess",
     };
-    ASSERT_NE(findInOrder(run.out, inOrder), std::string::npos) << "run " << pass;
+    ASSERT_TRUE(testing_support::tracedInOrder(run.out, inOrder)) << "run " << pass;
   }
   EXPECT_EQ(store->getInt("Car1"), 1);
   EXPECT_EQ(store->getString("PlayerName"), "Kim");

@@ -118,7 +118,7 @@ TEST_F(AdsTest, InitialisedSetsUpEveryFormatOrOnlyTheRewardedOnceAdsAreRemoved) 
     MediationAds::reportInitialized();
     EXPECT_EQ(pendingMediation(AdFormat::Interstitial), removed ? 0 : 1);
     EXPECT_EQ(pendingMediation(AdFormat::Rewarded), 1);
-    EXPECT_EQ(MediationAds::events(AdFormat::Interstitial).onAdHidden.size(), removed ? 0u : 1u);
+    EXPECT_EQ(MediationAds::events(AdFormat::Interstitial).onAdHidden.empty(), removed == 1);
   }
 }
 

@@ -28,4 +28,17 @@ PlayedRun playGameScript(std::string_view source, std::shared_ptr<platform::Pref
   return run;
 }
 
+::testing::AssertionResult tracedInOrder(const std::string& trace,
+                                         const std::vector<std::string>& lines, size_t* end) {
+  size_t at = 0;
+  for (const std::string& line : lines) {
+    const size_t found = trace.find(line, at);
+    if (found == std::string::npos)
+      return ::testing::AssertionFailure() << "missing, or out of order: " << line << "\n" << trace;
+    at = found;
+  }
+  if (end) *end = at;
+  return ::testing::AssertionSuccess();
+}
+
 }  // namespace testing_support

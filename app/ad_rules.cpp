@@ -1,0 +1,92 @@
+#include "app/ad_rules.h"
+
+#include <algorithm>
+
+namespace runner {
+
+namespace {
+using platform::AdFormat;
+constexpr double kTimeSlack = 1e-6;
+
+bool isRewarded(AdFormat format) {
+  return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
+}
+}  // namespace
+
+void AdRules::setAnswer(Sdk sdk, AdFormat format, Answer answer, double now) {
+  Rule& r = rule(sdk, format);
+  if (r.answer == Answer::Pending && answer != Answer::Pending) r.since = now;
+  r.answer = answer;
+}
+
+void AdRules::setShowFails(bool fails) {
+  platform::NetworkAds::setShowFails(fails);
+  platform::MediationAds::setShowFails(fails);
+}
+
+// Only an obtained consent gives the mediation SDK consent.
+void AdRules::setConsent(Consent consent) {
+  consent_ = consent;
+  using platform::ConsentStatus;
+  switch (consent) {
+    case Consent::Obtained: platform::ConsentInformation::setConsentStatus(ConsentStatus::Obtained); break;
+    case Consent::Required: platform::ConsentInformation::setConsentStatus(ConsentStatus::Required); break;
+    case Consent::NotRequired:
+      platform::ConsentInformation::setConsentStatus(ConsentStatus::NotRequired);
+      break;
+    case Consent::Error: platform::ConsentInformation::setConsentStatus(ConsentStatus::Unknown); break;
+  }
+}
+
+void AdRules::beforeFrame() {
+  const double now = platform::App::current().time.unscaledTime;
+  if (platform::ConsentInformation::updatePending()) {
+    if (consent_ == Consent::Error)
+      platform::ConsentInformation::answerUpdate(platform::FormError{1, "consent error"});
+    else
+      platform::ConsentInformation::answerUpdate();
+  }
+  if (!mediationReported_ && platform::MediationAds::initializeCalled()) {
+    mediationReported_ = true;
+    platform::MediationAds::reportInitialized();
+  }
+  answerLoads(now);
+  closeShows(now);
+}
+
+void AdRules::answerLoads(double now) {
+  auto due = [&](const Rule& r, double requestedAt) {
+    return r.answer != Answer::Pending &&
+           now + kTimeSlack >= std::max(requestedAt, r.since) + kLoadSeconds;
+  };
+  for (const auto& load : platform::NetworkAds::pendingLoads()) {
+    const Rule& r = rule(Sdk::Network, load.format);
+    if (!due(r, load.requestedAt)) continue;
+    if (r.answer == Answer::Fill)
+      platform::NetworkAds::resolveLoad(load.id, true);
+    else
+      platform::NetworkAds::resolveLoad(load.id, false, platform::AdError{kNoFillCode, "no fill"});
+  }
+  for (const auto& load : platform::MediationAds::pendingLoads()) {
+    const Rule& r = rule(Sdk::Mediation, load.format);
+    if (due(r, load.requestedAt))
+      platform::MediationAds::resolveLoad(load.id, r.answer == Answer::Fill, kNoFillCode);
+  }
+}
+
+void AdRules::closeShows(double now) {
+  for (const auto& ad : platform::NetworkAds::onScreen()) {
+    if (now + kTimeSlack < platform::NetworkAds::shownAt(*ad) + kShowSeconds) continue;
+    const bool paid = reward_ && isRewarded(ad->format());
+    platform::NetworkAds::close(*ad, paid ? platform::RewardTiming::BeforeClose
+                                          : platform::RewardTiming::None);
+  }
+  for (const auto& shown : platform::MediationAds::onScreen()) {
+    if (now + kTimeSlack < shown.shownAt + kShowSeconds) continue;
+    const bool paid = reward_ && isRewarded(shown.format);
+    platform::MediationAds::close(shown.format, paid ? platform::RewardTiming::BeforeClose
+                                                     : platform::RewardTiming::None);
+  }
+}
+
+}  // namespace runner

@@ -1,0 +1,208 @@
+#include "app/ad_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/default_script.h"
+#include "app/runner.h"
+#include "app/script.h"
+#include "platform/ads.h"
+#include "tests/support/harness.h"
+#include "tests/support/run_script.h"
+
+using namespace platform;
+using namespace runner;
+using Calls = std::vector<std::string>;
+
+namespace {
+
+// The runner's rules on a bare app: the SDK calls are made by hand, the
+// script lines are parsed and played as the runner plays them.
+class AdRulesTest : public ::testing::Test {
+ public:
+  void SetUp() override { h.app().service<AdRules>(); }
+  void line(const char* text) {
+    ParsedScript parsed = parseScript(text);
+    ASSERT_FALSE(parsed.error) << text << ": " << parsed.error->message;
+    ASSERT_EQ(parsed.lines[0].action->poll(h.app()).kind, Progress::Kind::Done);
+  }
+  // A network load whose answer goes into `answers`.
+  void loadNetwork(AdFormat format, const std::string& unit) {
+    NetworkAds::load(format, unit, {}, [this, unit](NetworkAdPtr ad, std::optional<AdError> e) {
+      answers.push_back(unit + (ad ? " ad" : "") + (e ? " code=" + std::to_string(e->code) : ""));
+      if (ad) loaded.push_back(ad);
+    });
+  }
+  void recordMediation(AdFormat format) {
+    MediationFullScreenEvents& e = MediationAds::events(format);
+    e.onAdHidden.connect([this](const std::string&, const MediationAdInfo&) {
+      answers.push_back("hidden");
+    });
+    e.onAdReceivedReward.connect(
+        [this](const std::string&, const MediationReward&, const MediationAdInfo&) {
+          answers.push_back("reward");
+        });
+  }
+
+  testing_support::Harness h;
+  Calls answers;
+  std::vector<NetworkAdPtr> loaded;
+};
+
+TEST_F(AdRulesTest, LoadsAreAnsweredOneSecondLaterAsTheirLineSays) {
+  line("ads network interstitial nofill");
+  line("ads mediation rewarded pending");
+  loadNetwork(AdFormat::Interstitial, "inter");
+  loadNetwork(AdFormat::Rewarded, "rewarded");
+  MediationAds::load(AdFormat::Rewarded, "med");
+  h.runFor(0.95);
+  EXPECT_EQ(answers, Calls{});
+  h.runFor(0.1);
+  EXPECT_EQ(answers, (Calls{"inter code=1", "rewarded ad"}));
+
+  // Pending: answered 1 s after a later line for it, however long it waited.
+  h.runFor(5);
+  EXPECT_EQ(MediationAds::pendingLoads().size(), 1u);
+  line("ads all all fill");
+  h.runFor(0.95);
+  EXPECT_EQ(MediationAds::pendingLoads().size(), 1u);
+  h.runFor(0.1);
+  EXPECT_TRUE(MediationAds::pendingLoads().empty());
+  EXPECT_TRUE(MediationAds::isReady(AdFormat::Rewarded, "med"));
+}
+
+TEST_F(AdRulesTest, AShownAdClosesTwoSecondsLaterARewardedOneWithItsRewardFirst) {
+  recordMediation(AdFormat::Rewarded);
+  loadNetwork(AdFormat::Rewarded, "rewarded");
+  loadNetwork(AdFormat::Interstitial, "inter");
+  MediationAds::load(AdFormat::Rewarded, "med");
+  h.runFor(1.1);
+  answers.clear();
+  NetworkAdPtr rewarded = loaded[0], inter = loaded[1];
+  rewarded->onAdFullScreenContentClosed = [this] { answers.push_back("closed"); };
+  inter->onAdFullScreenContentClosed = [this] { answers.push_back("inter closed"); };
+  rewarded->show([this](const AdReward&) { answers.push_back("earned"); });
+  inter->show();
+  MediationAds::show(AdFormat::Rewarded, "med");
+  MediationAds::show(AdFormat::Rewarded, "med", "placement");  // on screen: ignored
+  h.runFor(1.95);
+  EXPECT_EQ(answers, Calls{});
+  h.runFor(0.1);
+  EXPECT_EQ(answers, (Calls{"earned", "closed", "inter closed", "reward", "hidden"}));
+
+  line("ads reward no");
+  answers.clear();
+  MediationAds::load(AdFormat::Rewarded, "med");
+  h.runFor(1.1);
+  MediationAds::show(AdFormat::Rewarded, "med");
+  h.runFor(2.1);
+  EXPECT_EQ(answers, Calls{"hidden"});
+}
+
+TEST_F(AdRulesTest, ShowsFailWhileTheLineSaysSo) {
+  MediationAds::events(AdFormat::Interstitial)
+      .onAdDisplayFailed.connect(
+          [this](const std::string&, const MediationError&, const MediationAdInfo&) {
+            answers.push_back("display failed");
+          });
+  MediationAds::load(AdFormat::Interstitial, "med");
+  h.runFor(1.1);
+  line("ads show-fails yes");
+  MediationAds::show(AdFormat::Interstitial, "med");
+  EXPECT_EQ(answers, Calls{"display failed"});
+  line("ads show-fails no");
+  MediationAds::show(AdFormat::Interstitial, "med");
+  EXPECT_EQ(MediationAds::onScreen().size(), 1u);
+}
+
+TEST(AdRules, ConsentAndMediationStartAreAnsweredInTheNextFrame) {
+  struct Case {
+    const char* line;  // null: the default
+    bool error;
+    bool mediationConsent;
+  };
+  const std::vector<Case> cases = {
+      {nullptr, false, true},
+      {"consent required", false, false},
+      {"consent not-required", false, false},
+      {"consent error", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line ? c.line : "obtained");
+    testing_support::Harness fresh;
+    fresh.app().service<AdRules>();
+    if (c.line) {
+      ParsedScript parsed = parseScript(c.line);
+      ASSERT_FALSE(parsed.error);
+      parsed.lines[0].action->poll(fresh.app());
+    }
+    int answers = 0, initialised = 0;
+    std::optional<FormError> error;
+    ConsentInformation::update({}, [&](std::optional<FormError> e) {
+      ++answers;
+      error = e;
+    });
+    MediationAds::onSdkInitialized().connect([&] { ++initialised; });
+    MediationAds::initialize();
+    EXPECT_EQ(answers + initialised, 0);
+    fresh.runFrames(1);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(initialised, 1);
+    EXPECT_EQ(error.has_value(), c.error);
+    EXPECT_EQ(MediationAds::hasUserConsent(), c.mediationConsent);
+    fresh.runFrames(2);
+    EXPECT_EQ(initialised, 1);
+  }
+}
+
+struct FocusProbe : Component {
+  Calls* calls = nullptr;
+  void onApplicationPause(bool paused) override { calls->push_back(paused ? "pause" : "resume"); }
+};
+
+TEST_F(AdRulesTest, BackgroundAndForegroundPauseAndResumeTheApp) {
+  Object::create("Probe").addComponent<FocusProbe>().calls = &answers;
+  h.runFrames(1);
+  line("background");
+  line("foreground");
+  EXPECT_EQ(answers, (Calls{"pause", "resume"}));
+}
+
+TEST(AdLines, ABadWordIsRefusedWhenTheScriptIsRead) {
+  for (const char* text :
+       {"ads", "ads network", "ads networks interstitial fill", "ads network interstitials fill",
+        "ads network interstitial full", "ads network interstitial fill now", "ads reward maybe",
+        "ads show-fails", "consent", "consent obtained", "background now", "foreground 1"}) {
+    const ParsedScript parsed = parseScript(text);
+    ASSERT_TRUE(parsed.error) << text;
+    EXPECT_EQ(parsed.error->line, 1) << text;
+  }
+}
+
+// Plain `rudeza` shows a rewarded NOS paid only on its reward, and the
+// mediation interstitial's no-fill falling back to the network SDK.
+TEST(DefaultRun, ShowsTheRewardedNosAndTheNoFillFallBack) {
+  const testing_support::PlayedRun run = testing_support::playGameScript(kDefaultScript);
+  ASSERT_EQ(run.code, kExitOk) << run.err << run.out;
+  const std::vector<std::string> inOrder = {
+      "tap MissionTwoXButton",
+      "ad show mediation rewarded",
+      "ad reward mediation rewarded",
+      "tap okButton",
+      "coins ",
+      "ads mediation interstitial nofill",
+      "text CarNosCounterText \"0\"",
+      "ad show mediation rewarded",
+      "ad load-failed mediation interstitial code=1",
+      "ad reward mediation rewarded",
+      "ad show network interstitial slot=1",
+      "text CarNosCounterText \"2\"",
+      "ad close network interstitial slot=1",
+  };
+  EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
+}
+
+}  // namespace
