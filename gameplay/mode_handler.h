@@ -125,6 +125,25 @@ class ModeHandler : public platform::Component {
   void RadioOn() {}
   void RadioOff() {}
 
+  // Driving extras: the money pickup's 2x button, the phone that delivers a
+  // parked car or pays for an ad, the ramp and the jump.
+  void update() override;  // the 2x button's countdown
+  void TwoXPress();
+  void TwoXsuccess();  // also the 2x reward action
+  void MobileOpen();
+  void CarSelect(int CarId);
+  platform::Routine _SpawnDelay();
+  void RewardGetCar();
+  void RewardOpenMobile();
+  void ShowRewardMobile();
+  void CashRewardSuccessMobile();
+  void MobilePanelClose();
+  void SpawnRamp();
+  void RampRewardFromAd();
+  platform::Routine _RampDelay();
+  void Jump();
+  void JumpButtonOn();
+
   // The speed-camera reward panel; opened by the capture display's flash.
   void SpeedCameraUI();
   void SpeedTwoXButton();

@@ -651,7 +651,10 @@ void MissionSystem::CloseResultPanel() {
   AudioListener::setPause(false);
   if (l) {
     if (!world::inCareer()) setActive(l->GetOutBtn, true);
+    // A ramp that stood through the mission kept the button blocked: shown
+    // again, it must also work.
     setActive(l->RampButton, true);
+    l->AllowRampButton = false;
   }
   setActive(MissionContinueButton, false);
   setActive(MissionRewardTakenText, false);

@@ -235,6 +235,7 @@ Object& buildArcadeCar(const std::string& name, const CarSetup& setup) {
   car.setLayer(setup.layer);
   auto& body = car.addComponent<Rigidbody>();
   body.drag = 0.01f;  // the game's driving drag
+  body.mass = setup.mass;
   auto& box = car.addComponent<BoxCollider>();
   box.size = setup.size;
   box.center = {0, setup.size.y * 0.5f, 0};

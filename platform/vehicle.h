@@ -133,6 +133,7 @@ struct CarSetup {
   float maximumSpeed = 160;     // km/h
   Vec3 size{1.8f, 1.4f, 4.2f};  // box collider, resting on the object's origin
   bool nos = true;
+  float mass = 1;  // kg, of the rigid body
   std::string tag = "Untagged";
   int layer = 0;
 };

@@ -70,8 +70,8 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   nosAd.addComponent<Text>().setText("Watch Ad for NOS");
   lm.CarNosAdText = nosAd;
   lm.CarRampPng = child(hud, "CarRampPng", false);
-  lm.RampButton = child(hud, "RampButton");
-  lm.JumpButton = child(hud, "JumpButton");
+  lm.RampButton = button(hud, "RampButton", bindRef(handler, &ModeHandler::SpawnRamp)).object();
+  lm.JumpButton = button(hud, "JumpButton", bindRef(handler, &ModeHandler::Jump)).object();
 
   Object& controls = child(canvas, "carController", false);
   auto& touch = controls.addComponent<TouchControls>();

@@ -18,6 +18,7 @@
 #include "platform/vehicle.h"
 #include "scenes/car_body.h"
 #include "scenes/coin_pickups.h"
+#include "scenes/driving_extras.h"
 #include "scenes/gameplay_hud.h"
 #include "scenes/gameplay_missions.h"
 #include "scenes/gameplay_refills.h"
@@ -48,6 +49,8 @@ constexpr float kCamHeightStep = 0.1f;
 constexpr float kFarCamDistance = 8.5f;
 constexpr float kFarCamHeight = 3;
 constexpr float kCamPitch = 11.5f;
+// A car's weight, so that the jump's and stunts' impulses give a hop.
+constexpr float kCarMass = 1500;  // kg
 // Parked cars show the ad label on the get-in button.
 constexpr bool kEntryAdLabel = true;
 
@@ -88,6 +91,7 @@ Template drivableCar(int id) {
     CarSetup setup;
     setup.maximumSpeed = topSpeed(id);
     setup.size = kCarBody;
+    setup.mass = kCarMass;
     setup.tag = world::kPlayerTag;
     setup.layer = world::kPlayerCarLayer;
     Object& car = buildArcadeCar("PlayerCar" + std::to_string(id), setup);
@@ -241,6 +245,7 @@ void buildOpenWorld() {
   addCoinPickups();
   addSpeedCameras(lm, mode, canvas);
   addWorld(lm, mode, canvas);
+  addDrivingExtras(lm, mode, canvas, walker);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -169,8 +169,9 @@ TEST_F(SpeedCameras, ACaptureDuringAMissionWaitsForTheNextPassOfEitherCameraAfte
   detector(80);
   offerMission(MissionSystem::MissionType::SpeedCheck, true);
   pass(kGateAt, 100);
-  h().runFor(2);
+  h().runFor(1.1);
   EXPECT_TRUE(shown(lm().MoneyAnim)) << "the money animation plays in a mission too";
+  h().runFor(1);
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(shown(lm().SpeedPanel));
   EXPECT_TRUE(lm().CorrectSpeed);

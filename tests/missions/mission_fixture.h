@@ -191,6 +191,12 @@ class Missions : public ::testing::Test {
     ASSERT_TRUE(h_->runUntil([this] { return shown(ms().MissionTwoXButton); }, 40));
   }
   int wallet() { return Prefs::getInt("Bucks"); }
+  // The win's money animation pays its own coins when it has played.
+  void waitForMoneyAnimation() {
+    ASSERT_TRUE(h_->runUntil(
+        [] { return !platform::findObject("MoneyAnim") && !platform::findObject("MoneyPng"); },
+        60));
+  }
 
   std::shared_ptr<PrefsStore> store_;
 

@@ -229,6 +229,7 @@ TEST_F(Reward, WithoutAnAdManagerTwoXDoublesAtOnceAndTheClosePaysTheDoubleOnce) 
   boot.ads = false;
   win(boot);
   waitForTwoX();
+  waitForMoneyAnimation();
   const int amount = ms().MissionRewardAmount;
   const int before = wallet();
   ASSERT_TRUE(tap("MissionTwoXButton"));
@@ -326,6 +327,7 @@ TEST_F(Reward, ARewardArrivingAfterThePanelClosedDoesNothing) {
   ASSERT_TRUE(tap("MissionTwoXButton"));
   ASSERT_TRUE(tap("MissionNothanksButton"));
   ASSERT_TRUE(tap("okButton"));
+  waitForMoneyAnimation();
   const int paid = wallet();
   ads()->rewards[0]();
   h().runFor(30);
