@@ -7,10 +7,7 @@
 #include <vector>
 
 #include "app/script.h"
-
-namespace platform {
-class App;
-}
+#include "platform/fwd.h"
 
 namespace runner {
 

@@ -65,12 +65,6 @@ constexpr float kWorldHalf = 300;
 constexpr float kGroundTop = -0.05f;
 constexpr float kGroundDepth = 1;
 
-Object& place(const std::string& name, Vec3 position, float heading = 0, Object* parent = nullptr) {
-  Object& o = Object::create(name, parent);
-  o.transform().setPositionAndRotation(position, Quat::euler(0, heading, 0));
-  return o;
-}
-
 void groundBox(Object& root, const std::string& name, float x0, float x1, float z0, float z1) {
   Object& o = Object::create(name, &root);
   o.setLayer(world::kGroundLayer);
@@ -125,24 +119,24 @@ void buildCheckpointSets(MissionSystem& missions) {
     const CheckpointSet& set = kCheckpointSets[s];
     const std::string n = std::to_string(s);
     const Quat heading = Quat::euler(0, set.heading, 0);
-    Object& parent = place("Checkpoints" + n, set.start, set.heading, &root);
+    Object& parent = placeFacing("Checkpoints" + n, set.start, set.heading, &root);
     parent.setActive(false);
     std::vector<Object*> trail;
     for (int i = 0; i < set.count; ++i) {
       const Vec3 at = set.start + heading * Vec3{0, 0, kCheckpointSpacing * float(i + 1)};
       Object& checkpoint =
-          place("Checkpoint" + n + "_" + std::to_string(i), at, set.heading, &parent);
+          placeFacing("Checkpoint" + n + "_" + std::to_string(i), at, set.heading, &parent);
       checkpoint.setActive(false);
       trigger(checkpoint, "Gate", kCheckpointGate).addComponent<Checkpoint>();
       trail.push_back(&checkpoint);
-      place("CheckpointRoute" + n + "_" + std::to_string(i), at + heading * Vec3{0, 0, kMarkerPast},
-            set.heading, &root);
+      placeFacing("CheckpointRoute" + n + "_" + std::to_string(i),
+                  at + heading * Vec3{0, 0, kMarkerPast}, set.heading, &root);
     }
     missions.Checkpoints.emplace_back(&parent);
-    Object& route = place("CheckpointMission" + n, set.start, set.heading, &root);
+    Object& route = placeFacing("CheckpointMission" + n, set.start, set.heading, &root);
     route.setActive(false);
     missions.CheckpointMissions.emplace_back(&route);
-    Object& startAt = place("StartLocation" + n, set.start, set.heading, &root);
+    Object& startAt = placeFacing("StartLocation" + n, set.start, set.heading, &root);
     missions.startLocations.emplace_back(&startAt);
     // The arrows show with the set's mission object, from its start through
     // its checkpoints (the set's own children are its checkpoints).
@@ -155,14 +149,14 @@ void buildHomeSlots(MissionSystem& missions) {
   Object& root = Object::create("Home");
   for (int i = 0; i < kHomeSlots; ++i) {
     const std::string n = std::to_string(i);
-    Object& slotObject = place("CarSlot" + n, kHomeSlotPositions[i], 0, &root);
+    Object& slotObject = placeFacing("CarSlot" + n, kHomeSlotPositions[i], 0, &root);
     triggerBox(slotObject, kHomeSlotBox);
     auto& slot = slotObject.addComponent<CarSlot>();
     slot.id = i;
     slotObject.setActive(false);  // shown when it is the delivery slot
     missions.CarSlots.emplace_back(&slot);
 
-    Object& destination = place("CarDestination" + n, kCarDestinationPositions[i], 0, &root);
+    Object& destination = placeFacing("CarDestination" + n, kCarDestinationPositions[i], 0, &root);
     child(destination, "Marker");
     destination.setActive(false);
     missions.CarDestinations.emplace_back(&destination);
@@ -171,11 +165,12 @@ void buildHomeSlots(MissionSystem& missions) {
 
 void buildStuntRun(LevelManager& level, JumpMissions& jumps) {
   Object& root = Object::create("StuntRun");
-  level.CarJumpSpawnPos = place("CarJumpSpawnPos", kJumpStart, 0, &root);
-  Object& ramp = place("Ramp", kRamp, 0, &root);
+  level.CarJumpSpawnPos = placeFacing("CarJumpSpawnPos", kJumpStart, 0, &root);
+  Object& ramp = placeFacing("Ramp", kRamp, 0, &root);
   trigger(ramp, "RampTrigger", kRampTrigger).setTag(world::kJumpTag);
   for (size_t i = 0; i < std::size(kStuntProps); ++i)
-    jumps.Stunts.emplace_back(&place("StuntProp" + std::to_string(i), kStuntProps[i], 0, &root));
+    jumps.Stunts.emplace_back(
+        &placeFacing("StuntProp" + std::to_string(i), kStuntProps[i], 0, &root));
 }
 
 }  // namespace

@@ -64,12 +64,6 @@ constexpr float kMapLineStop = 3;
 // The mesh keeps the car's half-width off the barriers, the water and edges.
 constexpr float kNavAgentRadius = kTrafficBody.x * 0.5f;
 
-Object& place(const std::string& name, Vec3 at, Object* parent = nullptr) {
-  Object& o = Object::create(name, parent);
-  o.transform().setPosition(at);
-  return o;
-}
-
 Template ballTemplate() {
   return Template{[]() -> Object& {
     Object& ball = Object::create("Ball");

@@ -35,6 +35,18 @@ Object& point(Object& parent, const std::string& name, Vec3 local) {
   return o;
 }
 
+Object& place(const std::string& name, Vec3 at, Object* parent) {
+  Object& o = Object::create(name, parent);
+  o.transform().setPosition(at);
+  return o;
+}
+
+Object& placeFacing(const std::string& name, Vec3 at, float heading, Object* parent) {
+  Object& o = Object::create(name, parent);
+  o.transform().setPositionAndRotation(at, Quat::euler(0, heading, 0));
+  return o;
+}
+
 Image& image(Object& parent, const std::string& name, const std::string& sprite, bool active) {
   auto& img = child(parent, name, active).addComponent<Image>();
   img.sprite = sprite;

@@ -19,6 +19,12 @@ using platform::bindRef;
 platform::Object& child(platform::Object& parent, const std::string& name, bool active = true);
 // A child object at `local`.
 platform::Object& point(platform::Object& parent, const std::string& name, platform::Vec3 local);
+// An object at `at` (world position, or local under an unrotated parent).
+platform::Object& place(const std::string& name, platform::Vec3 at,
+                        platform::Object* parent = nullptr);
+// An object at `at` facing `heading` degrees about the vertical.
+platform::Object& placeFacing(const std::string& name, platform::Vec3 at, float heading,
+                              platform::Object* parent = nullptr);
 // A child picture.
 platform::Image& image(platform::Object& parent, const std::string& name,
                        const std::string& sprite = "", bool active = true);
