@@ -315,7 +315,11 @@ class PhysicsWorld : public AppService {
     losses_.reserve(64);
     stepping_.reserve(64);
     dirty_.reserve(256);
-    broadphase_.m_fupdates = 0;  // the static tree is rebalanced only as it changes
+    // The static tree is rebuilt as it grows (rebalanceStaticTree), not
+    // reworked a little every step.
+    broadphase_.m_fupdates = 0;
+    // A moving box is stretched ahead by half its size, so a car is put back
+    // in the tree every few steps rather than every step.
     broadphase_.setVelocityPrediction(0.5f);
   }
 

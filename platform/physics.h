@@ -161,8 +161,8 @@ class Physics {
  public:
   static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
-  // Nearest hit along the ray. A collider the ray starts inside is not hit.
-  // Ties go to the collider created first.
+  // Nearest hit along the ray (an unbounded one reaches 100 km). A collider
+  // the ray starts inside is not hit. Ties go to the collider created first.
   static bool raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = kInfinity,
                       int layerMask = kDefaultRaycastLayers,
                       QueryTriggers triggers = QueryTriggers::Collide);
