@@ -42,14 +42,14 @@ int side(int statics) {
 // A grid of boxes over the field (kerbs, posts, zones), one in four solid,
 // the rest triggers. Cars drive the lanes between its rows: near them, never
 // touching, which is what most of a city's colliders are to a car.
-void addStatics(int count) {
+void addStatics(int count, float field) {
   if (count <= 0) return;
   const int n = side(count);
-  const float spacing = kField / static_cast<float>(n);
+  const float spacing = field / static_cast<float>(n);
   for (int i = 0; i < n * n; ++i) {
     Object& o = Object::create("Static");
-    o.transform().setPosition({static_cast<float>(i % n) * spacing - kField / 2, 0,
-                               static_cast<float>(i / n) * spacing - kField / 2});
+    o.transform().setPosition({static_cast<float>(i % n) * spacing - field / 2, 0,
+                               static_cast<float>(i / n) * spacing - field / 2});
     auto& box = o.addComponent<BoxCollider>();
     box.size = {1, 2, 1};
     box.center = {0, 1, 0};
@@ -80,9 +80,9 @@ void addCars(int count) {
 }
 
 struct World {
-  World(int statics, int cars) {
+  World(int statics, int cars, float field = kField) {
     scenes.add("Bench", 0, [=] {
-      addStatics(statics);
+      addStatics(statics, field);
       addCars(cars);
     });
     app.loadSceneNow(0);
@@ -111,30 +111,35 @@ void BM_Step(benchmark::State& state) {
   record(state, "step/" + std::to_string(statics) + "/" + std::to_string(cars), before);
 }
 
-// Horizontal rays at car height from points spread over the field, 5 m long.
+// Horizontal rays at car height from points spread over the field, 5 m long,
+// among statics over a field of the given side (m).
 void BM_Ray(benchmark::State& state) {
-  World world(static_cast<int>(state.range(0)), 0);
+  const float field = static_cast<float>(state.range(1));
+  World world(static_cast<int>(state.range(0)), 0, field);
   std::vector<Vec3> origins, directions;
   for (int i = 0; i < 1024; ++i) {
     const float a = static_cast<float>(i) * 2.39996f;
-    const float r = 190 * std::sqrt((static_cast<float>(i) + 0.5f) / 1024.0f);
+    const float r = field * 0.475f * std::sqrt((static_cast<float>(i) + 0.5f) / 1024.0f);
     origins.push_back({r * std::cos(a), 1, r * std::sin(a)});
     directions.push_back({std::cos(a * 3), 0, std::sin(a * 3)});
   }
   size_t k = 0;
-  int hits = 0;
+  long long hits = 0;
   const long long before = bench::allocations();
   for (auto _ : state) {
     hits += Physics::raycast(origins[k], directions[k], kRayLength) ? 1 : 0;
     k = (k + 1) % origins.size();
   }
-  benchmark::DoNotOptimize(hits);
+  state.counters["hit_share"] =
+      static_cast<double>(hits) / static_cast<double>(state.iterations());
   state.counters["allocs_per_ray"] = static_cast<double>(bench::allocations() - before) /
                                      static_cast<double>(state.iterations());
 }
 
 BENCHMARK(BM_Step)->Args({0, 15})->Args({1600, 15})->Args({6400, 15})->Args({1600, 240});
-BENCHMARK(BM_Ray)->Arg(16)->Arg(6400);
+// 16 statics at the 6,400's spacing (5 m, a 20 m field), and spread over the
+// same 400 m field.
+BENCHMARK(BM_Ray)->Args({16, 20})->Args({16, 400})->Args({6400, 400});
 
 class Recorder : public benchmark::ConsoleReporter {
  public:
@@ -168,8 +173,10 @@ int main(int argc, char** argv) {
   if (const double r = ratio("BM_Step/1600/240", "BM_Step/1600/15"))
     std::printf("per-car cost, 240 cars / 15 cars (1,600 statics):  %5.2f   (target <= 1.3)\n",
                 r * 15 / 240);
-  if (const double r = ratio("BM_Ray/6400", "BM_Ray/16"))
-    std::printf("ray, 6,400 colliders / 16 colliders:               %5.2f   (target <= 3)\n", r);
+  if (const double r = ratio("BM_Ray/6400/400", "BM_Ray/16/20"))
+    std::printf("ray, 6,400 colliders / 16, as dense:               %5.2f   (target <= 3)\n", r);
+  if (const double r = ratio("BM_Ray/6400/400", "BM_Ray/16/400"))
+    std::printf("ray, 6,400 colliders / 16 over the same field:     %5.2f\n", r);
   for (const auto& [name, allocs] : g_allocs)
     std::printf("allocations per %-17s %.3f\n", (name + ":").c_str(), allocs);
   return 0;
