@@ -13,6 +13,8 @@
 
 namespace {
 
+std::string g_figures;  // printed after the table
+
 void StoreWrite(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir =
@@ -39,14 +41,21 @@ void StoreWrite(benchmark::State& state) {
   state.counters["mean_us"] = mean;
   state.counters["max_us"] = slowest;
   state.counters["over_1ms"] = static_cast<double>(overMs);
-  std::printf(
-      "%lld writes: mean %.2f us, slowest %.1f us, %lld over 1 ms "
-      "(targets: mean <= 15 us, none over 1 ms)\n",
-      writes, mean, slowest, overMs);
-  std::fflush(stdout);
+  char line[160];
+  std::snprintf(line, sizeof line,
+                "%lld writes: mean %.2f us, slowest %.1f us, %lld over 1 ms "
+                "(targets: mean <= 15 us, none over 1 ms)\n",
+                writes, mean, slowest, overMs);
+  g_figures = line;
 }
 BENCHMARK(StoreWrite)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::fputs(g_figures.c_str(), stdout);
+  return 0;
+}
