@@ -659,3 +659,36 @@ TEST_F(PhysicsTest, ContactsComeInRegistrationOrderAcrossACrowdedScene) {
 }
 
 }  // namespace
+
+namespace {
+
+// The body a collider belongs to follows the hierarchy: put under a body, a
+// trigger is that body's own (its contact with the body ends, as any pair that
+// stops touching; it is carried along and meets others for the body); taken
+// out again, it meets the body afresh.
+TEST_F(PhysicsTest, AColliderReparentedUnderABodyBelongsToIt) {
+  Object& car = make("car", {0, 5, 0});
+  Rigidbody& rb = floatingBody(car);
+  box(car);
+  car.addComponent<Recorder>();
+  Object& tag = make("tag", {0, 5, 0});
+  box(tag, Vec3::one(), true);
+  tag.addComponent<Recorder>();
+  EXPECT_EQ(stepLog(h), (Calls{"car enter tag", "tag enter car"}));
+
+  tag.setParent(&car);
+  EXPECT_EQ(tag.getComponent<Collider>()->attachedRigidbody(), &rb);
+  EXPECT_EQ(stepLog(h), (Calls{"car exit tag", "tag exit car", "car exit car"}));
+  EXPECT_EQ(stepLog(h), Calls{}) << "one body's colliders never meet";
+
+  box(make("post", {10, 5, 0}));
+  rb.velocity = {500, 0, 0};  // 10 m in one step
+  EXPECT_EQ(stepLog(h), (Calls{"car hit post", "tag enter post", "car enter post"}));
+
+  rb.velocity = {};
+  tag.setParent(nullptr);
+  EXPECT_EQ(tag.getComponent<Collider>()->attachedRigidbody(), nullptr);
+  EXPECT_EQ(stepLog(h), (Calls{"tag exit post", "car enter tag", "tag enter car"}));
+}
+
+}  // namespace
