@@ -56,9 +56,7 @@ void AdsManager::start() {
   request.tagForUnderAgeOfConsent = false;
   request.debugSettings.debugGeography = DebugGeography::EEA;
   request.debugSettings.testDeviceHashedIds = {""};
-  ConsentInformation::update(request, [self = Ref<AdsManager>(this)](std::optional<FormError> e) {
-    if (self) self->OnConsentInfoUpdated(std::move(e));
-  });
+  ConsentInformation::update(request, bindRef(this, &AdsManager::OnConsentInfoUpdated));
 
   if (TestAd) {
     networkBannerAdUnitId1 = TEST_BANNER_ID;
@@ -298,9 +296,7 @@ void AdsManager::RequestNetworkRewardedInterstitial() {
 
 void AdsManager::RequestNetworkAppOpenAd() {
   NetworkAds::load(AdFormat::AppOpen, networkAppOpenAdUnitId, AdRequest{},
-                   [self = Ref<AdsManager>(this)](NetworkAdPtr ad, std::optional<AdError> error) {
-                     if (self) self->OnNetworkAppOpenAdLoaded(std::move(ad), std::move(error));
-                   });
+                   bindRef(this, &AdsManager::OnNetworkAppOpenAdLoaded));
 }
 
 // Only an ad without an error counts: an error with code 0 or no ad at all
