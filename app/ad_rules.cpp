@@ -72,6 +72,17 @@ void AdRules::answerLoads(double now) {
     if (due(r, load.requestedAt))
       platform::MediationAds::resolveLoad(load.id, r.answer == Answer::Fill, kNoFillCode);
   }
+  for (const auto& view : platform::NetworkAds::bannerViews()) {
+    const Rule& r = rule(Sdk::Network, view->format());
+    if (view->loadPending() && due(r, view->loadRequestedAt()))
+      platform::NetworkAds::resolveBannerLoad(*view, r.answer == Answer::Fill, kNoFillCode);
+  }
+  for (AdFormat format : {AdFormat::Banner, AdFormat::MRec}) {
+    const Rule& r = rule(Sdk::Mediation, format);
+    if (platform::MediationAds::viewLoadPending(format) &&
+        due(r, platform::MediationAds::viewCreatedAt(format)))
+      platform::MediationAds::answerView(format, r.answer == Answer::Fill, kNoFillCode);
+  }
 }
 
 void AdRules::closeShows(double now) {

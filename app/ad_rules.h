@@ -8,7 +8,8 @@
 namespace runner {
 
 // How the runner answers the ad SDK stand-ins, checked at the start of every
-// frame: a load is answered 1 real s after it was asked for (or, while its
+// frame: a load (a made banner or medium rectangle's too) is answered 1 real
+// s after it was asked for (or, while its
 // format is pending, 1 s after a later `ads` line for it); a full-screen ad on
 // screen closes 2 real s after it was shown, a rewarded one reporting its
 // reward just before; the mediation SDK reports itself initialised, and the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 
 #include "platform/app.h"
 #include "platform/log.h"
@@ -44,6 +45,19 @@ struct AdSdkState : AppService {
   std::vector<MediationAds::Load> mediationLoads;
   std::vector<MediationAds::Shown> mediationOnScreen;
 
+  std::vector<std::weak_ptr<NetworkBannerView>> bannerViews;
+
+  struct MediationView {
+    bool created = false;
+    bool loaded = false;
+    bool shown = false;
+    bool pending = false;
+    std::string unitId;
+    double createdAt = 0;
+  };
+  std::array<MediationView, 2> mediationViews;
+  std::array<MediationViewEvents, 2> mediationViewEvents;
+
   Signal<const AdNote&> onNote;
 };
 
@@ -72,7 +86,7 @@ std::string withDetail(std::string detail, const std::string& more) {
 // Network interstitials name their slot; `more` follows it.
 void noteNetwork(const char* what, AdFormat format, int slot, const std::string& more = {}) {
   std::string detail;
-  if (format == AdFormat::Interstitial && slot > 0) detail = "slot=" + std::to_string(slot);
+  if ((format == AdFormat::Interstitial || format == AdFormat::Banner) && slot > 0) detail = "slot=" + std::to_string(slot);
   AdTrace::note({what, "network", adFormatName(format), withDetail(detail, more)});
 }
 
@@ -109,6 +123,23 @@ MediationAdInfo mediationInfo(AdFormat format, const std::string& unitId) {
   info.adUnitIdentifier = unitId;
   info.adFormat = adFormatName(format);
   return info;
+}
+
+std::size_t viewIndex(AdFormat format) {
+  return format == AdFormat::MRec ? 1 : 0;
+}
+
+// Notes the view coming on or off screen across `step`.
+template <class View, class OnScreen, class Step>
+void traceViewChange(View& view, OnScreen onScreen, Step&& step, const char* sdk, AdFormat format,
+                     int slot) {
+  const bool before = onScreen(view);
+  step();
+  const bool after = onScreen(view);
+  if (before == after) return;
+  std::string detail;
+  if (format == AdFormat::Banner && slot > 0) detail = "slot=" + std::to_string(slot);
+  AdTrace::note({after ? "show" : "hide", sdk, adFormatName(format), detail});
 }
 
 const char* geographyName(DebugGeography g) {
@@ -290,6 +321,84 @@ bool NetworkAds::raisesAdEventsOnMainThread() {
   return state().networkMainThread;
 }
 
+NetworkBannerView::NetworkBannerView(std::string unitId, AdSize size, NetworkAdPosition position)
+    : unitId_(std::move(unitId)),
+      size_(size),
+      position_(position),
+      format_(size.width == 300 && size.height == 250 ? AdFormat::MRec : AdFormat::Banner) {}
+
+template <class F>
+void NetworkBannerView::change(F&& step) {
+  traceViewChange(*this, [](const NetworkBannerView& v) { return v.onScreen(); },
+                  std::forward<F>(step), "network", format_, slot_);
+}
+
+void NetworkBannerView::loadAd(const AdRequest& request) {
+  journal("network banner load " + unitId_);
+  if (destroyed_) return fault("load of a destroyed banner " + unitId_);
+  slot_ = request.slot;
+  loadPending_ = true;
+  loadRequestedAt_ = now();
+}
+
+void NetworkBannerView::show() {
+  journal("network banner show " + unitId_);
+  change([this] { hidden_ = false; });
+}
+
+void NetworkBannerView::hide() {
+  journal("network banner hide " + unitId_);
+  change([this] { hidden_ = true; });
+}
+
+void NetworkBannerView::setPosition(NetworkAdPosition position) {
+  journal("network banner position " + unitId_);
+  position_ = position;
+}
+
+void NetworkBannerView::destroy() {
+  journal("network banner destroy " + unitId_);
+  if (destroyed_) return fault("second destroy of banner " + unitId_);
+  change([this] { destroyed_ = true; });
+}
+
+NetworkBannerViewPtr NetworkAds::createBannerView(const std::string& unitId, AdSize size,
+                                                  NetworkAdPosition position) {
+  auto view = std::make_shared<NetworkBannerView>(unitId, size, position);
+  journal("network banner create " + std::string(adFormatName(view->format())) + " " + unitId +
+          " " + (size.fullWidth ? "full-width" : std::to_string(size.width) + "x" +
+                                                     std::to_string(size.height)));
+  auto& views = state().bannerViews;
+  std::erase_if(views, [](const auto& w) { return w.expired(); });
+  views.push_back(view);
+  return view;
+}
+
+std::vector<NetworkBannerViewPtr> NetworkAds::bannerViews() {
+  std::vector<NetworkBannerViewPtr> out;
+  for (const auto& w : state().bannerViews)
+    if (auto v = w.lock(); v && !v->destroyed_) out.push_back(v);
+  return out;
+}
+
+void NetworkAds::resolveBannerLoad(NetworkBannerView& view, bool loaded, int errorCode) {
+  if (!view.loadPending_) return;
+  view.loadPending_ = false;
+  if (!loaded) {
+    noteNetwork("load-failed", view.format_, view.slot_, codeText(errorCode));
+    if (auto failed = view.onBannerAdLoadFailed) failed({errorCode, "no fill"});
+    return;
+  }
+  noteNetwork("loaded", view.format_, view.slot_);
+  view.change([&view] { view.loaded_ = true; });
+  if (auto done = view.onBannerAdLoaded) done();
+}
+
+void NetworkAds::pay(NetworkBannerView& view, long long valueMicros,
+                     const std::string& currencyCode) {
+  if (auto paid = view.onAdPaid) paid({valueMicros, currencyCode});
+}
+
 // Consent library ----------------------------------------------------------------------------
 
 void ConsentInformation::update(const ConsentRequestParameters& parameters,
@@ -435,6 +544,14 @@ void MediationAds::close(AdFormat format, RewardTiming reward) {
 
 void MediationAds::pay(AdFormat format, double revenue, const std::string& networkName) {
   AdSdkState& s = state();
+  if (format == AdFormat::Banner || format == AdFormat::MRec) {
+    const auto& view = s.mediationViews[viewIndex(format)];
+    MediationAdInfo info = mediationInfo(format, view.unitId);
+    info.revenue = revenue;
+    info.networkName = networkName;
+    s.mediationViewEvents[viewIndex(format)].onAdRevenuePaid(view.unitId, info);
+    return;
+  }
   std::string unitId;
   for (const auto& shown : s.mediationOnScreen)
     if (shown.format == format) unitId = shown.unitId;
@@ -446,6 +563,85 @@ void MediationAds::pay(AdFormat format, double revenue, const std::string& netwo
 
 void MediationAds::setShowFails(bool fails) {
   state().mediationShowFails = fails;
+}
+
+namespace {
+std::string viewCall(const char* what, AdFormat format, const std::string& unitId) {
+  return std::string("mediation ") + what + " " + adFormatName(format) + " " + unitId;
+}
+bool viewOnScreenNow(const AdSdkState::MediationView& v) {
+  return v.created && v.loaded && v.shown;
+}
+void changeView(AdFormat format, const std::function<void(AdSdkState::MediationView&)>& step) {
+  auto& view = state().mediationViews[viewIndex(format)];
+  traceViewChange(view, viewOnScreenNow, [&] { step(view); }, "mediation", format, 0);
+}
+}  // namespace
+
+MediationViewEvents& MediationAds::viewEvents(AdFormat format) {
+  return state().mediationViewEvents[viewIndex(format)];
+}
+
+void MediationAds::createView(AdFormat format, const std::string& unitId,
+                              MediationAdPosition /*position*/) {
+  journal(viewCall("create", format, unitId));
+  changeView(format, [&](AdSdkState::MediationView& v) {
+    v = {};
+    v.created = v.pending = true;
+    v.unitId = unitId;
+    v.createdAt = now();
+  });
+  noteMediation("load", format);
+}
+
+void MediationAds::setViewPlacement(AdFormat format, const std::string& unitId,
+                                    const std::string& placement) {
+  journal(viewCall("placement", format, unitId) + " " + placement);
+}
+
+void MediationAds::showView(AdFormat format, const std::string& unitId) {
+  journal(viewCall("show", format, unitId));
+  changeView(format, [&](AdSdkState::MediationView& v) {
+    if (v.unitId == unitId) v.shown = true;
+  });
+}
+
+void MediationAds::hideView(AdFormat format, const std::string& unitId) {
+  journal(viewCall("hide", format, unitId));
+  changeView(format, [&](AdSdkState::MediationView& v) {
+    if (v.unitId == unitId) v.shown = false;
+  });
+}
+
+bool MediationAds::viewCreated(AdFormat format) {
+  return state().mediationViews[viewIndex(format)].created;
+}
+bool MediationAds::viewOnScreen(AdFormat format) {
+  return viewOnScreenNow(state().mediationViews[viewIndex(format)]);
+}
+double MediationAds::viewCreatedAt(AdFormat format) {
+  return state().mediationViews[viewIndex(format)].createdAt;
+}
+bool MediationAds::viewLoadPending(AdFormat format) {
+  return state().mediationViews[viewIndex(format)].pending;
+}
+
+void MediationAds::answerView(AdFormat format, bool filled, int errorCode) {
+  AdSdkState& s = state();
+  auto& view = s.mediationViews[viewIndex(format)];
+  if (!view.created) return;
+  view.pending = false;
+  const std::string unitId = view.unitId;
+  MediationViewEvents& events = s.mediationViewEvents[viewIndex(format)];
+  if (!filled) {
+    noteMediation("load-failed", format, codeText(errorCode));
+    // A failed refresh leaves the last ad up.
+    events.onAdLoadFailed(unitId, {errorCode, "no fill"});
+    return;
+  }
+  noteMediation("loaded", format);
+  changeView(format, [](AdSdkState::MediationView& v) { v.loaded = true; });
+  events.onAdLoaded(unitId, mediationInfo(format, unitId));
 }
 
 void PluginClass::callStatic(const std::string& method) const {

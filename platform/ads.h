@@ -108,8 +108,59 @@ class NetworkAd : public std::enable_shared_from_this<NetworkAd> {
 };
 using NetworkAdPtr = std::shared_ptr<NetworkAd>;
 
-// A banner view of the network SDK (banners and the medium rectangle).
-class NetworkBannerView {};
+// A banner size; `fullWidth` is the SDK's full-width smart banner, whose
+// height the SDK chooses.
+struct AdSize {
+  int width = 0;
+  int height = 0;
+  bool fullWidth = false;
+  static AdSize Banner() { return {320, 50, false}; }
+  static AdSize MediumRectangle() { return {300, 250, false}; }
+  static AdSize FullWidth() { return {0, 0, true}; }
+};
+
+// A banner view of the network SDK (banners and the medium rectangle). A
+// made view shows itself once loaded, unless hidden since; a failed one stays
+// empty.
+class NetworkBannerView : public std::enable_shared_from_this<NetworkBannerView> {
+ public:
+  std::function<void()> onBannerAdLoaded;
+  std::function<void(const AdError&)> onBannerAdLoadFailed;
+  std::function<void(const AdValue&)> onAdPaid;
+
+  void loadAd(const AdRequest& request);
+  void show();
+  void hide();
+  void setPosition(NetworkAdPosition position);
+  void destroy();
+
+  const std::string& unitId() const { return unitId_; }
+  AdSize size() const { return size_; }
+  NetworkAdPosition position() const { return position_; }
+  AdFormat format() const { return format_; }
+  bool loaded() const { return loaded_; }
+  bool loadPending() const { return loadPending_; }
+  double loadRequestedAt() const { return loadRequestedAt_; }
+  bool onScreen() const { return loaded_ && !hidden_ && !destroyed_; }
+
+  NetworkBannerView(std::string unitId, AdSize size, NetworkAdPosition position);
+
+ private:
+  friend class NetworkAds;
+  template <class F>
+  void change(F&& step);
+  std::string unitId_;
+  AdSize size_;
+  NetworkAdPosition position_;
+  AdFormat format_;
+  int slot_ = 0;
+  bool loaded_ = false;
+  bool hidden_ = false;
+  bool destroyed_ = false;
+  bool loadPending_ = false;
+  double loadRequestedAt_ = 0;
+};
+using NetworkBannerViewPtr = std::shared_ptr<NetworkBannerView>;
 
 class NetworkAds {
  public:
@@ -143,6 +194,15 @@ class NetworkAds {
   static void setShowFails(bool fails);
   static bool initialized();
   static bool raisesAdEventsOnMainThread();
+
+  // Banner views: made by the game, answered by tests.
+  static NetworkBannerViewPtr createBannerView(const std::string& unitId, AdSize size,
+                                               NetworkAdPosition position);
+  static std::vector<NetworkBannerViewPtr> bannerViews();  // not destroyed, in the order made
+  // Answers the view's pending load: loaded, or failed with `errorCode`.
+  static void resolveBannerLoad(NetworkBannerView& view, bool loaded, int errorCode = 1);
+  static void pay(NetworkBannerView& view, long long valueMicros,
+                  const std::string& currencyCode = "USD");
 };
 
 // Consent library of the network SDK -----------------------------------------------------------
@@ -222,6 +282,17 @@ struct MediationFullScreenEvents {
   Signal<const std::string&, const MediationReward&, const MediationAdInfo&> onAdReceivedReward;
 };
 
+// The events of the banner or the medium rectangle; the first argument is
+// the unit id.
+struct MediationViewEvents {
+  Signal<const std::string&, const MediationAdInfo&> onAdLoaded;
+  Signal<const std::string&, const MediationError&> onAdLoadFailed;
+  Signal<const std::string&, const MediationAdInfo&> onAdClicked;
+  Signal<const std::string&, const MediationAdInfo&> onAdExpanded;
+  Signal<const std::string&, const MediationAdInfo&> onAdCollapsed;
+  Signal<const std::string&, const MediationAdInfo&> onAdRevenuePaid;
+};
+
 class MediationAds {
  public:
   static Signal<>& onSdkInitialized();
@@ -259,6 +330,23 @@ class MediationAds {
   static void close(AdFormat format, RewardTiming reward = RewardTiming::None);
   static void pay(AdFormat format, double revenue, const std::string& networkName);
   static void setShowFails(bool fails);
+
+  // The banner and the medium rectangle (format Banner or MRec): one view
+  // each, made by create, which starts its load; the SDK reloads it now and
+  // then (a test answers each). It is on screen once loaded and shown.
+  static MediationViewEvents& viewEvents(AdFormat format);
+  static void createView(AdFormat format, const std::string& unitId, MediationAdPosition position);
+  static void setViewPlacement(AdFormat format, const std::string& unitId,
+                               const std::string& placement);
+  static void showView(AdFormat format, const std::string& unitId);
+  static void hideView(AdFormat format, const std::string& unitId);
+  // Test controls.
+  static bool viewCreated(AdFormat format);
+  static bool viewOnScreen(AdFormat format);
+  static double viewCreatedAt(AdFormat format);  // real seconds since start
+  static bool viewLoadPending(AdFormat format);  // made and not answered since
+  // A load (or refresh) of the view: loaded, or failed with `errorCode`.
+  static void answerView(AdFormat format, bool filled, int errorCode = 1);
 };
 
 // A handle on a native plug-in class of the mediation SDK; static calls go

@@ -121,9 +121,9 @@ class AdsManager : public AdRequests {
   float CurrentAudioValue = 0;
   RewardAction AdToCall;  // the reward action waiting behind the loading panel
   ADType AdTypeToCall = ADType::Interstitial;
-  std::shared_ptr<platform::NetworkBannerView> networkBannerView1;
-  std::shared_ptr<platform::NetworkBannerView> networkBannerView2;
-  std::shared_ptr<platform::NetworkBannerView> networkMediumRectBannerView;
+  platform::NetworkBannerViewPtr networkBannerView1;
+  platform::NetworkBannerViewPtr networkBannerView2;
+  platform::NetworkBannerViewPtr networkMediumRectBannerView;
   bool isBanner1Created = false;
   bool isBanner1Hidden = false;
   bool isBanner2Created = false;
@@ -164,9 +164,9 @@ class AdsManager : public AdRequests {
   void ShowRewardedWithMediation(platform::Ref<platform::Component> owner,
                                  std::function<void()> onReward) override;
   void ShowInterstitialWithMediation() override;
-  void ShowMediumRect() override {}              // banners: not built yet
-  void ShowTopBannerWithMediation() override {}  // banners: not built yet
-  void HideAllBanners() override {}              // banners: not built yet
+  void ShowMediumRect() override;
+  void ShowTopBannerWithMediation() override;
+  void HideAllBanners() override;
   void ShowNetworkAppOpen() override {}          // app-open ads: not built yet
 
   void MediatorStart();
@@ -190,20 +190,45 @@ class AdsManager : public AdRequests {
   void LoadMediatorInterstitial();
   void LoadMediatorRewardedAd();
 
+  // Banners and the medium rectangle.
+  void InitializeMediatorBannerAds();
+  void InitializeMediatorMRecAds();
+  void ShowNetworkTopBanners();
+  void HideNetworkMediumRect();
+  void CreateNetworkBanner1();
+  void CreateNetworkBanner2();
+  void ShowNetworkBanner1();
+  void ShowNetworkBanner2();
+  void HideNetworkBanner1();
+  void HideNetworkBanner2();
+  void ShowNetworkMediumRect();
+  void CreateMediumRectBanner();
+  void CreateMediatorBanner();
+  void CreateMediatorMrec();
+  void ShowMediatorBanner();
+  void HideMediatorBanner();
+  void ShowMediatorMRECBanner();
+  void HideMediatorMRECBanner();
+
   // Consent, app-open ads, banners, the loading panel and revenue reporting:
   // not built yet.
   void OnConsentInfoUpdated(std::optional<platform::FormError> /*error*/) {}
   void InitilializedAppOpenAD() {}
   void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr /*ad*/,
                                 std::optional<platform::AdError> /*error*/) {}
-  void InitializeMediatorBannerAds() {}
-  void InitializeMediatorMRecAds() {}
   void PerformAdCallAfterDelay() {}
   void OnAdRevenuePaidEvent(const std::string& /*unit*/, const platform::MediationAdInfo& /*info*/) {}
   void onInterstitialRevenuePaidEventAttribution(const std::string& /*unit*/,
                                                  const platform::MediationAdInfo& /*info*/) {}
   void OnRewardedAdRevenuePaidEventAttribution(const std::string& /*unit*/,
                                                const platform::MediationAdInfo& /*info*/) {}
+  void onBannerAdRevenuePaidEventAttribution(const std::string& /*unit*/,
+                                            const platform::MediationAdInfo& /*info*/) {}
+  void onMediumRectangleRevenuePaidEventAttribution(const std::string& /*unit*/,
+                                                    const platform::MediationAdInfo& /*info*/) {}
+  void onNetworkBanner1AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
+  void onNetworkBanner2AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
+  void onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
   void onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(
       const platform::AdValue& /*value*/) {}
   void onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
@@ -223,6 +248,10 @@ class AdsManager : public AdRequests {
   void OnNetworkLoaded(NetworkSlot slot, platform::NetworkAdPtr ad,
                        const std::optional<platform::AdError>& error);
   void OnNetworkClosed(NetworkSlot slot, const platform::NetworkAdPtr& closed);
+
+  platform::NetworkBannerViewPtr MakeNetworkBanner(const std::string& unitId, BannerType type,
+                                                   platform::NetworkAdPosition position, int slot,
+                                                   void (AdsManager::*paid)(const platform::AdValue&));
 
   bool mediatorRewardedBusy_ = false;  // a mediation rewarded show is queued or on screen
 };

@@ -55,6 +55,8 @@ class AdsTest : public ::testing::Test {
       ads.Android_Mediator_ID->InterstitialadUnitId = "med-inter";
       ads.Android_Mediator_ID->RewardadUnitId = "med-rewarded";
       ads.Android_Mediator_ID->AppOpenAdUnitId = "med-app-open";
+      ads.Android_Mediator_ID->bannerAdUnitId = "med-banner";
+      ads.Android_Mediator_ID->mrecAdUnitId = "med-mrec";
       gm.Ads = platform::Ref<AdRequests>(&ads);
       if (configure) configure(ads);
     });
