@@ -175,7 +175,7 @@ void buildStuntRun(LevelManager& level, JumpMissions& jumps) {
 
 }  // namespace
 
-void addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
+MissionSystem& addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
   buildGround();
 
   Object& director = Object::create("MissionSystem");
@@ -199,6 +199,7 @@ void addMissions(LevelManager& level, Object& canvas, PathDrawer& route) {
   jumps.TextJumpHeight = text(jumpTexts, "TextJumpHeight", "", true, false);
   jumps.TextJumpDistance = text(jumpTexts, "TextJumpDistance", "", true, false);
   buildStuntRun(level, jumps);
+  return missions;
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 namespace Zorvat::RudezaGame {
 class LevelManager;
 }
+class MissionSystem;
 class PathDrawer;
 
 namespace scenes {
@@ -13,7 +14,7 @@ namespace scenes {
 // `canvas`, three checkpoint sets, five home slots with their car
 // destinations, the stunt-jump start and ramp, and the ground they need.
 // The director's route line is `route`, the one the mode handler moves.
-void addMissions(Zorvat::RudezaGame::LevelManager& level, platform::Object& canvas,
+MissionSystem& addMissions(Zorvat::RudezaGame::LevelManager& level, platform::Object& canvas,
                  PathDrawer& route);
 
 // Values of the mission world that tests and the runner look up.

@@ -24,6 +24,7 @@
 #include "scenes/gameplay_refills.h"
 #include "scenes/gameplay_world.h"
 #include "scenes/kit.h"
+#include "scenes/parking_spots.h"
 #include "scenes/speed_cameras.h"
 #include "shell/world.h"
 
@@ -240,12 +241,13 @@ void buildOpenWorld() {
   Object& canvas = addHud(lm, mode);
   addEffects(lm);
   addPopups(lm, mode, canvas, walker, carRig);
-  addMissions(lm, canvas, *mode.Path);
+  MissionSystem& missions = addMissions(lm, canvas, *mode.Path);
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
   addSpeedCameras(lm, mode, canvas);
   addWorld(lm, mode, canvas);
   addDrivingExtras(lm, mode, canvas, walker);
+  addParkingSpots(missions, canvas);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -174,6 +174,15 @@ TEST_F(TriggerVisit, SwitchingOffSendsNoExitAndBackOnEntersAfresh) {
   visitorBox->setEnabled(true);
   EXPECT_EQ(stepLog(h), enters);
 
+  // The trigger's own collider, too: a spot that hides under a car and comes back.
+  BoxCollider& gateBox = *gate->getComponent<BoxCollider>();
+  gateBox.setEnabled(false);
+  EXPECT_EQ(stepLog(h), Calls{});
+  EXPECT_EQ(stepLog(h), Calls{});
+  gateBox.setEnabled(true);
+  EXPECT_EQ(stepLog(h), enters);
+  EXPECT_EQ(stepLog(h), stays);
+
   // Switched off while inside, moved out, back on: nothing to report.
   visitor->setActive(false);
   visitor->transform().setPosition({10, 5, 0});
