@@ -34,7 +34,7 @@ void BM_GamePlayFrameWithTheAdManager(benchmark::State& state) {
   if (GameManager* gm = GameManager::Instance.get()) gm->CanShowTimerAd = false;
   for (int i = 0; i < 90; ++i) app.step(kFrame);  // the mediation SDK starts 1 s in
   platform::MediationAds::reportInitialized();
-  app.loadSceneNow("GamePlay");
+  app.loadSceneNow(world::kGamePlayScene);
   for (int i = 0; i < kSettleFrames; ++i) {
     answerEveryLoad();
     app.step(kFrame);
