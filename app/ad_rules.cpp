@@ -51,7 +51,57 @@ void AdRules::beforeFrame() {
     platform::MediationAds::reportInitialized();
   }
   answerLoads(now);
+  payShows();
   closeShows(now);
+}
+
+namespace {
+constexpr long long kNetworkValueMicros = 1000;
+constexpr double kMediationRevenue = 0.001;
+constexpr const char* kPayingNetwork = "StandInNetwork";
+
+template <class T>
+bool holds(const std::vector<std::weak_ptr<T>>& list, const std::shared_ptr<T>& item) {
+  for (const auto& w : list)
+    if (w.lock() == item) return true;
+  return false;
+}
+}  // namespace
+
+void AdRules::payShows() {
+  using namespace platform;
+  std::erase_if(paidNetwork_, [](const auto& w) { return w.expired(); });
+  for (const auto& ad : NetworkAds::onScreen()) {
+    if (holds(paidNetwork_, ad)) continue;
+    paidNetwork_.push_back(ad);
+    NetworkAds::pay(*ad, kNetworkValueMicros);
+  }
+  const auto shown = MediationAds::onScreen();
+  std::erase_if(paidMediation_, [&](const auto& paid) {
+    return std::none_of(shown.begin(), shown.end(), [&](const MediationAds::Shown& s) {
+      return s.format == paid.first && s.shownAt == paid.second;
+    });
+  });
+  for (const auto& s : shown) {
+    const std::pair<AdFormat, double> key{s.format, s.shownAt};
+    if (std::find(paidMediation_.begin(), paidMediation_.end(), key) != paidMediation_.end())
+      continue;
+    paidMediation_.push_back(key);
+    MediationAds::pay(s.format, kMediationRevenue, kPayingNetwork);
+  }
+  std::vector<std::weak_ptr<NetworkBannerView>> up;
+  for (const auto& view : NetworkAds::bannerViews()) {
+    if (!view->onScreen()) continue;
+    if (!holds(viewsUp_, view)) NetworkAds::pay(*view, kNetworkValueMicros);
+    up.push_back(view);
+  }
+  viewsUp_ = std::move(up);
+  const AdFormat views[] = {AdFormat::Banner, AdFormat::MRec};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const bool on = MediationAds::viewOnScreen(views[i]);
+    if (on && !mediationViewsUp_[i]) MediationAds::pay(views[i], kMediationRevenue, kPayingNetwork);
+    mediationViewsUp_[i] = on;
+  }
 }
 
 void AdRules::answerLoads(double now) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "platform/ads.h"
 #include "platform/app.h"
@@ -13,7 +16,9 @@ namespace runner {
 // format is pending, 1 s after a later `ads` line for it); a full-screen ad on
 // screen closes 2 real s after it was shown, a rewarded one reporting its
 // reward just before; the mediation SDK reports itself initialised, and the
-// consent update is answered, in the frame after the call.
+// consent update is answered, in the frame after the call. Each full-screen
+// show and each banner or medium rectangle coming on screen pays once, a
+// fixed value from the network "StandInNetwork".
 class AdRules : public platform::AppService {
  public:
   enum class Answer { Fill, NoFill, Pending };
@@ -41,11 +46,16 @@ class AdRules : public platform::AppService {
   }
   void answerLoads(double now);
   void closeShows(double now);
+  void payShows();
 
   std::array<std::array<Rule, kFormats>, 2> rules_{};
   bool reward_ = true;
   Consent consent_ = Consent::Obtained;
   bool mediationReported_ = false;
+  std::vector<std::weak_ptr<platform::NetworkAd>> paidNetwork_;
+  std::vector<std::pair<platform::AdFormat, double>> paidMediation_;  // format, shown at
+  std::vector<std::weak_ptr<platform::NetworkBannerView>> viewsUp_;
+  std::array<bool, 2> mediationViewsUp_{};
 };
 
 }  // namespace runner

@@ -307,8 +307,8 @@ void NetworkAds::close(NetworkAd& ad, RewardTiming reward) {
   if (reward == RewardTiming::AfterClose) pay();
 }
 
-void NetworkAds::pay(NetworkAd& ad, long long valueMicros) {
-  if (auto paid = ad.onAdPaid) paid({valueMicros, "USD"});
+void NetworkAds::pay(NetworkAd& ad, long long valueMicros, const std::string& currencyCode) {
+  if (auto paid = ad.onAdPaid) paid({valueMicros, currencyCode});
 }
 
 void NetworkAds::setShowFails(bool fails) {

@@ -189,7 +189,7 @@ class NetworkAds {
   static double shownAt(const NetworkAd& ad);  // real seconds since start
   // Ends the ad's full-screen content, with the reward where `reward` says.
   static void close(NetworkAd& ad, RewardTiming reward = RewardTiming::None);
-  static void pay(NetworkAd& ad, long long valueMicros);
+  static void pay(NetworkAd& ad, long long valueMicros, const std::string& currencyCode = "USD");
   // While set, shows fail (the failed-to-show event) and nothing goes on screen.
   static void setShowFails(bool fails);
   static bool initialized();

@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <charconv>
 
 #include "platform/app.h"
 #include "platform/run_state.h"
 
 namespace platform {
+
+Analytics::Param Analytics::Param::number(std::string name, double value) {
+  char buffer[32];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return {std::move(name), std::string(buffer, result.ptr)};
+}
 
 namespace {
 

@@ -17,6 +17,11 @@ class Analytics {
   struct Param {
     std::string name;
     std::string value;  // typed values are kept in their text form
+    static Param text(std::string name, std::string value) {
+      return {std::move(name), std::move(value)};
+    }
+    // The shortest text that reads back as exactly `value`.
+    static Param number(std::string name, double value);
   };
   struct Event {
     std::string name;

@@ -8,6 +8,7 @@ namespace {
 
 struct AttributionState : AppService {
   std::vector<Attribution::Call> calls;
+  std::vector<Attribution::AdImpression> impressions;
   Attribution::Config config;
 };
 
@@ -29,6 +30,14 @@ void Attribution::init(const std::string& appKey, Config config, RemoteSettings 
 
 const std::vector<Attribution::Call>& Attribution::calls() {
   return state().calls;
+}
+
+void Attribution::recordAdImpression(const AdImpression& impression) {
+  state().impressions.push_back(impression);
+}
+
+const std::vector<Attribution::AdImpression>& Attribution::adImpressions() {
+  return state().impressions;
 }
 
 void Attribution::completeInit(const std::string& code) {

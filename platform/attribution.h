@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,22 @@ class Attribution {
   static void preInit(const std::string& appKey);
   static void init(const std::string& appKey, Config config, RemoteSettings settings);
   static const std::vector<Call>& calls();
+
+  // One paid ad impression.
+  struct AdImpression {
+    std::string ad_platform;
+    std::string mediation_platform;
+    std::string ad_appid;
+    std::string ad_id;
+    int ad_type = 0;
+    double ad_ecpm = 0;
+    std::string currency_type;
+    bool is_rendered = false;
+    std::map<std::string, std::string> customProperties;
+    std::string checkId;
+  };
+  static void recordAdImpression(const AdImpression& impression);
+  static const std::vector<AdImpression>& adImpressions();
 
   // Test controls: the SDK answers through the callbacks of the last init;
   // nothing happens before an init.

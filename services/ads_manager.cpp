@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/analytics.h"
 #include "platform/app.h"
+#include "platform/attribution.h"
 #include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -662,4 +664,89 @@ void AdsManager::ShowMediatorMRECBanner() {
 
 void AdsManager::HideMediatorMRECBanner() {
   MediationAds::hideView(AdFormat::MRec, mediatorID->mrecAdUnitId);
+}
+
+// Revenue reporting ---------------------------------------------------------------------------
+
+namespace {
+// The network SDK's own network, reported by its side alone.
+bool FilteredNetwork(const std::string& name) {
+  return name == "Google AdMob" || name == "Google AdMob " || name == "AdMob";
+}
+
+void MediationAttribution(const std::string& unit, const MediationAdInfo& info, int adType) {
+  Attribution::AdImpression record;
+  record.ad_platform = info.networkName;
+  record.mediation_platform = "MAX";
+  record.ad_id = unit;
+  record.ad_type = adType;
+  record.ad_ecpm = info.revenue * 1000;
+  record.currency_type = "USD";
+  record.is_rendered = true;
+  Attribution::recordAdImpression(record);
+}
+}  // namespace
+
+void AdsManager::OnAdRevenuePaidEvent(const std::string& unit, const MediationAdInfo& info) {
+  if (FilteredNetwork(info.networkName)) return;
+  using P = Analytics::Param;
+  Analytics::logEvent("impressionCall");
+  Analytics::logEvent("ad_impression",
+                      {P::text("ad_platform", "AppLovin"), P::text("ad_source", info.networkName),
+                       P::text("ad_unit_name", unit), P::text("ad_format", info.adFormat),
+                       P::number("value", info.revenue), P::text("currency", "USD")});
+}
+
+void AdsManager::onBannerAdRevenuePaidEventAttribution(const std::string& unit,
+                                                       const MediationAdInfo& info) {
+  MediationAttribution(unit, info, kBannerCode);
+}
+void AdsManager::onMediumRectangleRevenuePaidEventAttribution(const std::string& unit,
+                                                              const MediationAdInfo& info) {
+  MediationAttribution(unit, info, kMediumRectCode);
+}
+void AdsManager::onInterstitialRevenuePaidEventAttribution(const std::string& unit,
+                                                           const MediationAdInfo& info) {
+  MediationAttribution(unit, info, kInterstitialCode);
+}
+void AdsManager::OnRewardedAdRevenuePaidEventAttribution(const std::string& unit,
+                                                         const MediationAdInfo& info) {
+  MediationAttribution(unit, info, kRewardedCode);
+}
+void AdsManager::OnAppOpenRevenuePaidEventAttribution(const std::string& unit,
+                                                      const MediationAdInfo& info) {
+  MediationAttribution(unit, info, kAppOpenCode);
+}
+
+// Each format keeps its own code and the paid event's currency.
+void AdsManager::networkAttributionEvent(const std::string& unitId, const AdValue& value,
+                                         int adType) {
+  Attribution::AdImpression record;
+  record.ad_platform = "AdMob";
+  record.mediation_platform = "Google";
+  record.ad_id = unitId;
+  record.ad_type = adType;
+  record.ad_ecpm = static_cast<double>(value.valueMicros) / 1000.0;
+  record.currency_type = value.currencyCode.empty() ? "USD" : value.currencyCode;
+  record.is_rendered = true;
+  Attribution::recordAdImpression(record);
+}
+
+void AdsManager::onNetworkBanner1AdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkBannerAdUnitId1, value, kBannerCode);
+}
+void AdsManager::onNetworkBanner2AdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkBannerAdUnitId2, value, kBannerCode);
+}
+void AdsManager::onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkMediumRectAdUnitId, value, kMediumRectCode);
+}
+void AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkInterstitialAdUnitId, value, kInterstitialCode);
+}
+void AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkInterstitialAdUnitId2, value, kInterstitialCode);
+}
+void AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const AdValue& value) {
+  networkAttributionEvent(networkInterstitialAdUnitId3, value, kInterstitialCode);
 }

@@ -210,29 +210,37 @@ class AdsManager : public AdRequests {
   void ShowMediatorMRECBanner();
   void HideMediatorMRECBanner();
 
-  // Consent, app-open ads, banners, the loading panel and revenue reporting:
-  // not built yet.
+  // Consent, app-open ads and the loading panel: not built yet.
   void OnConsentInfoUpdated(std::optional<platform::FormError> /*error*/) {}
   void InitilializedAppOpenAD() {}
   void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr /*ad*/,
                                 std::optional<platform::AdError> /*error*/) {}
   void PerformAdCallAfterDelay() {}
-  void OnAdRevenuePaidEvent(const std::string& /*unit*/, const platform::MediationAdInfo& /*info*/) {}
-  void onInterstitialRevenuePaidEventAttribution(const std::string& /*unit*/,
-                                                 const platform::MediationAdInfo& /*info*/) {}
-  void OnRewardedAdRevenuePaidEventAttribution(const std::string& /*unit*/,
-                                               const platform::MediationAdInfo& /*info*/) {}
-  void onBannerAdRevenuePaidEventAttribution(const std::string& /*unit*/,
-                                            const platform::MediationAdInfo& /*info*/) {}
-  void onMediumRectangleRevenuePaidEventAttribution(const std::string& /*unit*/,
-                                                    const platform::MediationAdInfo& /*info*/) {}
-  void onNetworkBanner1AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
-  void onNetworkBanner2AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
-  void onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
-  void onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(
-      const platform::AdValue& /*value*/) {}
-  void onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
-  void onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const platform::AdValue& /*value*/) {}
+
+  // Revenue reporting: mediation impressions to analytics and attribution,
+  // network ones to attribution only.
+  void OnAdRevenuePaidEvent(const std::string& unit, const platform::MediationAdInfo& info);
+  void onBannerAdRevenuePaidEventAttribution(const std::string& unit,
+                                             const platform::MediationAdInfo& info);
+  void onMediumRectangleRevenuePaidEventAttribution(const std::string& unit,
+                                                    const platform::MediationAdInfo& info);
+  void onInterstitialRevenuePaidEventAttribution(const std::string& unit,
+                                                 const platform::MediationAdInfo& info);
+  void OnRewardedAdRevenuePaidEventAttribution(const std::string& unit,
+                                               const platform::MediationAdInfo& info);
+  void OnAppOpenRevenuePaidEventAttribution(const std::string& unit,
+                                            const platform::MediationAdInfo& info);
+  void onNetworkBanner1AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  void onNetworkBanner2AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  void onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  void onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  void onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  void onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
+  // Attribution codes of the formats.
+  static constexpr int kAppOpenCode = 0, kRewardedCode = 1, kInterstitialCode = 3,
+                       kBannerCode = 5, kMediumRectCode = 10;
+  static void networkAttributionEvent(const std::string& unitId, const platform::AdValue& value,
+                                      int adType);
 
  private:
   void OnMediatorInitialized();
