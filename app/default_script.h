@@ -6,7 +6,8 @@ namespace runner {
 inline constexpr const char* kDefaultScript =
     R"(# As a new player: the keys the menu steps below go by are forgotten, so
 # that a second run on the store this one leaves goes the same way.
-forget CurrentActive Car1
+forget CurrentActive Car1 OneTimeCustscene
+forget Car7 Car8 Car9 Car10 Car11 Car12 Car13 RewardScene0 RewardScene1 RewardScene2 RewardScene3 RewardScene4 RewardScene5 RewardScene6
 
 # First launch: the splash, the start-up timer, the launch loading screen, the main menu.
 # Online, but with no remote file both remote fetches fail: the holder's

@@ -38,6 +38,10 @@ const ShowroomCar kCars[] = {
     {"Phoenix", 15000, 6, {0.8f, 0.75f, 0.7f, 0.8f}, {1, 0.5f, 0, 1}},
     {"Griffin", 20000, 6, {0.85f, 0.8f, 0.75f, 0.85f}, {0, 0.9f, 0.9f, 1}},
     {"Wyvern", 25000, 7, {0.95f, 0.85f, 0.8f, 0.9f}, {0.9f, 0.1f, 0.5f, 1}},
+    {"Basilisk", 30000, 7, {0.9f, 0.9f, 0.8f, 0.9f}, {0.4f, 0.9f, 0.2f, 1}},
+    {"Chimera", 35000, 8, {0.95f, 0.9f, 0.85f, 0.9f}, {0.8f, 0.8f, 0.2f, 1}},
+    {"Manticore", 40000, 8, {0.95f, 0.95f, 0.85f, 0.95f}, {0.5f, 0.1f, 0.1f, 1}},
+    {"Leviathan", 50000, 9, {1, 0.95f, 0.9f, 1}, {0.1f, 0.2f, 0.7f, 1}},
 };
 static_assert(std::size(kCars) == world::kCarCount, "one garage entry per car id");
 

@@ -24,6 +24,7 @@
 #include "scenes/gameplay_refills.h"
 #include "scenes/gameplay_world.h"
 #include "scenes/kit.h"
+#include "scenes/offers.h"
 #include "scenes/parking_spots.h"
 #include "scenes/speed_cameras.h"
 #include "shell/world.h"
@@ -248,6 +249,7 @@ void buildOpenWorld() {
   addWorld(lm, mode, canvas);
   addDrivingExtras(lm, mode, canvas, walker);
   addParkingSpots(missions, canvas);
+  addOffers(canvas);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();

@@ -49,9 +49,10 @@ bool inCareer();
 bool inFreeRoam();
 
 // The car table: every drivable car has an id below this.
-inline constexpr int kCarCount = 10;
+inline constexpr int kCarCount = 14;
 // Cars from this id on are sold by offers, never for coins; each has its offer.
 inline constexpr int kFirstLockedCar = 7;
+inline constexpr int kOfferCount = kCarCount - kFirstLockedCar;  // offer ids 0..6
 constexpr bool offerCar(int id) {
   return id >= kFirstLockedCar;
 }

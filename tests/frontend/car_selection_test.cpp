@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
+#include "shell/world.h"
 #include "platform/tween.h"
 #include "tests/frontend/menu_fixture.h"
 
@@ -61,8 +62,8 @@ TEST_F(GarageTest, TheCarBrowsedToShowsOnTheNextVisitOwnedOrNot) {
   EXPECT_EQ(textOf("priceText"), "$" + std::to_string(garage().CarPrice[3]));
   EXPECT_TRUE(shown("LeftBtn"));
 
-  browse(6);
-  EXPECT_EQ(garage().currentActive, 9);
+  browse(world::kCarCount - 4);
+  EXPECT_EQ(garage().currentActive, world::kCarCount - 1);
   EXPECT_FALSE(shown("RightBtn"));
 }
 
@@ -232,7 +233,8 @@ TEST_F(GarageTest, CoinWithAdPaysAThousandWithoutAnAd) {
 
 TEST_F(GarageTest, ShortSetUpIsLoggedOnce) {
   openGarage([] { garage().CarNames.pop_back(); });
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "CarNames has 9 entries for 10 cars"));
+  EXPECT_TRUE(Log::contains(Log::Level::Error, "CarNames has " + std::to_string(world::kCarCount - 1) + " entries for " +
+                                                    std::to_string(world::kCarCount) + " cars"));
   EXPECT_FALSE(carShown(0));
   tap("RightBtn");  // browsing an empty garage does nothing
   EXPECT_FALSE(prefs().hasKey("CurrentActive"));

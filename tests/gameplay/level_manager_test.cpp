@@ -9,6 +9,7 @@
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
+#include "services/ingame_inapps.h"
 #include "tests/gameplay/open_world_fixture.h"
 
 namespace gameplay_tests {
@@ -155,6 +156,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FuelDrain,
 
 TEST_F(OpenWorld, AFullTankLastsFiveThousandFramesAndThenStopsTheGameOnce) {
   open();
+  IngameInapps::Instance->showOfferSwitch = false;  // no timed offer over the 100 s drive
   getInto(garageCar());
   holdSpeed(10);
   h().runFrames(4990);
