@@ -61,8 +61,10 @@ const Vec3 kStartTrail[] = {{1, 0, 3}, {3, 0, 7}, {5, 0, 11}};
 // The map line runs over the ground; it hides once the character stands at
 // the car, which is wider than the default 2 m: the walker stops beside it.
 constexpr float kMapLineStop = 3;
-// The mesh keeps the car's half-width off the barriers, the water and edges.
+// The mesh keeps the car's half-width off the barriers, the water and edges;
+// metre cells are fine enough for a route line over a 600 m world.
 constexpr float kNavAgentRadius = kTrafficBody.x * 0.5f;
+constexpr float kNavCell = 1;
 
 Template ballTemplate() {
   return Template{[]() -> Object& {
@@ -164,6 +166,7 @@ void addRoutes(LevelManager& lm) {
   Object& mesh = Object::create("NavMesh");
   auto& surface = mesh.addComponent<NavMeshSurface>();
   surface.agentRadius = kNavAgentRadius;
+  surface.cellSize = kNavCell;
   surface.walkable.emplace_back(findObjectIncludingInactive("Ground"));
   for (const char* solid : {"Barrier", "Bollard", "Water"})
     surface.obstacles.emplace_back(findObjectIncludingInactive(solid));
