@@ -105,7 +105,8 @@ void dogController::Return(const Transform& walker, float dt) {
 }
 
 void dogController::ballThrowing() {
-  if (nextBall || ball) return;
+  // A companion switched off (the player is driving) could not run the throw.
+  if (!isActiveAndEnabled() || nextBall || ball) return;
   if (++ADCounter == kThrowsPerAd) {
     ADCounter = 0;
     if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();

@@ -33,7 +33,8 @@ class dogController : public platform::Component {
   void start() override;     // becomes the mode handler's companion
   void fixedUpdate() override;
 
-  // The throw button; ignored while a throw runs or a ball exists.
+  // The throw button; ignored while a throw runs, a ball exists or the
+  // companion is switched off.
   void ballThrowing();
   platform::Routine ThrowBall();
 

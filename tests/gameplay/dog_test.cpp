@@ -4,6 +4,7 @@
 
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "tests/support/game_services.h"
@@ -155,6 +156,18 @@ TEST_F(DogTest, SwitchedOffMidFetchItStartsOverWithoutTheEvent) {
   EXPECT_FALSE(dog.nextBall);
   h.runFor(5);
   EXPECT_FALSE(fetched());
+}
+
+TEST_F(DogTest, ASwitchedOffCompanionTakesNoThrow) {
+  dogObject.setActive(false);
+  dog.ballThrowing();
+  dog.ballThrowing();
+  dogObject.setActive(true);
+  h.runFor(2);
+  EXPECT_EQ(dog.ADCounter, 0);
+  EXPECT_FALSE(dog.nextBall);
+  EXPECT_EQ(ads->count("interstitial"), 0);
+  EXPECT_FALSE(Log::contains(Log::Level::Error, ""));
 }
 
 TEST_F(DogTest, AFetchWhoseBallIsGoneWaitsInPlace) {
