@@ -51,7 +51,8 @@ where ParkedCar1
 # The dog: the ball is thrown ahead, the dog fetches it and comes back to
 # walk beside the character. The map line leads over the ground to that car,
 # and the arrows near the start point the way. The other pets stand idle: at
-# one the swap is offered for a rewarded ad.
+# one the swap is offered for a rewarded ad, which pays 2 s later; that pet
+# then walks beside the character in place of the dog.
 tap ThrowBtn
 wait 2
 where Dog
@@ -59,7 +60,9 @@ line MapLine
 arrows ArrowTrailStart
 walk-to IdleAnimal1
 tap AnimalShiftBtn
-wait 1
+wait 2.5
+expect-active Pet1
+expect-hidden Dog
 
 # Walk to that car (the map line hides there), get in, drive into the barrier
 # south of the start (the car stops at it and the hit costs damage), reset the

@@ -75,8 +75,8 @@ Routine AdvancedCurvedPathArrowSpawner::SpawnCurvedArrowsGradually() {
       travelled += distance(last, at);
       last = at;
       if (travelled < spacing) continue;
-      const Vec3 ahead = GetCatmullRomTangent(t, p0, p1, p2, p3);
-      const Quat facing = ahead == Vec3{} ? Quat::identity() : Quat::lookRotation(ahead);
+      // A zero tangent looks nowhere: the arrow keeps no turn.
+      const Quat facing = Quat::lookRotation(GetCatmullRomTangent(t, p0, p1, p2, p3));
       building_.emplace_back(
           &instantiate(arrowTemplate, at + Vec3::up() * kArrowLift, facing, &object()));
       travelled = 0;
