@@ -674,16 +674,21 @@ bool FilteredNetwork(const std::string& name) {
   return name == "Google AdMob" || name == "Google AdMob " || name == "AdMob";
 }
 
-void MediationAttribution(const std::string& unit, const MediationAdInfo& info, int adType) {
+void RecordImpression(std::string adPlatform, std::string mediationPlatform, std::string adId,
+                      int adType, double ecpm, std::string currency) {
   Attribution::AdImpression record;
-  record.ad_platform = info.networkName;
-  record.mediation_platform = "MAX";
-  record.ad_id = unit;
+  record.ad_platform = std::move(adPlatform);
+  record.mediation_platform = std::move(mediationPlatform);
+  record.ad_id = std::move(adId);
   record.ad_type = adType;
-  record.ad_ecpm = info.revenue * 1000;
-  record.currency_type = "USD";
+  record.ad_ecpm = ecpm;
+  record.currency_type = std::move(currency);
   record.is_rendered = true;
   Attribution::recordAdImpression(record);
+}
+
+void MediationAttribution(const std::string& unit, const MediationAdInfo& info, int adType) {
+  RecordImpression(info.networkName, "MAX", unit, adType, info.revenue * 1000, "USD");
 }
 }  // namespace
 
@@ -721,15 +726,9 @@ void AdsManager::OnAppOpenRevenuePaidEventAttribution(const std::string& unit,
 // Each format keeps its own code and the paid event's currency.
 void AdsManager::networkAttributionEvent(const std::string& unitId, const AdValue& value,
                                          int adType) {
-  Attribution::AdImpression record;
-  record.ad_platform = "AdMob";
-  record.mediation_platform = "Google";
-  record.ad_id = unitId;
-  record.ad_type = adType;
-  record.ad_ecpm = static_cast<double>(value.valueMicros) / 1000.0;
-  record.currency_type = value.currencyCode.empty() ? "USD" : value.currencyCode;
-  record.is_rendered = true;
-  Attribution::recordAdImpression(record);
+  RecordImpression("AdMob", "Google", unitId, adType,
+                   static_cast<double>(value.valueMicros) / 1000.0,
+                   value.currencyCode.empty() ? "USD" : value.currencyCode);
 }
 
 void AdsManager::onNetworkBanner1AdRevenuePaidEventBothAnalytics(const AdValue& value) {
