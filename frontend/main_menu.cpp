@@ -18,6 +18,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_choice.h"
+#include "shell/settings_panel.h"
 
 using namespace platform;
 
@@ -44,12 +45,6 @@ const Ref<T>* entry(const std::vector<Ref<T>>& list, int index) {
   return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
 }
 
-// Only the entry `on` of the highlights shows.
-void highlight(const std::vector<Ref<Object>>& highlights, int on) {
-  for (const auto& h : highlights) setActive(h, false);
-  if (const auto* h = entry(highlights, on)) setActive(*h, true);
-}
-
 // The entry of a stored choice to highlight: entry 2 when the key is missing,
 // and also when it holds an id the highlights do not have (logged; the key is
 // left for the player's next press to mend).
@@ -60,20 +55,6 @@ int storedHighlight(const std::string& key, const std::vector<Ref<Object>>& high
   Log::warning("MainMenu: stored " + key + " " + std::to_string(id) +
                " is no choice of the panel; entry 2 shows");
   return settings::kMissingChoice;
-}
-
-void setDropDown(const Ref<Animator>& anim, const Ref<Object>& openBtn, const Ref<Object>& closeBtn,
-                 bool open) {
-  if (Animator* a = anim.get()) {
-    a->setBool("Down", open);
-    a->setBool("Up", !open);
-  }
-  setActive(closeBtn, open);
-  setActive(openBtn, !open);
-}
-
-void fold(const Ref<Object>& body) {
-  if (Object* o = body.get()) o->transform().setLocalScale({1, 0, 1});
 }
 
 }  // namespace
@@ -109,8 +90,10 @@ void MainMenu::start() {
 void MainMenu::RestoreSettings() {
   GraphicId = Prefs::getInt(settings::kGraphicKey);
   ControlId = Prefs::getInt(settings::kControlKey, 0);
-  highlight(ControlsPressBtns, storedHighlight(settings::kControlKey, ControlsPressBtns));
-  highlight(GraphicsPressBtns, storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
+  settings::highlight(ControlsPressBtns,
+                      storedHighlight(settings::kControlKey, ControlsPressBtns));
+  settings::highlight(GraphicsPressBtns,
+                      storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
 }
 
 // Buttons 0 to RewardCounter are the steps already paid.
@@ -144,10 +127,10 @@ void MainMenu::SettingOpen() {
 
 void MainMenu::SettingClose() {
   setActive(settingPannel, false);
-  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
-  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
-  fold(GraphicDropDownPNG);
-  fold(VolumeDropDownPNG);
+  settings::showDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
+  settings::showDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
+  settings::fold(GraphicDropDownPNG);
+  settings::fold(VolumeDropDownPNG);
   if (GameManager::AdsOrNull()) {
     GameManager::Instance->HideMediumBanner();
     GameManager::Instance->ShowInterstetial();
@@ -303,42 +286,20 @@ void MainMenu::playsound() {
 // Settings panel ------------------------------------------------------------
 
 void MainMenu::onControlPress(int id) {
-  if (!entry(ControlsPressBtns, id)) {
-    Log::warning("MainMenu: no control choice " + std::to_string(id));
-    return;
-  }
-  highlight(ControlsPressBtns, id);
-  Prefs::setInt(settings::kControlKey, id);
-  VehicleSettings& vehicle = CarSettings ? *CarSettings : VehicleSettings::instance();
-  if (auto scheme = settings::schemeFor(id)) vehicle.mobileController = *scheme;
+  if (settings::press(ControlsPressBtns, id, settings::kControlKey, "MainMenu: no control choice"))
+    settings::applyScheme(CarSettings, id);
 }
 
 void MainMenu::onGraphicPress(int id) {
-  if (!entry(GraphicsPressBtns, id)) {
-    Log::warning("MainMenu: no graphics choice " + std::to_string(id));
-    return;
-  }
-  highlight(GraphicsPressBtns, id);
-  Prefs::setInt(settings::kGraphicKey, id);
+  settings::press(GraphicsPressBtns, id, settings::kGraphicKey, "MainMenu: no graphics choice");
 }
 
 void MainMenu::onMusicSliderChanged() {
-  if (!MusicSlider) return;
-  const float value = MusicSlider->value();
-  Prefs::setFloat("BGM", value);
-  GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
-  if (sounds && sounds->backgroundMusic) sounds->backgroundMusic->volume = value;
+  if (MusicSlider) settings::onMusicSlider(*MusicSlider);
 }
 
 void MainMenu::onSoundSliderChanged() {
-  if (!SoundSlider) return;
-  const float value = SoundSlider->value();
-  Prefs::setFloat("Sound", value);
-  GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
-  if (!sounds) return;
-  for (auto* source : {&sounds->buttonClick, &sounds->backgroundMusic, &sounds->PlayerAmbience,
-                       &sounds->MobileRing, &sounds->MissionSuccess})
-    if (*source) (*source)->volume = value;
+  if (SoundSlider) settings::onSoundSlider(*SoundSlider);
 }
 
 void MainMenu::GraphicDropDown() {
@@ -366,25 +327,25 @@ void MainMenu::VolumeDropUp() {
 }
 
 Routine MainMenu::_GraphicDropDownDelay() {
-  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, true);
+  settings::showDropDown(DropdownAnim, DropDownBtn, DropUpBtn, true);
   co_await waitSeconds(kGraphicDropWait);
   allowGraphicDropDown = false;
 }
 
 Routine MainMenu::_GraphicDropUpDelay() {
-  setDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
+  settings::showDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
   co_await waitSeconds(kGraphicDropWait);
   allowGraphicDropDown = false;
 }
 
 Routine MainMenu::_VolumeDropDownDelay() {
-  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, true);
+  settings::showDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, true);
   co_await waitSeconds(kVolumeDropWait);
   allowVolumeDropDown = false;
 }
 
 Routine MainMenu::_VolumeDropUpDelay() {
-  setDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
+  settings::showDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
   co_await waitSeconds(kVolumeDropWait);
   allowVolumeDropDown = false;
 }

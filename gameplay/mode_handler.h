@@ -121,9 +121,26 @@ class ModeHandler : public platform::Component {
   void GetAnimal();     // the swap button: a rewarded ad, then animalSuccess
   void animalSuccess();
 
-  // The car radio's own behaviour is not built yet.
-  void RadioOn() {}
-  void RadioOff() {}
+  // The car radio: on at the end of a car entry, off when getting out.
+  void RadioOn();
+  void RadioOff();
+  void NextSong();
+  void PrevSong();
+  // The pause menu; every way out of it goes through Resume.
+  void Pause();
+  void Resume();
+  void Restart();
+  // The in-game settings, the twin of the main menu's.
+  void onControlPress(int id);
+  void onGraphicPress(int id);
+  void GraphicDropDown();
+  void GraphicDropUp();
+  void VolumeDropDown();
+  void VolumeDropUp();
+  platform::Routine _GraphicDropDownDelay();
+  platform::Routine _GraphicDropUpDelay();
+  platform::Routine _VolumeDropDownDelay();
+  platform::Routine _VolumeDropUpDelay();
 
   // Driving extras: the money pickup's 2x button, the phone that delivers a
   // parked car or pays for an ad, the ramp and the jump.
@@ -154,6 +171,10 @@ class ModeHandler : public platform::Component {
 
  private:
   void EntryAd(DummyCar& car);
+  // The dial stands on a station (not off).
+  bool RadioPlaysStation() const;
+  void ShowDial();
+  void SetStation();  // the music slot plays the dial's station
   bool HasTableEntries(int id) const;
   void ExitCar();
 };

@@ -84,8 +84,7 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   return canvas;
 }
 
-void addPopups(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walker,
-               Object& carRig) {
+void addPopups(LevelManager& lm, Object& canvas, Object& walker, Object& carRig) {
   Object& adPanel = child(canvas, "AdPannel", false);
   lm.AdPannel = adPanel;
   Object& fuelPopup = child(adPanel, "AdPopupFuel", false);
@@ -100,13 +99,6 @@ void addPopups(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walk
   lm.ContinueDamage = child(damagePopup, "ContinueDamage", false);
   lm.AdNotready = child(adPanel, "AdNotready", false);
 
-  Object& pause = child(canvas, "PauseScreen", false);
-  lm.PauseScreen = pause;
-  for (int i = 0; i < 3; ++i) {
-    mode.GraphicsPressBtns.emplace_back(&child(pause, "GraphicsPress" + std::to_string(i)));
-    mode.ControlsPressBtns.emplace_back(&child(pause, "ControlsPress" + std::to_string(i)));
-  }
-  mode.HomeButton = child(pause, "HomeButton");
   lm.GameObjectivePanel = child(canvas, "GameObjectivePanel", false);
   lm.WastedPanelPlayer = child(canvas, "WastedPanelPlayer", false);
   lm.WastedPanelCar = child(canvas, "WastedPanelCar", false);

@@ -14,10 +14,10 @@ namespace scenes {
 platform::Object& addHud(Zorvat::RudezaGame::LevelManager& lm,
                          Zorvat::RudezaGame::ModeHandler& mode);
 
-// The refill popups, pause screen, objective and wasted panels on `canvas`,
+// The refill popups, objective and wasted panels on `canvas`,
 // the wasted cameras on the walking character and the car camera rig, the
 // black screen and the cutscene holder.
-void addPopups(Zorvat::RudezaGame::LevelManager& lm, Zorvat::RudezaGame::ModeHandler& mode,
-               platform::Object& canvas, platform::Object& walker, platform::Object& carRig);
+void addPopups(Zorvat::RudezaGame::LevelManager& lm, platform::Object& canvas,
+               platform::Object& walker, platform::Object& carRig);
 
 }  // namespace scenes

@@ -10,6 +10,7 @@
 #include "platform/vehicle.h"
 #include "scenes/garage.h"
 #include "scenes/kit.h"
+#include "scenes/settings_controls.h"
 #include "scenes/scene_builders.h"
 #include "shell/coins.h"
 #include "shell/settings_choice.h"
@@ -23,13 +24,9 @@ namespace {
 
 // The store's video ladder: what each step pays (scene values).
 constexpr int kLadderBucks[] = {500, 1000, 1500};
-// The music slider's scene value: nothing restores it ("BGM" is never read).
-constexpr float kMusicSliderStart = 0.7f;
-constexpr float kSoundSliderStart = 1;
 // The listing page is this prefix and the package id.
 constexpr const char* kRateUsLinkPrefix = "market://details?id=";
 constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvat";
-constexpr float kDropDownClip = 1;
 
 // A scene binding: the button switches these objects by itself.
 std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects) {
@@ -70,56 +67,10 @@ void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   exitClose.addListener(bindRef(&menu, &MainMenu::onExitClose));
 }
 
-Animator& dropDownAnimator(Object& parent, const std::string& name) {
-  auto& anim = child(parent, name).addComponent<Animator>();
-  anim.clipLength = kDropDownClip;
-  return anim;
-}
-
 void addSettings(MainMenu& menu, Object& canvas) {
   Object& panel = child(canvas, "settingPannel", false);
   menu.settingPannel = panel;
-  menu.CarSettings = &VehicleSettings::instance();
-  for (int id = 0; id < settings::kChoices; ++id) {
-    const std::string n = std::to_string(id);
-    Button& control =
-        button(panel, "onControlPress" + n, bindRef(&menu, &MainMenu::onControlPress, id));
-    menu.ControlsPressBtns.emplace_back(&child(control.object(), "ControlsPressBtns" + n, false));
-    Button& graphic =
-        button(panel, "onGraphicPress" + n, bindRef(&menu, &MainMenu::onGraphicPress, id));
-    menu.GraphicsPressBtns.emplace_back(&child(graphic.object(), "GraphicsPressBtns" + n, false));
-  }
-
-  auto& music = child(panel, "MusicSlider").addComponent<Slider>();
-  music.setValue(kMusicSliderStart);
-  menu.MusicSlider = music;
-  auto& sound = child(panel, "SoundSlider").addComponent<Slider>();
-  sound.setValue(kSoundSliderStart);
-  menu.SoundSlider = sound;
-  Ref<MainMenu> self(&menu);
-  music.addListener([self](float) {
-    if (self) self->onMusicSliderChanged();
-  });
-  sound.addListener([self](float) {
-    if (self) self->onSoundSliderChanged();
-  });
-
-  menu.DropdownAnim = dropDownAnimator(panel, "DropdownAnim");
-  menu.DropDownBtn =
-      button(panel, "DropDownBtn", bindRef(&menu, &MainMenu::GraphicDropDown)).object();
-  menu.DropUpBtn =
-      button(panel, "DropUpBtn", bindRef(&menu, &MainMenu::GraphicDropUp), false).object();
-  Object& graphicBody = child(panel, "GraphicDropDownPNG");
-  graphicBody.transform().setLocalScale({1, 0, 1});
-  menu.GraphicDropDownPNG = graphicBody;
-  menu.VolumeDropdownAnim = dropDownAnimator(panel, "VolumeDropdownAnim");
-  menu.VolumeDropDownBtn =
-      button(panel, "VolumeDropDownBtn", bindRef(&menu, &MainMenu::VolumeDropDown)).object();
-  menu.VolumeDropUpBtn =
-      button(panel, "VolumeDropUpBtn", bindRef(&menu, &MainMenu::VolumeDropUp), false).object();
-  Object& volumeBody = child(panel, "VolumeDropDownPNG");
-  volumeBody.transform().setLocalScale({1, 0, 1});
-  menu.VolumeDropDownPNG = volumeBody;
+  settingsControls(panel, menu, menu);
 
   button(panel, "SettingClose", bindRef(&menu, &MainMenu::SettingClose));
 }

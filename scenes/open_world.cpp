@@ -26,6 +26,7 @@
 #include "scenes/kit.h"
 #include "scenes/offers.h"
 #include "scenes/parking_spots.h"
+#include "scenes/pause_radio.h"
 #include "scenes/speed_cameras.h"
 #include "shell/world.h"
 
@@ -241,7 +242,7 @@ void buildOpenWorld() {
   Object& carRig = addCarCamera(lm, mode);
   Object& canvas = addHud(lm, mode);
   addEffects(lm);
-  addPopups(lm, mode, canvas, walker, carRig);
+  addPopups(lm, canvas, walker, carRig);
   MissionSystem& missions = addMissions(lm, canvas, *mode.Path);
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
@@ -250,6 +251,7 @@ void buildOpenWorld() {
   addDrivingExtras(lm, mode, canvas, walker);
   addParkingSpots(missions, canvas);
   addOffers(canvas);
+  addPauseAndRadio(lm, mode, canvas);
 
   mode.interstitialBool = kEntryAdLabel;
   lm.SpawnDummyVehicles();
