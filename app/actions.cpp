@@ -15,6 +15,7 @@
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/character.h"
+#include "platform/clock.h"
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
@@ -83,7 +84,7 @@ class Tap : public OnObject {
     auto* button = object.getComponent<platform::Button>();
     if (!button) return Progress::error(quoted(name_) + " has no button");
     if (!button->click())
-      return Progress::error(quoted(name_) + " cannot be tapped (not interactable or disabled)");
+      return Progress::error(quoted(name_) + " cannot be tapped (not interactable, disabled, or its picture takes no taps)");
     return Progress::done();
   }
 };
@@ -459,6 +460,35 @@ class Forget : public Action {
   std::vector<std::string> keys_;
 };
 
+// Moves the device's wall clock on, as a player who comes back later.
+class ClockForward : public Action {
+ public:
+  explicit ClockForward(double hours) : hours_(hours) {}
+  Progress poll(App&) override {
+    platform::Clock::advance(platform::TimeSpan::hours(hours_));
+    return Progress::done();
+  }
+
+ private:
+  double hours_;
+};
+
+// The app goes to the background, or comes back.
+class Focus : public Action {
+ public:
+  explicit Focus(bool background) : background_(background) {}
+  Progress poll(App& app) override {
+    if (background_)
+      app.pause();
+    else
+      app.resume();
+    return Progress::done();
+  }
+
+ private:
+  bool background_;
+};
+
 std::string timeScaleText(double scale) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", scale);
@@ -629,6 +659,25 @@ std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error
     return nullptr;
   }
   return std::make_unique<Forget>(std::move(keys));
+}
+
+std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error) {
+  const auto hours = argument.starts_with('+') ? parseSeconds(argument.substr(1)) : std::nullopt;
+  if (!hours) {
+    error = "clock needs +HOURS, a number of hours >= 0, not " + quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<ClockForward>(*hours);
+}
+
+template <bool Background>
+std::unique_ptr<Action> makeFocus(std::string_view argument, std::string& error) {
+  if (!argument.empty()) {
+    error = std::string(Background ? "background" : "foreground") + " takes nothing after it, not " +
+            quoted(argument);
+    return nullptr;
+  }
+  return std::make_unique<Focus>(Background);
 }
 
 std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
@@ -837,6 +886,10 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"expect-timescale X", "fail the run unless the game's time scale is X (to within 0.0005)",
         makeExpectTimeScale}},
       {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
+      {"clock",
+       {"clock +HOURS", "move the device's wall clock on by HOURS (>= 0)", makeClock}},
+      {"background", {"background", "send the app to the background", makeFocus<true>}},
+      {"foreground", {"foreground", "bring the app back to the foreground", makeFocus<false>}},
       {"network",
        {"network on|off",
         "switch the device's network (reachability and the HEAD probe) on or off", makeNetwork}},

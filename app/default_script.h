@@ -8,6 +8,7 @@ inline constexpr const char* kDefaultScript =
 # that a second run on the store this one leaves goes the same way.
 forget CurrentActive Car1 OneTimeCustscene
 forget Car7 Car8 Car9 Car10 Car11 Car12 Car13 RewardScene0 RewardScene1 RewardScene2 RewardScene3 RewardScene4 RewardScene5 RewardScene6
+forget LastReward LastRewardTime DebugTime CurrentActiveMask Mask1 ShowRateUs
 
 # First launch: the splash, the start-up timer, the launch loading screen, the main menu.
 # Online, but with no remote file both remote fetches fail: the holder's
@@ -23,6 +24,17 @@ wait 14
 expect-scene MainMenu
 wait 1
 
+# The run's first visit opens the daily reward: day 1 is claimed and paid,
+# its double asked for (without an ad manager it only counts the press), the
+# popup and the panel closed; 0.2 s later the all-cars offer opens, and its
+# cross shows after a second and grows for one more.
+tap buttonClaim
+tap TwoXbtn
+tap buttonCloseReward
+tap buttonClose
+wait 2.5
+tap CrossButtons1
+
 # The menu: steer by the touch screen, enter a name on the profile.
 tap SettingOpen
 tap onControlPress2
@@ -31,6 +43,22 @@ tap ProfilePannelOpen
 wait 0.5
 type inputField "Kim"
 tap ProfilePannelClose
+
+# The mask stand, past the garage: the camera flies there, mask 1 is bought
+# with the first coins and the day's reward and worn into mode selection,
+# which goes back to the menu: its main panel at once, this time.
+tap GarageButton
+tap CameraFocus
+wait 1.2
+tap MaskRightBtn
+tap MaskbuyWithCoinBtn
+tap MaskdriveBtn
+wait 5
+expect-scene ModeSelection
+tap BackBtn
+wait 5
+expect-scene MainMenu
+expect-active MainMenuPannel
 
 # The garage: 1000 free coins, the next car bought with them and driven.
 tap GarageButton
@@ -41,9 +69,11 @@ tap driveBtn
 wait 0.5
 expect-scene ModeSelection
 
-# The open world. Without an offer manager its button goes straight on, through
-# the loading screen; the car bought stands at the first parking marker.
+# The open world: while ads are not removed the remove-ads offer comes first,
+# and its Continue goes on through the loading screen; the car bought stands
+# at the first parking marker.
 tap ModeSelectionBtn0
+tap ContinueBtn
 wait 5
 expect-scene GamePlay
 where ParkedCar1
@@ -116,6 +146,13 @@ wait 23
 tap MissionTwoXButton
 wait 24
 tap okButton
+# After the payout the rating prompt stops the game: five stars ask the
+# store for its review (answered a second later, the review a second after
+# that), and play goes on 0.5 s after the tap.
+expect-timescale 0
+tap Star5
+wait 0.6
+expect-timescale 1
 wait 1
 
 # A hard hit wrecks a traffic car: up to one, back off and ram it. The wreck

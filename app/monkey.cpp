@@ -34,7 +34,7 @@ constexpr double kActionLimit = 5;
 
 bool tappable(const Object& o) {
   const auto* b = o.getComponent<platform::Button>();
-  return b && b->enabled() && b->interactable;
+  return b && b->tappable();
 }
 
 bool holdable(const Object& o) {

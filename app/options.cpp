@@ -109,6 +109,16 @@ const std::vector<OptionEntry>& optionTable() {
          return readPath(o.remotePath, n, v);
        },
        nullptr},
+      {"--clock", "ISO8601",
+       "the device's local wall clock at start, such as 2027-01-01T07:03:21\n"
+       "(Z or +HH:MM for its offset; default: the system clock); it moves with the run",
+       [](const std::string& n, const std::string& v, Options& o) -> std::string {
+         auto t = platform::parseIso8601(v);
+         if (!t) return n + " needs a date and time such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
+         o.clock = *t;
+         return {};
+       },
+       nullptr},
       {"--offline", nullptr, "start with the device's network off", nullptr, &Options::offline},
       {"--help,-h", nullptr, "show this and exit", nullptr, &Options::help},
   };

@@ -19,6 +19,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
+#include "platform/review.h"
 #include "platform/ui.h"
 #include "scenes/registry.h"
 
@@ -27,6 +28,7 @@ namespace runner {
 namespace {
 
 constexpr double kTimeSlack = 1e-6;
+constexpr double kReviewAnswerSeconds = 1;
 
 // Appended rather than concatenated: gcc 12 sees a false overlap in the
 // concatenation once it is inlined (-Wrestrict in release builds).
@@ -121,6 +123,10 @@ void Trace::attach(platform::App& app) {
     if (!n.detail.empty()) detail += " " + n.detail;
     line("ad", detail);
   });
+  reviewRequest_ = platform::Review::onRequestAnswered().connect([this](int code) {
+    line("review", code == 0 ? "request ok" : "request error " + std::to_string(code));
+  });
+  reviewLaunch_ = platform::Review::onLaunchDone().connect([this] { line("review", "launch done"); });
 }
 
 void Trace::detach() {
@@ -130,6 +136,8 @@ void Trace::detach() {
   platform::AdTrace::onNote().disconnect(ad_);
   app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
   store_->onChange.disconnect(walletChange_);
+  platform::Review::onRequestAnswered().disconnect(reviewRequest_);
+  platform::Review::onLaunchDone().disconnect(reviewLaunch_);
   store_ = nullptr;
   app_ = nullptr;
 }
@@ -226,6 +234,11 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     return true;
   };
 
+  // The wall clock starts where --clock puts it, or at the system's, read
+  // once; from then on it moves with the simulated time.
+  platform::Clock::set(config.clock ? *config.clock : platform::Clock::now());
+  // The store's review: each answer 1 s of real time after it was asked.
+  platform::Review::answerAfter(kReviewAnswerSeconds);
   // The runner's rule for the remote configuration: each answer in the next frame.
   platform::RemoteConfig::answerAutomatically(config.remoteValues);
   if (config.offline) setNetwork(false);
@@ -319,6 +332,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     config.remoteValues = std::move(remote->values);
   }
   config.monkey = o.monkey;
+  config.clock = o.clock;
   return play(config, std::move(script.lines), trace, err);
 }
 

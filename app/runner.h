@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "platform/clock.h"
 #include "platform/fwd.h"
 #include "platform/signal.h"
 
@@ -30,6 +31,7 @@ struct Options {
   std::string remotePath;  // empty: every remote fetch fails
   bool offline = false;    // the device's network starts off
   std::optional<int> monkey;  // random actions, after --script when both are given
+  std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
   bool help = false;
 };
 
@@ -80,6 +82,7 @@ class Trace {
   int wallet_ = 0;
   // Its listeners among any others on the hooks it reads.
   platform::Connection log_, scene_, event_, text_, walletChange_, ad_;
+  platform::Connection reviewRequest_, reviewLaunch_;
 };
 
 struct PlayConfig {
@@ -93,6 +96,7 @@ struct PlayConfig {
   std::optional<std::map<std::string, std::string>> remoteValues;
   bool offline = false;
   std::optional<int> monkey;          // random actions after the script
+  std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
 };
 
 // Seconds the default run goes on after its script is done.

@@ -69,10 +69,14 @@ void Image::crossFadeAlpha(float alpha, float duration) {
   App::current().service<ImageFades>().start(*this, alpha, duration);
 }
 
-bool Button::click() {
+bool Button::tappable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
-  if (const Image* picture = getComponent<Image>(); picture && !picture->receivesPointer)
-    return false;
+  const Image* picture = getComponent<Image>();
+  return !picture || (picture->enabled() && picture->receivesPointer);
+}
+
+bool Button::click() {
+  if (!tappable()) return false;
   // A listener may change the list or destroy the button.
   auto listeners = listeners_;
   for (auto& l : listeners)

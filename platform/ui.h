@@ -55,8 +55,10 @@ class Button : public Component {
   void removeAllListeners() { listeners_.clear(); }
   // Test control, like a real tap: false (nothing happens) unless the button
   // is active in hierarchy, enabled and interactable, and its own picture, if
-  // it has one, receives pointer input.
+  // it has one, is enabled and receives pointer input.
   bool click();
+  // Whether a tap would land now: what click tests.
+  bool tappable() const;
 
  private:
   std::vector<std::function<void()>> listeners_;

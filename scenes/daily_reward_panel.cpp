@@ -58,7 +58,8 @@ DailyRewardsInterface& addDailyRewards(Object& canvas, Zorvat::RudezaGame::MainM
   panel.buttonCloseWindow = button(window, "buttonCloseWindow");
   Object& due = child(window, "textTimeDuebg", false);
   panel.textTimeDuebg = due;
-  panel.textTimeDue = text(due, "textTimeDue");
+  // The countdown moves every second: left out of the trace.
+  panel.textTimeDue = text(due, "textTimeDue", "", true, false);
 
   Object& debug = child(window, "panelDebug", false);
   panel.panelDebug = debug;

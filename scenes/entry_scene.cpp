@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/ui.h"
 #include "scenes/kit.h"
+#include "scenes/offer_panels.h"
 #include "scenes/remote_keys.h"
 #include "scenes/scene_builders.h"
 #include "services/ads_manager.h"
@@ -157,6 +158,7 @@ void buildEntryScene() {
   addUpdateCheck();
   addAttribution();
   addRemoteConfig(ads);
+  addOfferManager(ads);
 }
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/kit.h"
+#include "services/store.h"
 #include "shell/world.h"
 
 using namespace platform;
@@ -119,6 +120,16 @@ void addGaragePopups(CarSelection& garage, Object& panel) {
   button(panel, "GarageOpenAdpopup", bindRef(&garage, &CarSelection::OpenAdpopup));
 }
 
+// The all-cars store: its counter's text takes "Store" beside the offer panel's.
+void addAllCarsStore(CarSelection& garage, Object& panel) {
+  Object& o = child(panel, "AllCarsStore");
+  auto& store = o.addComponent<Store>();
+  store._CarSelection = garage;
+  store.PurchasedBtn = child(o, "PurchasedBtn", false);
+  store.BuyWithReward = button(o, "BuyWithReward", bindRef(&store, &Store::purchaseCars)).object();
+  store.UnlockCarsCounterText = text(o, "StoreUnlockCarsCounterText", "0");
+}
+
 }  // namespace
 
 Object& addGarage(Object& canvas) {
@@ -151,6 +162,7 @@ Object& addGarage(Object& canvas) {
   garage.BrakeText = text(panel, "BrakeText");
   garage.TotalProperties = text(panel, "TotalProperties");
   addGaragePopups(garage, panel);
+  addAllCarsStore(garage, panel);
   return panel;
 }
 

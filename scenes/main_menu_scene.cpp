@@ -8,8 +8,10 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
+#include "scenes/daily_reward_panel.h"
 #include "scenes/garage.h"
 #include "scenes/kit.h"
+#include "scenes/mask_stand.h"
 #include "scenes/settings_controls.h"
 #include "scenes/scene_builders.h"
 #include "shell/coins.h"
@@ -145,8 +147,10 @@ void buildMainMenuScene() {
   addStore(menu, canvas);
   addFreeCoins(menu, canvas);
   addProfile(menu, canvas);
-  // The daily-reward panel comes later: its container stands empty.
-  menu.DailyRewardPannel = child(canvas, "DailyRewardPannel", false);
+  auto& rewards = addDailyRewards(canvas, &menu);
+  menu.DailyRewardPannel = rewards.object();
+  menu.RewardScript = rewards;
+  addMaskStand(canvas, garagePanel);
 }
 
 }  // namespace scenes

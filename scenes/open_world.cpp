@@ -27,6 +27,7 @@
 #include "scenes/offers.h"
 #include "scenes/parking_spots.h"
 #include "scenes/pause_radio.h"
+#include "scenes/rating_popup.h"
 #include "scenes/speed_cameras.h"
 #include "shell/world.h"
 
@@ -244,6 +245,7 @@ void buildOpenWorld() {
   addEffects(lm);
   addPopups(lm, canvas, walker, carRig);
   MissionSystem& missions = addMissions(lm, canvas, *mode.Path);
+  addRatingPopup(canvas);
   addRefillsAndWasted(lm, mode);
   addCoinPickups();
   addSpeedCameras(lm, mode, canvas);

@@ -95,11 +95,14 @@ TEST(Kill, AKilledRunKeepsASoundStoreAndEveryPrintedBalance) {
   const fs::path dir = fs::temp_directory_path() / ("rudeza-kill-" + std::to_string(getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
-  // The launch, the garage, then a thousand coins a tap.
+  // The launch, day 1's reward (the panel the run's first visit opens), the
+  // garage, then a thousand coins a tap.
   const fs::path script = dir / "coins.script";
   {
     std::ofstream out(script);
-    out << "wait 25\ntap GarageButton\nwait 0.5\n";
+    out << "forget LastReward LastRewardTime DebugTime\nwait 25\n"
+           "tap buttonClaim\ntap buttonCloseReward\ntap buttonClose\n"
+           "tap GarageButton\nwait 0.5\n";
     for (int i = 0; i < 200; ++i) out << "tap CoinWithAd\nwait 0.1\n";
   }
   const fs::path store = dir / "prefs.db", copy = dir / "reference.db";

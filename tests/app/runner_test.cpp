@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, RunnerOptionErrors,
     ::testing::Values(
         OptionErrorCase{"UnknownOption", {"--bogus"}, "--bogus"},
+        OptionErrorCase{"ClockNotADate", {"--clock", "tomorrow"}, "--clock needs a date and time"},
+        OptionErrorCase{"ClockPastMonthEnd", {"--clock", "2027-02-30T00:00"}, "'2027-02-30T00:00'"},
         OptionErrorCase{"Operand", {"play"}, "'play'"},
         OptionErrorCase{"MissingValue", {"--seed"}, "--seed needs a value"},
         OptionErrorCase{"MissingLastValue", {"--fps", "60", "--script"}, "--script needs a value"},
@@ -303,7 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"TowardNegativeSeconds", "drive-toward Post -2\n", 1, "'Post -2'"},
         ParseErrorCase{"TypeUnclosed", "wait 1\ntype Name \"Kim\n", 2, "closed by"},
         ParseErrorCase{"TypeWithoutText", "type Name\n", 1, "double quotes"},
-        ParseErrorCase{"ForgetNothing", "forget   \n", 1, "at least one key"}),
+        ParseErrorCase{"ForgetNothing", "forget   \n", 1, "at least one key"},
+        ParseErrorCase{"ClockBack", "wait 1\nclock -3\n", 2, "clock needs +HOURS"},
+        ParseErrorCase{"ClockWithoutPlus", "clock 3\n", 1, "clock needs +HOURS"},
+        ParseErrorCase{"BackgroundWithArgument", "background now\n", 1, "takes nothing"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Playing --------------------------------------------------------------------------
@@ -390,7 +395,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineErrorCase{"NoButton", "tap Label\ntap after\n", kExitUsage,
                       "1: tap Label: 'Label' has no button"},
         LineErrorCase{"NotInteractable", "\ntap Locked\ntap after\n", kExitUsage,
-                      "2: tap Locked: 'Locked' cannot be tapped (not interactable or disabled)"},
+                      "2: tap Locked: 'Locked' cannot be tapped (not interactable, disabled, or its picture takes no taps)"},
         LineErrorCase{"PressWithoutHandler", "press Go\ntap after\n", kExitUsage,
                       "1: press Go: 'Go' has nothing that can be held"},
         LineErrorCase{"ReleaseMissing", "release Brake\ntap after\n", kExitUsage,

@@ -17,24 +17,16 @@
 namespace frontend_tests {
 namespace {
 
-using DailyReward::DailyRewardsInterface;
 
 class MainMenuTest : public MenuScenes {
  protected:
-  // Gives the menu the daily-reward panel that the scene does not have yet.
-  static void withDailyPanel() {
-    Object& canvas = Object::create("DailyRewardCanvas");
-    canvas.setActive(false);
-    auto& panel = named("DailyRewardPannel").addComponent<DailyRewardsInterface>();
-    panel.canvas = canvas;
-    menu().RewardScript = panel;
-  }
   static bool lockShown(int step) { return shown("RewardBtns" + std::to_string(step)); }
   static std::vector<bool> locks() { return {lockShown(0), lockShown(1), lockShown(2)}; }
 };
 
 TEST_F(MainMenuTest, FirstVisitOfARunShowsTheDailyPanelAndLaterVisitsTheMainPanel) {
-  boot("MainMenu", withDailyPanel);
+  dailyPanel_ = true;
+  boot("MainMenu");
   EXPECT_TRUE(shown("DailyRewardPannel"));
   EXPECT_FALSE(shown("MainMenuPannel"));
   EXPECT_FALSE(shown("DailyRewardCanvas"));
@@ -46,17 +38,18 @@ TEST_F(MainMenuTest, FirstVisitOfARunShowsTheDailyPanelAndLaterVisitsTheMainPane
   EXPECT_FALSE(shown("ExitPannel"));
 
   open("ModeSelection");
-  open("MainMenu", withDailyPanel);
+  open("MainMenu");
   EXPECT_TRUE(shown("MainMenuPannel"));
   EXPECT_FALSE(shown("DailyRewardCanvas"));
 
-  boot("MainMenu", withDailyPanel);  // a new run starts over
+  boot("MainMenu");  // a new run starts over
   EXPECT_FALSE(shown("MainMenuPannel"));
   EXPECT_TRUE(shown("DailyRewardPannel"));
 }
 
 TEST_F(MainMenuTest, WithoutADailyRewardPanelTheMainPanelShowsAtOnce) {
-  boot();
+  dailyPanel_ = true;
+  boot("MainMenu", [] { menu().RewardScript = nullptr; });
   EXPECT_TRUE(shown("MainMenuPannel"));
   EXPECT_FALSE(shown("DailyRewardPannel"));
   EXPECT_TRUE(Log::contains(Log::Level::Info, "no daily-reward panel"));

@@ -54,6 +54,8 @@ class MenuScenes : public ::testing::Test {
   void boot(const std::string& scene = "MainMenu", std::function<void()> beforeStart = {}) {
     h_.reset();
     h_ = std::make_unique<testing_support::Harness>(&scenes_, 1, store_);
+    // Past the run's first visit unless the test is about the daily panel.
+    MainMenu::RewardShow = !dailyPanel_;
     h_->app().loadSceneNow("Boot");
     h_->runFrames(1);
     open(scene, std::move(beforeStart));
@@ -92,6 +94,7 @@ class MenuScenes : public ::testing::Test {
   static bool shown(const std::string& name) { return shownNamed(name); }
 
   bool withAds_ = true;
+  bool dailyPanel_ = false;  // the menu's first visit of a run opens the daily-reward panel
   std::function<void()> onBoot_;
 
  private:

@@ -65,8 +65,8 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
   EXPECT_GE(std::stoi(route[1]), 3);  // corners round the way, and the destination
 }
 
-// The run leaves the menu by its buttons: the settings, a name, the garage's
-// free coins spent on car 1, which then stands at the first parking marker of
+// The run leaves the menu by its buttons: day 1's reward, the settings, a
+// name, mask 1 bought and worn, the garage's free coins spent on car 1, which then stands at the first parking marker of
 // the open world. A second run on the store the first left goes the same way.
 TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) {
   const auto store = platform::PrefsStore::memory();
@@ -75,10 +75,16 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
     ASSERT_EQ(run.code, kExitOk) << "run " << pass << "\n" << run.err << run.out;
     const std::vector<std::string> inOrder = {
         "scene MainMenu 2",
+        "text textReward \"You got 100 Bucks!\"",
+        "event Kelvor_DailyRewardClose",
         "event Kelvor_SettingOpen",
         "event Kelvor_SettingClose",
         "text displayText \"You entered: Kim\"",
         "text PlayerNameDeafultText \"Kim\"",
+        " -200\n",
+        "event Kelvor_SelectedFaceMask_1",
+        "scene ModeSelection 5",
+        "scene MainMenu 2",
         " +1000\n",
         "text priceText \"$1000\"",
         "text carNameText \"Sparrow GT\"",
@@ -91,11 +97,17 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
         "log info ParkedCar1 at 6.00 0.00 14.00",
         "event Kelvor_GetInCar1",
         "event Kelvor_CheckpointMissionSuccess",
+        "tap Star5",  // the rating, then the store's review
+        "review request ok",
+        "review launch done",
     };
     ASSERT_TRUE(testing_support::tracedInOrder(run.out, inOrder)) << "run " << pass;
   }
   EXPECT_EQ(store->getInt("Car1"), 1);
   EXPECT_EQ(store->getString("PlayerName"), "Kim");
+  EXPECT_EQ(store->getInt("Mask1"), 1);
+  EXPECT_EQ(store->getInt("LastReward"), 1);
+  EXPECT_EQ(store->getInt("ShowRateUs"), 1);
 }
 
 TEST(SeedAction, RefusesAnythingButAWholeNumber) {

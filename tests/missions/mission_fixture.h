@@ -45,6 +45,7 @@ struct Boot {
   bool ads = true;
   bool remote = false;  // a remote-switch holder, all switches off
   std::uint64_t seed = 1;
+  bool rated = true;  // the rating prompt was answered in an earlier run, so it stays away
 };
 
 class Missions : public ::testing::Test {
@@ -84,6 +85,7 @@ class Missions : public ::testing::Test {
   void open(Boot boot = {}) {
     boot_ = boot;
     h_ = std::make_unique<testing_support::Harness>(&scenes_, boot.seed, store_);
+    if (boot.rated) Prefs::setInt("ShowRateUs", 1);
     h_->app().loadSceneNow("Boot");
     h_->runFrames(1);
     reload();

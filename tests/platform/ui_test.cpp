@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"PictureTakesNoTaps",
                   [](Object&, Button& b) { b.object().addComponent<Image>().receivesPointer = false; },
                   false},
+        ClickCase{"PictureOff",
+                  [](Object&, Button& b) { b.object().addComponent<Image>().setEnabled(false); },
+                  false},
         ClickCase{"PictureTakesTaps", [](Object&, Button& b) { b.object().addComponent<Image>(); },
                   true}),
     [](const auto& info) { return std::string(info.param.name); });

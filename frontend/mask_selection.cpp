@@ -1,0 +1,207 @@
+#include "frontend/mask_selection.h"
+
+#include <string>
+
+#include "frontend/menu_calls.h"
+#include "platform/app.h"
+#include "platform/log.h"
+#include "platform/prefs.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+#include "services/ad_requests.h"
+#include "shell/economy.h"
+#include "shell/game_manager.h"
+#include "shell/game_play_sound_manager.h"
+
+using namespace platform;
+
+namespace Zorvat::RudezaGame {
+
+namespace {
+
+constexpr int kFreeCoins = 100;
+constexpr int kCoinsWithoutAd = 1000;
+constexpr const char* kShownKey = "CurrentActiveMask";
+
+std::string maskKey(int index) {
+  return "Mask" + std::to_string(index);
+}
+
+}  // namespace
+
+void MaskSelection::start() {
+  if (Masks.empty()) {
+    Log::error("MaskSelection: the stand has no masks");
+    return;
+  }
+  if (CarPrice.size() < Masks.size()) {
+    Log::error("MaskSelection: CarPrice has " + std::to_string(CarPrice.size()) + " entries for " +
+               std::to_string(Masks.size()) + " masks; the stand stays empty");
+    return;
+  }
+  ready_ = true;
+  currentActive = Prefs::getInt(kShownKey);
+  if (currentActive < 0 || currentActive >= count()) {
+    Log::warning("MaskSelection: stored CurrentActiveMask " + std::to_string(currentActive) +
+                 " is no mask of the stand; mask 0 shows");
+    currentActive = 0;
+  }
+  setActive(Masks[currentActive], true);
+}
+
+void MaskSelection::CameraFocus() {
+  setActive(CarSelectionPanel, false);
+  SetupButtons();
+  Object* cam = Cam.get();
+  const Object* spot = CameraPos.get();
+  if (!cam || !spot) {
+    Log::warning("MaskSelection: no camera or camera spot; the stand's panel shows at once");
+    ArrivedAtStand();
+    return;
+  }
+  tweens::rotate(*cam, Quat::euler(spot->transform().eulerAngles()), moveSpeed);
+  tweens::move(*cam, spot->transform().position(), moveSpeed)
+      .onComplete(bindRef(this, &MaskSelection::ArrivedAtStand));
+}
+
+void MaskSelection::ArrivedAtStand() {
+  setActive(MaskSelectionPanel, true);
+  if (arrowsWired_) return;
+  arrowsWired_ = true;
+  if (RightBtn) RightBtn->addListener(bindRef(this, &MaskSelection::NextCar));
+  if (LeftBtn) LeftBtn->addListener(bindRef(this, &MaskSelection::PreviousCar));
+}
+
+void MaskSelection::SetupButtons() {
+  if (!ready_) return;
+  const int i = currentActive;
+  const bool owned = i == 0 || Prefs::getInt(maskKey(i)) != 0;
+  setActive(buyWithCoinBtn, !owned);
+  setActive(testDriveBtn, !owned);
+  setActive(driveBtn, owned);
+  if (!owned)
+    if (Text* t = priceText.get()) t->setText("$" + std::to_string(CarPrice[i]));
+  setActive(LeftBtn, i != 0);
+  setActive(RightBtn, i != count() - 1);
+}
+
+void MaskSelection::Browse(int step) {
+  const int next = currentActive + step;
+  if (ready_ && next >= 0 && next < count()) {
+    setActive(Masks[currentActive], false);
+    currentActive = next;
+    SetupButtons();
+    setActive(Masks[currentActive], true);
+    Prefs::setInt(kShownKey, currentActive);
+  }
+  GamePlaySoundManager::PlayClick();
+}
+
+void MaskSelection::NextCar() {
+  Browse(1);
+}
+
+void MaskSelection::PreviousCar() {
+  Browse(-1);
+}
+
+void MaskSelection::BuyWithCoins() {
+  Economy* wallet = Economy::instance.get();
+  if (!wallet) Log::error("MaskSelection: no wallet to buy with");
+  if (ready_ && wallet) {
+    const int price = CarPrice[currentActive];
+    if (wallet->GetCoins() < price) {
+      setActive(AdPannel, true);
+      setActive(NotEnoughCoins, true);
+      if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
+    } else {
+      Prefs::Batch together;
+      wallet->SubCoins(price);
+      Prefs::setInt(maskKey(currentActive), 1);
+      SetupButtons();
+    }
+  }
+  GamePlaySoundManager::PlayClick();
+}
+
+void MaskSelection::TestDrive() {
+  if (AdRequests* ads = GameManager::AdsOrNull()) {
+    if (!onetimeRewardAd) {
+      onetimeRewardAd = true;
+      // Owned: a late reward must not pull the player out of whatever came after.
+      ads->ShowRewardedWithMediation(this, bindRef(this, &MaskSelection::TestDriveReward));
+    }
+    Log::info("ShowingRewardAd");
+  }
+  GamePlaySoundManager::PlayClick();
+}
+
+// Worn for the coming play only: the mask is not bought.
+void MaskSelection::Wear() {
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) {
+    gm->SelectedMask = currentActive;
+    gm->LoadScene(gm->scene.ModeSelection);
+  }
+  GamePlaySoundManager::PlayClick();
+}
+
+void MaskSelection::TestDriveReward() {
+  Wear();
+  onetimeRewardAd = false;
+  menu::logEvent("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
+}
+
+void MaskSelection::Drive() {
+  Wear();
+  menu::logEvent("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
+}
+
+void MaskSelection::Home() {
+  menu::markPreviousScene();
+  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
+  GamePlaySoundManager::PlayClick();
+}
+
+void MaskSelection::OpenAdpopup() {
+  setActive(AdPannel, true);
+  setActive(AdPopup, true);
+}
+
+void MaskSelection::ShowAD() {
+  AdRequests* ads = GameManager::AdsOrNull();
+  if (ads && !onetimeRewardAd2) {
+    onetimeRewardAd2 = true;
+    // Unowned: the coins are paid also once the stand has gone.
+    ads->ShowRewardedWithMediation({}, [self = Ref<MaskSelection>(this)] {
+      if (self)
+        self->Success();
+      else
+        menu::pay(kFreeCoins);
+    });
+  }
+  GamePlaySoundManager::PlayClick();
+}
+
+void MaskSelection::Success() {
+  setActive(AdPopup, false);
+  setActive(RewardGiven, true);
+  menu::pay(kFreeCoins);
+  onetimeRewardAd2 = false;
+}
+
+void MaskSelection::Failed() {
+  setActive(AdPopup, false);
+  setActive(AdNotready, true);
+}
+
+// Pays at once: no ad is shown.
+void MaskSelection::CoinWithAd() {
+  menu::pay(kCoinsWithoutAd);
+}
+
+void MaskSelection::playsound() {
+  GamePlaySoundManager::PlayClick();
+}
+
+}  // namespace Zorvat::RudezaGame
