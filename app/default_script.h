@@ -25,12 +25,13 @@ expect-scene MainMenu
 wait 1
 
 # The run's first visit opens the daily reward: day 1 is claimed and paid,
-# its double asked for (without an ad manager it only counts the press), the
-# popup and the panel closed; 0.2 s later the all-cars offer opens, and its
-# cross shows after a second and grows for one more.
+# and paid again after its rewarded ad; the doubled message and the panel are
+# closed; 0.2 s later the all-cars offer opens, and its cross shows after a
+# second and grows for one more.
 tap buttonClaim
 tap TwoXbtn
-tap buttonCloseReward
+wait 2.5
+tap DoubleRewardClose
 tap buttonClose
 wait 2.5
 tap CrossButtons1

@@ -158,7 +158,7 @@ void buildEntryScene() {
   addUpdateCheck();
   addAttribution();
   addRemoteConfig(ads);
-  addOfferManager(ads);
+  addOfferManager(&ads);
 }
 
 }  // namespace scenes

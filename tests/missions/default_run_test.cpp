@@ -76,6 +76,9 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
     const std::vector<std::string> inOrder = {
         "scene MainMenu 2",
         "text textReward \"You got 100 Bucks!\"",
+        " +100\n",
+        "event Kelvor_DailyReward_DoubleRewardPressed",
+        " +100\n",
         "event Kelvor_DailyRewardClose",
         "event Kelvor_SettingOpen",
         "event Kelvor_SettingClose",
