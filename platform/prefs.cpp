@@ -185,6 +185,11 @@ class Checkpointer {
     wake_.notify_one();
   }
 
+  bool waitDone(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    return done_.wait_for(lock, limit, [this] { return !wanted_ || stop_; });
+  }
+
  private:
   bool quiet() const {
     const auto since = Clock::now().time_since_epoch().count() - lastCommit_.load();
@@ -212,9 +217,16 @@ class Checkpointer {
       // written meanwhile are left for the next round, even with no new
       // request: the log restarts only once all of it is in the file.
       int frames = 0, copied = 0;
-      if (db) sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied);
-      wanted_ = copied < frames;
+      const int rc =
+          db ? sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, &copied)
+             : SQLITE_CANTOPEN;
+      // A busy or failed round is tried again after a pause, not dropped
+      // until the next commit.
+      const bool failed = rc != SQLITE_OK;
+      wanted_ = failed || copied < frames;
       lock.lock();
+      done_.notify_all();
+      if (failed) wake_.wait_for(lock, 5 * kQuiet, [this] { return stop_; });
     }
     lock.unlock();
     sqlite3_close(db);
@@ -226,6 +238,7 @@ class Checkpointer {
   std::atomic<int> pages_{0};
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable done_;
   std::atomic<bool> wanted_{false};
   bool stop_ = false;
   std::thread thread_;  // last: it starts once the rest is built
@@ -309,6 +322,9 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   bool writable() const override { return db_ != nullptr; }
+  bool checkpointsDone(std::chrono::milliseconds limit) override {
+    return !checkpointer_ || checkpointer_->waitDone(limit);
+  }
   std::vector<std::string> unsaved() const override { return pending_; }
 
   void retry() override {

@@ -58,6 +58,9 @@ class PrefsStore {
   virtual std::vector<std::string> unsaved() const { return {}; }
   // Tries the unsaved keys again; the app calls it once a frame.
   virtual void retry() {}
+  // Test control: waits up to `limit` of real time until no checkpoint of the
+  // log is asked for or running; true when caught up.
+  virtual bool checkpointsDone(std::chrono::milliseconds /*limit*/) { return true; }
   // One last bounded attempt to save, reporting what could not be; later
   // writes stay in memory.
   virtual void close() {}

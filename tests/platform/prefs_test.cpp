@@ -261,6 +261,8 @@ TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
     for (int round = 0; round < 10; ++round) {
       for (int i = 0; i < 200; ++i) s->setInt("Bucks", round * 200 + i);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      // On a busy machine the worker may not have had its turn yet.
+      ASSERT_TRUE(s->checkpointsDone(std::chrono::seconds(10)));
     }
     // 2000 commits of a page each would leave a log of about 2 MB.
     EXPECT_LT(fs::file_size(path() + "-wal"), 1u << 20);
