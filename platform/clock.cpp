@@ -158,7 +158,7 @@ std::string formatRoundTrip(DateTime t) {
   const int secs = static_cast<int>(inDay / TimeSpan::kTicksPerSecond);
   const int fraction = static_cast<int>(inDay % TimeSpan::kTicksPerSecond);
   const int offset = t.offsetMinutes < 0 ? -t.offsetMinutes : t.offsetMinutes;
-  char text[48];
+  char text[96];  // room for any int the compiler cannot rule out
   std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07d%c%02d:%02d", c.year,
                 c.month, c.day, secs / 3600, secs / 60 % 60, secs % 60, fraction,
                 t.offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
