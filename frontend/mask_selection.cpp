@@ -80,7 +80,12 @@ void MaskSelection::SetupButtons() {
   setActive(testDriveBtn, !owned);
   setActive(driveBtn, owned);
   if (!owned)
-    if (Text* t = priceText.get()) t->setText("$" + std::to_string(CarPrice[i]));
+    if (Text* t = priceText.get()) {
+      // Built up in place: gcc 12 sees a false overlap in "$" + std::to_string(...).
+      std::string label = "$";
+      label += std::to_string(CarPrice[i]);
+      t->setText(label);
+    }
   setActive(LeftBtn, i != 0);
   setActive(RightBtn, i != count() - 1);
 }
