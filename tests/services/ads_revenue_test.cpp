@@ -48,7 +48,7 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
   const std::vector<Case> cases = {
       {"Google AdMob", false}, {"Google AdMob ", false}, {"AdMob", false},
       {"google admob", true},  {"Google AdMob  ", true},  {" AdMob", true},
-      {"Unity Ads", true},
+      {"StandInNetwork", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.network);
