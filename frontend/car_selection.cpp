@@ -143,15 +143,15 @@ void CarSelection::SetupButtons() {
     if (light) light->material().setColor("_TintColor", color);
   setText(carNameText, CarNames[i]);
 
-  const CarProperties& spec = CarSpecs[i];
-  fillTo(CarSpeed, spec.CarSpeed);
-  fillTo(CarPower, spec.CarHandling);
-  fillTo(CarAcceleration, spec.CarAcceleration);
-  fillTo(CarBrake, spec.CarBrake);
-  const float speed = spec.CarSpeed * 10.0f;
-  const float power = spec.CarHandling * 10.0f;
-  const float acceleration = spec.CarAcceleration * 10.0f;
-  const float brake = spec.CarBrake * 10.0f;
+  const CarProperties& props = CarSpecs[i];
+  fillTo(CarSpeed, props.CarSpeed);
+  fillTo(CarPower, props.CarHandling);
+  fillTo(CarAcceleration, props.CarAcceleration);
+  fillTo(CarBrake, props.CarBrake);
+  const float speed = props.CarSpeed * 10.0f;
+  const float power = props.CarHandling * 10.0f;
+  const float acceleration = props.CarAcceleration * 10.0f;
+  const float brake = props.CarBrake * 10.0f;
   setText(SpeedText, statText(speed));
   setText(PowerText, statText(power));
   setText(AccelerationText, statText(acceleration));

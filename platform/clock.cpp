@@ -165,8 +165,8 @@ std::string formatRoundTrip(DateTime t) {
   return text;
 }
 
-std::optional<DateTime> parseRoundTrip(std::string_view text) {
-  Reader r{text};
+// The "YYYY-MM-DDThh:mm" that both written forms begin with.
+static Fields readDateAndMinute(Reader& r) {
   Fields f{};
   f.year = r.digits(4);
   r.expect('-');
@@ -177,6 +177,12 @@ std::optional<DateTime> parseRoundTrip(std::string_view text) {
   f.hour = r.digits(2);
   r.expect(':');
   f.minute = r.digits(2);
+  return f;
+}
+
+std::optional<DateTime> parseRoundTrip(std::string_view text) {
+  Reader r{text};
+  Fields f = readDateAndMinute(r);
   r.expect(':');
   f.second = r.digits(2);
   r.expect('.');
@@ -189,16 +195,7 @@ std::optional<DateTime> parseRoundTrip(std::string_view text) {
 
 std::optional<DateTime> parseIso8601(std::string_view text) {
   Reader r{text};
-  Fields f{};
-  f.year = r.digits(4);
-  r.expect('-');
-  f.month = r.digits(2);
-  r.expect('-');
-  f.day = r.digits(2);
-  r.expect('T');
-  f.hour = r.digits(2);
-  r.expect(':');
-  f.minute = r.digits(2);
+  Fields f = readDateAndMinute(r);
   if (r.peek(':')) {
     ++r.at;
     f.second = r.digits(2);
