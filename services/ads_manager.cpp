@@ -6,6 +6,7 @@
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/attribution.h"
+#include "platform/device.h"
 #include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -478,6 +479,10 @@ void AdsManager::ShowMediumRect() {
     ShowNetworkMediumRect();
     if (!MediatorMRecADLoaded) CreateMediatorMrec();
   }
+}
+
+bool AdsManager::HasInternet() {
+  return Device::internetReachability() != NetworkReachability::NotReachable;
 }
 
 void AdsManager::HideAllBanners() {

@@ -169,6 +169,9 @@ class AdsManager : public AdRequests {
   void HideAllBanners() override;
   void ShowNetworkAppOpen() override {}          // app-open ads: not built yet
 
+  // Any reachability other than none counts: the probe is not consulted.
+  static bool HasInternet();
+
   void MediatorStart();
   void ShowNetworkInterstitial();
   void ShowNetworkInterstitial2();
