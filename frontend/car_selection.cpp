@@ -60,6 +60,8 @@ void fillTo(const Ref<Image>& bar, float value) {
 
 }  // namespace
 
+CarSelection::CarSelection() : FreeCoinsPopup(kFreeCoins) {}
+
 void CarSelection::awake() {
   if (!Instance) Instance = this;
 }
@@ -264,38 +266,7 @@ void CarSelection::Home() {
   GamePlaySoundManager::PlayClick();
 }
 
-void CarSelection::OpenAdpopup() {
-  setActive(AdPannel, true);
-  setActive(AdPopup, true);
-}
-
-void CarSelection::ShowAD() {
-  AdRequests* ads = GameManager::AdsOrNull();
-  if (ads && !onetimeRewardAd2) {
-    onetimeRewardAd2 = true;
-    // Unowned: the coins are paid also once the garage has gone.
-    ads->ShowRewardedWithMediation({}, [self = Ref<CarSelection>(this)] {
-      if (self)
-        self->Success();
-      else
-        menu::pay(kFreeCoins);
-    });
-  }
-  GamePlaySoundManager::PlayClick();
-}
-
-void CarSelection::Success() {
-  setActive(AdPopup, false);
-  setActive(RewardGiven, true);
-  menu::pay(kFreeCoins);
-  onetimeRewardAd2 = false;
-}
-
-void CarSelection::Failed() {
-  setActive(AdPopup, false);
-  setActive(AdNotready, true);
-}
-
+// Pays at once: no ad is shown.
 void CarSelection::CoinWithAd() {
   menu::pay(kCoinsWithoutAd);
 }

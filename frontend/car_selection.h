@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/free_coins_popup.h"
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -29,8 +30,10 @@ namespace Zorvat::RudezaGame {
 // The garage of the "MainMenu" scene: one car at a time on its showroom spot,
 // with the buttons that fit it. Arrays are indexed by the garage index, the
 // car id of the gameplay scenes.
-class CarSelection : public platform::Component {
+class CarSelection : public FreeCoinsPopup {
  public:
+  CarSelection();
+
   static inline platform::Slot<CarSelection> Instance;  // claimed on waking when empty
 
   int currentActive = 0;
@@ -47,10 +50,6 @@ class CarSelection : public platform::Component {
   platform::Ref<platform::Object> buyWithCoinBtn;
   platform::Ref<platform::Object> testDriveBtn;
   platform::Ref<platform::Object> driveBtn;
-  platform::Ref<platform::Object> AdPannel;
-  platform::Ref<platform::Object> AdPopup;
-  platform::Ref<platform::Object> AdNotready;
-  platform::Ref<platform::Object> RewardGiven;
   platform::Ref<platform::Object> NotEnoughCoins;
   platform::Ref<platform::Button> RightBtn;
   platform::Ref<platform::Button> LeftBtn;
@@ -68,7 +67,6 @@ class CarSelection : public platform::Component {
   platform::Ref<platform::Text> BrakeText;
   platform::Ref<platform::Text> TotalProperties;
   bool onetimeRewardAd = false;   // a test-drive video is pending
-  bool onetimeRewardAd2 = false;  // a free-coins video is pending
 
   void awake() override;  // claims Instance
   void start() override;  // once the scene has woken: shows the stored car, wires the arrows
@@ -83,10 +81,6 @@ class CarSelection : public platform::Component {
   void TestDriveReward();
   void Drive();
   void Home();
-  void OpenAdpopup();
-  void ShowAD();
-  void Success();
-  void Failed();
   void CoinWithAd();
   void playsound();
 

@@ -196,36 +196,11 @@ void MainMenu::CashSucces() {
   menu::logEvent("Kelvor_StoreRewardGiven");
 }
 
+MainMenu::MainMenu() : FreeCoinsPopup(kFreeCoins) {}
+
 void MainMenu::OpenAdpopup() {
-  setActive(AdPannel, true);
-  setActive(AdPopup, true);
+  FreeCoinsPopup::OpenAdpopup();
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
-}
-
-void MainMenu::ShowAD() {
-  AdRequests* ads = GameManager::AdsOrNull();
-  if (ads && !onetimeRewardAd2) {
-    onetimeRewardAd2 = true;
-    ads->ShowRewardedWithMediation({}, [self = Ref<MainMenu>(this)] {
-      if (self)
-        self->Success();
-      else
-        menu::pay(kFreeCoins);
-    });
-  }
-  GamePlaySoundManager::PlayClick();
-}
-
-void MainMenu::Success() {
-  setActive(AdPopup, false);
-  setActive(RewardGiven, true);
-  menu::pay(kFreeCoins);
-  onetimeRewardAd2 = false;
-}
-
-void MainMenu::Failed() {
-  setActive(AdPopup, false);
-  setActive(AdNotready, true);
 }
 
 void MainMenu::CloseAdpopup() {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/free_coins_popup.h"
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -18,8 +19,10 @@ namespace Zorvat::RudezaGame {
 // The "MainMenu" scene's controller: which panel shows first, the menu's
 // panels, the store's video ladder, the free coins, the links, and the
 // settings panel.
-class MainMenu : public platform::Component {
+class MainMenu : public FreeCoinsPopup {
  public:
+  MainMenu();
+
   // Per run of the app.
   static inline platform::Slot<MainMenu> Instance;  // claimed at start when empty
   static bool RewardShow;    // the daily-reward panel has had its first visit
@@ -27,10 +30,6 @@ class MainMenu : public platform::Component {
 
   platform::Ref<platform::Object> MainMenuPannel;
   platform::Ref<platform::Object> settingPannel;
-  platform::Ref<platform::Object> AdPannel;  // backdrop of the free-coins popup
-  platform::Ref<platform::Object> AdPopup;
-  platform::Ref<platform::Object> AdNotready;
-  platform::Ref<platform::Object> RewardGiven;
   platform::Ref<platform::Object> DailyRewardPannel;  // the daily-reward container
   platform::Ref<platform::Object> StorePannel;
   platform::Ref<platform::Object> ProfilePannnel;
@@ -61,7 +60,6 @@ class MainMenu : public platform::Component {
   int RewardAmount = 0;  // what the running ladder video pays
   std::vector<platform::Ref<platform::Button>> RewardBtns;
   bool onetimeRewardAd = false;   // a ladder video is pending
-  bool onetimeRewardAd2 = false;  // a free-coins video is pending
 
   // Store links: the listing page is this prefix and the app's package id.
   std::string RateUsLinkPrefix;
@@ -81,10 +79,7 @@ class MainMenu : public platform::Component {
   void ShopClose();
   void VideoPressStore(int Bucks);
   void CashSucces();
-  void OpenAdpopup();
-  void ShowAD();
-  void Success();
-  void Failed();
+  void OpenAdpopup();  // the popup with the medium banner under it
   void CloseAdpopup();
   void onExitOpen();
   void onExitClose();

@@ -29,6 +29,8 @@ std::string maskKey(int index) {
 
 }  // namespace
 
+MaskSelection::MaskSelection() : FreeCoinsPopup(kFreeCoins) {}
+
 void MaskSelection::start() {
   if (Masks.empty()) {
     Log::error("MaskSelection: the stand has no masks");
@@ -166,38 +168,6 @@ void MaskSelection::Home() {
   menu::markPreviousScene();
   if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
   GamePlaySoundManager::PlayClick();
-}
-
-void MaskSelection::OpenAdpopup() {
-  setActive(AdPannel, true);
-  setActive(AdPopup, true);
-}
-
-void MaskSelection::ShowAD() {
-  AdRequests* ads = GameManager::AdsOrNull();
-  if (ads && !onetimeRewardAd2) {
-    onetimeRewardAd2 = true;
-    // Unowned: the coins are paid also once the stand has gone.
-    ads->ShowRewardedWithMediation({}, [self = Ref<MaskSelection>(this)] {
-      if (self)
-        self->Success();
-      else
-        menu::pay(kFreeCoins);
-    });
-  }
-  GamePlaySoundManager::PlayClick();
-}
-
-void MaskSelection::Success() {
-  setActive(AdPopup, false);
-  setActive(RewardGiven, true);
-  menu::pay(kFreeCoins);
-  onetimeRewardAd2 = false;
-}
-
-void MaskSelection::Failed() {
-  setActive(AdPopup, false);
-  setActive(AdNotready, true);
 }
 
 // Pays at once: no ad is shown.

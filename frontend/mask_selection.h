@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frontend/free_coins_popup.h"
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -11,8 +12,10 @@ namespace Zorvat::RudezaGame {
 // The mask stand of the "MainMenu" scene: browse the masks, buy one for
 // coins or wear a locked one for the coming play after a rewarded ad. The
 // camera flies from the garage to the stand before its panel shows.
-class MaskSelection : public platform::Component {
+class MaskSelection : public FreeCoinsPopup {
  public:
+  MaskSelection();
+
   int currentActive = 0;
   std::vector<platform::Ref<platform::Object>> Masks;  // exactly the shown one is active
   std::vector<int> CarPrice;                           // coins per mask
@@ -20,10 +23,6 @@ class MaskSelection : public platform::Component {
   platform::Ref<platform::Object> buyWithCoinBtn;
   platform::Ref<platform::Object> testDriveBtn;  // wear after an ad
   platform::Ref<platform::Object> driveBtn;      // wear
-  platform::Ref<platform::Object> AdPannel;
-  platform::Ref<platform::Object> AdPopup;
-  platform::Ref<platform::Object> AdNotready;
-  platform::Ref<platform::Object> RewardGiven;
   platform::Ref<platform::Object> NotEnoughCoins;
   platform::Ref<platform::Object> Cam;        // the menu camera
   platform::Ref<platform::Object> CameraPos;  // its place at the stand
@@ -33,7 +32,6 @@ class MaskSelection : public platform::Component {
   platform::Ref<platform::Object> CarSelectionPanel;
   platform::Ref<platform::Object> MaskSelectionPanel;
   bool onetimeRewardAd = false;   // a wear-after-an-ad request is pending
-  bool onetimeRewardAd2 = false;  // a free-coins ad is pending
 
   void start() override;  // shows the stored mask
 
@@ -46,10 +44,6 @@ class MaskSelection : public platform::Component {
   void TestDriveReward();
   void Drive();
   void Home();
-  void OpenAdpopup();
-  void ShowAD();
-  void Success();
-  void Failed();
   void CoinWithAd();
   void playsound();
 

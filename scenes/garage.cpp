@@ -14,6 +14,7 @@
 
 using namespace platform;
 using Zorvat::RudezaGame::CarSelection;
+using Zorvat::RudezaGame::FreeCoinsPopup;
 
 namespace scenes {
 
@@ -101,25 +102,6 @@ void addShowroom(CarSelection& garage) {
   cam.addComponent<CameraRotate>().target = target;
 }
 
-// The garage's popups share the menu's field names: theirs take "Garage".
-void addGaragePopups(CarSelection& garage, Object& panel) {
-  Object& backdrop = child(panel, "GarageAdPannel", false);
-  garage.AdPannel = backdrop;
-  Object& popup = child(backdrop, "GarageAdPopup", false);
-  garage.AdPopup = popup;
-  child(popup, "Title").addComponent<Text>().setText("Watch a video for 100 coins");
-  button(popup, "GarageShowAD", bindRef(&garage, &CarSelection::ShowAD));
-  garage.AdNotready = child(backdrop, "GarageAdNotready", false);
-  garage.RewardGiven = child(backdrop, "GarageRewardGiven", false);
-  garage.NotEnoughCoins = child(backdrop, "NotEnoughCoins", false);
-  Ref<Object> shut[] = {backdrop, garage.AdPopup, garage.AdNotready, garage.RewardGiven,
-                        garage.NotEnoughCoins};
-  button(backdrop, "GarageAdPannelClose", [shut] {
-    for (const auto& o : shut) setActive(o, false);
-  });
-  button(panel, "GarageOpenAdpopup", bindRef(&garage, &CarSelection::OpenAdpopup));
-}
-
 // The all-cars store: its counter's text takes "Store" beside the offer panel's.
 void addAllCarsStore(CarSelection& garage, Object& panel) {
   Object& o = child(panel, "AllCarsStore");
@@ -161,9 +143,30 @@ Object& addGarage(Object& canvas) {
   garage.AccelerationText = text(panel, "AccelerationText");
   garage.BrakeText = text(panel, "BrakeText");
   garage.TotalProperties = text(panel, "TotalProperties");
-  addGaragePopups(garage, panel);
+  // The garage's popups share the menu's field names: theirs take "Garage".
+  addFreeCoinsPopup(garage, panel, "Garage", garage.NotEnoughCoins, "NotEnoughCoins");
   addAllCarsStore(garage, panel);
   return panel;
+}
+
+void addFreeCoinsPopup(FreeCoinsPopup& screen, Object& panel, const std::string& prefix,
+                       Ref<Object>& notEnoughCoins, const std::string& notEnoughName) {
+  Ref<FreeCoinsPopup> s(&screen);
+  Object& backdrop = child(panel, prefix + "AdPannel", false);
+  screen.AdPannel = backdrop;
+  Object& popup = child(backdrop, prefix + "AdPopup", false);
+  screen.AdPopup = popup;
+  text(popup, prefix + "AdTitle", "Watch a video for 100 coins");
+  button(popup, prefix + "ShowAD", bindRef(s, &FreeCoinsPopup::ShowAD));
+  screen.AdNotready = child(backdrop, prefix + "AdNotready", false);
+  screen.RewardGiven = child(backdrop, prefix + "RewardGiven", false);
+  notEnoughCoins = child(backdrop, notEnoughName, false);
+  Ref<Object> shut[] = {backdrop, screen.AdPopup, screen.AdNotready, screen.RewardGiven,
+                        notEnoughCoins};
+  button(backdrop, prefix + "AdPannelClose", [shut] {
+    for (const auto& o : shut) setActive(o, false);
+  });
+  button(panel, prefix + "OpenAdpopup", bindRef(s, &FreeCoinsPopup::OpenAdpopup));
 }
 
 }  // namespace scenes

@@ -1,11 +1,25 @@
 #pragma once
 
+#include <string>
+
 #include "platform/fwd.h"
+#include "platform/ref.h"
+
+namespace Zorvat::RudezaGame {
+class FreeCoinsPopup;
+}
 
 namespace scenes {
 
 // The garage of "MainMenu": its showroom and its panel under `canvas`, which
 // starts hidden and is returned for the menu to open.
 platform::Object& addGarage(platform::Object& canvas);
+
+// A showroom screen's free-coins popup and its opening button on `panel`,
+// objects named after the menu's with `prefix`; the backdrop also holds the
+// not-enough-coins note, `notEnoughCoins`.
+void addFreeCoinsPopup(Zorvat::RudezaGame::FreeCoinsPopup& screen, platform::Object& panel,
+                       const std::string& prefix, platform::Ref<platform::Object>& notEnoughCoins,
+                       const std::string& notEnoughName);
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 
 #include "frontend/mask_selection.h"
 #include "platform/ui.h"
+#include "scenes/garage.h"
 #include "scenes/kit.h"
 
 using namespace platform;
@@ -52,21 +53,7 @@ void addMaskStand(Object& canvas, Object& garagePanel) {
   button(panel, "MaskHome", bindRef(m, &MaskSelection::Home));
   button(panel, "MaskCoinWithAd", bindRef(m, &MaskSelection::CoinWithAd));
 
-  Object& backdrop = child(panel, "MaskAdPannel", false);
-  masks.AdPannel = backdrop;
-  Object& popup = child(backdrop, "MaskAdPopup", false);
-  masks.AdPopup = popup;
-  text(popup, "MaskAdTitle", "Watch a video for 100 coins");
-  button(popup, "MaskShowAD", bindRef(m, &MaskSelection::ShowAD));
-  masks.AdNotready = child(backdrop, "MaskAdNotready", false);
-  masks.RewardGiven = child(backdrop, "MaskRewardGiven", false);
-  masks.NotEnoughCoins = child(backdrop, "MaskNotEnoughCoins", false);
-  Ref<Object> shut[] = {backdrop, masks.AdPopup, masks.AdNotready, masks.RewardGiven,
-                        masks.NotEnoughCoins};
-  button(backdrop, "MaskAdPannelClose", [shut] {
-    for (const auto& o : shut) setActive(o, false);
-  });
-  button(panel, "MaskOpenAdpopup", bindRef(m, &MaskSelection::OpenAdpopup));
+  addFreeCoinsPopup(masks, panel, "Mask", masks.NotEnoughCoins, "MaskNotEnoughCoins");
 }
 
 }  // namespace scenes
