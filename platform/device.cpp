@@ -18,6 +18,7 @@ struct DeviceState : AppService {
   std::vector<std::string> openedUrls;
   bool quitRequested = false;
   int wifiSettingsOpened = 0;
+  std::optional<std::string> wifiSettingsFailure;
   bool backPressed = false;  // waits for the next frame
   bool backDown = false;
   bool pointerPressed = false, pointerDown = false;
@@ -135,7 +136,12 @@ bool Device::quitRequested() {
   return state().quitRequested;
 }
 void Device::openWifiSettings() {
-  ++state().wifiSettingsOpened;
+  DeviceState& s = state();
+  if (s.wifiSettingsFailure) throw DeviceError(*s.wifiSettingsFailure);
+  ++s.wifiSettingsOpened;
+}
+void Device::setWifiSettingsFailure(std::optional<std::string> message) {
+  state().wifiSettingsFailure = std::move(message);
 }
 int Device::wifiSettingsOpened() {
   return state().wifiSettingsOpened;

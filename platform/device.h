@@ -1,6 +1,7 @@
 #pragma once
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,12 @@ enum class NetworkReachability {
   NotReachable,
   ReachableViaCarrierDataNetwork,
   ReachableViaLocalAreaNetwork
+};
+
+// A device request the system turned down; what() holds its message.
+class DeviceError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
 };
 
 enum class HttpResult { Success, ConnectionError, ProtocolError, DataProcessingError };
@@ -50,8 +57,11 @@ class Device {
   static const std::vector<std::string>& openedUrls();
   static void quit();
   static bool quitRequested();
+  // Throws DeviceError while a failure is set.
   static void openWifiSettings();
   static int wifiSettingsOpened();
+  // From now on, every Wi-Fi settings request fails with `message` (none: succeeds).
+  static void setWifiSettingsFailure(std::optional<std::string> message);
 
   // The back key: true during the one frame after pressBackKey (from that
   // frame's start to the next frame's start).

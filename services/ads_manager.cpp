@@ -109,15 +109,22 @@ void AdsManager::OnMediatorInitialized() {
 // A step the scene lacks the holder for is skipped.
 void AdsManager::GamePlayReset() {
   if (!world::inFreeRoam()) return;
-  if (GameManager* gm = GameManager::Instance.get()) {
-    gm->onetimeShowInter = false;
-    gm->RemainingTime = gm->CallTimer;
-    if (Text* text = gm->LoadingAdText.get()) {
-      text->object().setActive(false);
-      setActive(text->object().parent(), false);
-    }
-  }
+  RestartAdCountdown(false);
   if (IngameInapps* offers = IngameInapps::Instance.get()) offers->ResetInappTimer();
+}
+
+// In "GamePlay": the timed interstitial counts again from CallTimer, its text
+// and frame out of sight; `held` keeps it from firing meanwhile.
+void AdsManager::RestartAdCountdown(bool held) {
+  if (!world::inFreeRoam()) return;
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm) return;
+  gm->onetimeShowInter = held;
+  gm->RemainingTime = gm->CallTimer;
+  if (Text* text = gm->LoadingAdText.get()) {
+    text->object().setActive(false);
+    setActive(text->object().parent(), false);
+  }
 }
 
 void AdsManager::ShowInterstitialWithMediation() {
@@ -142,6 +149,10 @@ void AdsManager::ShowInterstitialWithMediation() {
 }
 
 void AdsManager::ShowRewardedWithMediation(Ref<Component> owner, std::function<void()> onReward) {
+  RewardedRequest(RewardAction(owner, std::move(onReward)));
+}
+
+void AdsManager::RewardedRequest(RewardAction action) {
   // A second request while the first ad is queued or up would show that ad
   // twice and lose the first action.
   if (mediatorRewardedBusy_) {
@@ -149,7 +160,6 @@ void AdsManager::ShowRewardedWithMediation(Ref<Component> owner, std::function<v
     AdTrace::blocked(AdFormat::Rewarded, "busy");
     return;
   }
-  RewardAction action(owner, std::move(onReward));
   GamePlayReset();
   if (MediationAds::isReady(AdFormat::Rewarded, mediatorID->RewardadUnitId)) {
     ShowMediatorRewardedAd(std::move(action));

@@ -218,7 +218,31 @@ class AdsManager : public AdRequests {
   void InitilializedAppOpenAD() {}
   void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr /*ad*/,
                                 std::optional<platform::AdError> /*error*/) {}
-  void PerformAdCallAfterDelay() {}
+
+  // The loading panel: the game stops, the panel reads "Loading AD" over the
+  // medium rectangle, the waiting show runs after a delay of real time, and
+  // 3 s later the game resumes. Offline, the no-internet panel instead. One
+  // request at a time: an entry is refused while another waits, closes or
+  // holds the no-internet panel, since it would overwrite the saved time
+  // scale and volume with the stopped ones.
+  void ShowInterstitialWithLoading();
+  void ShowNetworkInterstitialWithLoading();
+  void ShowNetworkInterstitial2WithLoading();
+  void ShowNetworkInterstitial3WithLoading();
+  void ShowRewardedNetworkWithLoading(RewardAction onReward);
+  void ShowRewardedWithLoading(RewardAction onReward, bool unused);  // the bool does nothing
+  void ShowAdRewardedInterstitialWithLoading(RewardAction onReward);
+  void ShowNetworkRewardedWithLoadingExample();  // rewarded, a reward that does nothing
+  void ShowNetworkRewardedInterstitialWithLoadingExample();
+  void LoadingScreenBeforeAd(float delay);  // real seconds until the show
+  void ShowLoadingPanel();
+  // Runs the waiting show once; of the delay and an early load, the first wins.
+  void PerformAdCallAfterDelay();
+  void HideLoadingPanel();  // "Back To Game", then OnHideLoading 3 real s later
+  void OnHideLoading();
+  void ShowNoInternetPanel();
+  void HideNoInternetPanel();  // back to the saved time scale and volume
+  void OpenWiFiSettings();
 
   // Revenue reporting: mediation impressions to analytics and attribution,
   // network ones to attribution only.
@@ -265,4 +289,14 @@ class AdsManager : public AdRequests {
                                                    void (AdsManager::*paid)(const platform::AdValue&));
 
   bool mediatorRewardedBusy_ = false;  // a mediation rewarded show is queued or on screen
+  // The loading panel's request, once its entry's gate passed and it was not refused.
+  void EnterLoading(ADType type, RewardAction onReward, float delay, bool withPanel = true);
+  bool LoadingBusy() const;  // logs the refusal
+  bool NetworkInterstitialEntryOpen() const;
+  void RestartAdCountdown(bool held);
+  void RewardedRequest(RewardAction onReward);
+  // Numbers the waits: a delay left over from an earlier one does nothing.
+  unsigned loadingWait_ = 0;
+  bool loadingPanelOpen_ = false;  // from ShowLoadingPanel to OnHideLoading
+  bool offlineHold_ = false;  // an entry's no-internet panel holds the saved time scale
 };

@@ -57,6 +57,7 @@ TEST(Device, FactsAndRequestsBelongToOneRun) {
     Device::setInternetReachability(NetworkReachability::NotReachable);
     Device::openURL("market://details?id=com.zorvat.rudezagame");
     Device::openWifiSettings();
+    Device::setWifiSettingsFailure("no activity");
     Device::quit();
     EXPECT_EQ(Device::openedUrls().size(), 1u);
   }
@@ -69,7 +70,23 @@ TEST(Device, FactsAndRequestsBelongToOneRun) {
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
   EXPECT_TRUE(Device::openedUrls().empty());
   EXPECT_EQ(Device::wifiSettingsOpened(), 0);
+  EXPECT_NO_THROW(Device::openWifiSettings());
   EXPECT_FALSE(Device::quitRequested());
+}
+
+TEST(Device, AFailingWifiSettingsRequestThrowsItsMessageAndOpensNothing) {
+  testing_support::Harness h;
+  Device::setWifiSettingsFailure("No Activity found to handle Intent");
+  try {
+    Device::openWifiSettings();
+    ADD_FAILURE() << "no error";
+  } catch (const DeviceError& e) {
+    EXPECT_STREQ(e.what(), "No Activity found to handle Intent");
+  }
+  EXPECT_EQ(Device::wifiSettingsOpened(), 0);
+  Device::setWifiSettingsFailure(std::nullopt);
+  Device::openWifiSettings();
+  EXPECT_EQ(Device::wifiSettingsOpened(), 1);
 }
 
 TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {

@@ -36,13 +36,15 @@ class AdsTest : public ::testing::Test {
   void SetUp() override {
     scenes.add("Boot", 0, [this] {
       platform::Object& o = platform::Object::create("GameManager");
-      platform::Object& frame = platform::Object::create("LoadingAdPanel", &o);
+      platform::Object& frame = platform::Object::create("AdCountdownFrame", &o);
       auto& text = platform::Object::create("LoadingAdText", &frame).addComponent<platform::Text>();
       auto& gm = o.addComponent<GameManager>();
       gm.CanShowTimerAd = false;
       gm.LoadingAdText = text;
-      auto& ads = platform::Object::create("AdsManager").addComponent<ProbeAds>();
+      platform::Object& adsObject = platform::Object::create("AdsManager");
+      auto& ads = adsObject.addComponent<ProbeAds>();
       ads.TestAd = false;
+      addPanels(adsObject, ads);
       ads.networkBannerAdUnitId1 = "net-banner-1";
       ads.networkBannerAdUnitId2 = "net-banner-2";
       ads.networkMediumRectAdUnitId = "net-mrec";
@@ -89,6 +91,32 @@ class AdsTest : public ::testing::Test {
     platform::MediationAds::reportInitialized();
     h->app().loadSceneNow("GamePlay");
     h->runFrames(1);
+  }
+
+  // The loading panel with its status text, and the no-internet panel with
+  // its two buttons, both hidden.
+  static void addPanels(platform::Object& holder, AdsManager& ads) {
+    platform::Object& loading = platform::Object::create("LoadingAdPanel", &holder);
+    loading.setActive(false);
+    ads.LoadingAdPanel = loading;
+    ads.AdStatusText =
+        platform::Object::create("AdStatusText", &loading).addComponent<platform::Text>();
+    platform::Object& offline = platform::Object::create("NoInternetPanel", &holder);
+    offline.setActive(false);
+    ads.NoInternetPanel = offline;
+    platform::Ref<AdsManager> self(&ads);
+    platform::Object::create("CloseButton", &offline)
+        .addComponent<platform::Button>()
+        .addListener([self] { self->HideNoInternetPanel(); });
+    platform::Object::create("WifiButton", &offline)
+        .addComponent<platform::Button>()
+        .addListener([self] { self->OpenWiFiSettings(); });
+  }
+  // Taps the active button of that name; false if the tap does not land.
+  static bool tap(const std::string& name) {
+    platform::Object* o = platform::findObject(name);
+    auto* b = o ? o->getComponent<platform::Button>() : nullptr;
+    return b && b->click();
   }
 
   ProbeAds& ads() { return static_cast<ProbeAds&>(*AdsManager::Instance); }
