@@ -36,6 +36,11 @@ struct AdSdkState : AppService {
   ConsentStatus consentStatus = ConsentStatus::Obtained;
   std::optional<ConsentRequestParameters> consentRequest;
   ConsentInformation::UpdateCallback consentCallback;
+  bool consentFormAvailable = false;
+  ConsentForm::LoadCallback formLoad;
+  double formLoadAt = 0;
+  ConsentForm::DismissCallback formDismiss;  // set while a form is on screen
+  double formShownAt = 0;
 
   Signal<> sdkInitialized;
   bool mediationInitializeCalled = false;
@@ -432,6 +437,66 @@ void ConsentInformation::answerUpdate(std::optional<FormError> error) {
   auto callback = std::move(state().consentCallback);
   state().consentCallback = nullptr;
   if (callback) callback(std::move(error));
+}
+
+bool ConsentInformation::isConsentFormAvailable() {
+  journal("consent isConsentFormAvailable");
+  return state().consentFormAvailable;
+}
+void ConsentInformation::setConsentFormAvailable(bool available) {
+  state().consentFormAvailable = available;
+}
+
+std::string FormError::text() const {
+  return "FormError(" + std::to_string(errorCode) + ", " + message + ")";
+}
+
+// A second load before the first is answered replaces its callback, as the
+// library answers only the latest.
+void ConsentForm::load(LoadCallback onLoaded) {
+  journal("consent form load");
+  state().formLoad = std::move(onLoaded);
+  state().formLoadAt = now();
+}
+
+void ConsentForm::show(DismissCallback onDismissed) {
+  journal("consent form show");
+  AdSdkState& s = state();
+  if (s.formDismiss) return;
+  s.formDismiss = onDismissed ? std::move(onDismissed) : [](std::optional<FormError>) {};
+  s.formShownAt = now();
+}
+
+bool ConsentForm::loadPending() {
+  return static_cast<bool>(state().formLoad);
+}
+double ConsentForm::loadRequestedAt() {
+  return state().formLoadAt;
+}
+
+void ConsentForm::answerLoad(std::optional<FormError> error) {
+  auto callback = std::move(state().formLoad);
+  state().formLoad = nullptr;
+  if (!callback) return;
+  if (error)
+    callback(nullptr, std::move(error));
+  else
+    callback(std::make_shared<ConsentForm>(), std::nullopt);
+}
+
+bool ConsentForm::formOnScreen() {
+  return static_cast<bool>(state().formDismiss);
+}
+double ConsentForm::shownAt() {
+  return state().formShownAt;
+}
+
+void ConsentForm::dismiss(ConsentStatus status, std::optional<FormError> error) {
+  auto callback = std::move(state().formDismiss);
+  state().formDismiss = nullptr;
+  if (!callback) return;
+  state().consentStatus = status;
+  callback(std::move(error));
 }
 
 // Mediation SDK ------------------------------------------------------------------------------

@@ -219,10 +219,31 @@ struct ConsentRequestParameters {
 struct FormError {
   int errorCode = 0;
   std::string message;
+  std::string text() const;  // the error's text form
 };
 enum class ConsentStatus { Unknown, NotRequired, Required, Obtained };
-// A loaded consent form.
-class ConsentForm {};
+
+// A loaded consent form; one is on screen at a time, until the player
+// dismisses it.
+class ConsentForm {
+ public:
+  using LoadCallback =
+      std::function<void(std::shared_ptr<ConsentForm> form, std::optional<FormError> error)>;
+  using DismissCallback = std::function<void(std::optional<FormError> error)>;
+  static void load(LoadCallback onLoaded);
+  // A show while a form is on screen is ignored.
+  void show(DismissCallback onDismissed);
+
+  // Test controls.
+  static bool loadPending();
+  static double loadRequestedAt();  // real seconds since start
+  // Answers the pending load: a form, or the error.
+  static void answerLoad(std::optional<FormError> error = std::nullopt);
+  static bool formOnScreen();
+  static double shownAt();  // real seconds since start
+  // The player dismisses the form on screen, leaving the consent status so.
+  static void dismiss(ConsentStatus status, std::optional<FormError> error = std::nullopt);
+};
 
 class ConsentInformation {
  public:
@@ -230,9 +251,11 @@ class ConsentInformation {
   static void update(const ConsentRequestParameters& parameters, UpdateCallback onUpdated);
   // Obtained unless a test or the runner says otherwise.
   static ConsentStatus consentStatus();
+  static bool isConsentFormAvailable();  // false unless a test or the runner says otherwise
 
   // Test controls.
   static void setConsentStatus(ConsentStatus status);
+  static void setConsentFormAvailable(bool available);
   static bool updatePending();
   static std::optional<ConsentRequestParameters> lastRequest();
   // Answers the pending update (no error: a success).

@@ -167,7 +167,7 @@ class AdsManager : public AdRequests {
   void ShowMediumRect() override;
   void ShowTopBannerWithMediation() override;
   void HideAllBanners() override;
-  void ShowNetworkAppOpen() override {}          // app-open ads: not built yet
+  void ShowNetworkAppOpen() override;
 
   // Any reachability other than none counts: the probe is not consulted.
   static bool HasInternet();
@@ -213,11 +213,32 @@ class AdsManager : public AdRequests {
   void ShowMediatorMRECBanner();
   void HideMediatorMRECBanner();
 
-  // Consent, app-open ads and the loading panel: not built yet.
-  void OnConsentInfoUpdated(std::optional<platform::FormError> /*error*/) {}
-  void InitilializedAppOpenAD() {}
-  void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr /*ad*/,
-                                std::optional<platform::AdError> /*error*/) {}
+  // App-open ads and consent.
+  void onApplicationPause(bool paused) override;  // the return brings an app-open ad
+  void ShowAppOpenWithMediation();
+  void ShowMediatorAppOpen();
+  void LoadMediatorAppOpen();
+  void InitilializedAppOpenAD();
+  void OnNetworkAppOpenAdLoaded(platform::NetworkAdPtr ad, std::optional<platform::AdError> error);
+  void OnAppOpenAdDisplayed(const std::string& unit, const platform::MediationAdInfo& info);
+  void OnAppOpenDismissedEvent(const std::string& unit, const platform::MediationAdInfo& info);
+  void OnAppOpenAdClosed(const std::string& unit, const platform::MediationAdInfo& info);
+  void HideBannersOnAppOpenAd();
+  void ShowBannersAfterAppOpenAd();
+  // Entries for buttons; nothing in the game calls them.
+  void ShowAppOpenAtStart();
+  void LoadMediatorAppOpenAtStart();
+  void showAppOpen_IfReady();
+  void OnAppOpenCall();
+  void StopShowingAppOpenAtInApp();
+  void ForceStopAppOpen();
+  void CanShowAppOpenManually(bool Status);
+  void RemoveADs();
+  void OnConsentInfoUpdated(std::optional<platform::FormError> error);
+  void LoadForm();
+  void OnLoadConsentForm(std::shared_ptr<platform::ConsentForm> form,
+                         std::optional<platform::FormError> error);
+  void OnShowForm(std::optional<platform::FormError> error);
 
   // The loading panel: the game stops, the panel reads "Loading AD" over the
   // medium rectangle, the waiting show runs after a delay of real time, and

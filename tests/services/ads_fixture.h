@@ -16,12 +16,15 @@
 
 namespace testing_support {
 
-// The ad manager with the app-open show it hands on to a later feature
-// written down, so the after-interstitial hook can be seen.
+// The ad manager with its network app-open show requests counted, so the
+// after-interstitial hook can be seen whether or not an ad is loaded.
 class ProbeAds : public AdsManager {
  public:
   int appOpenShows = 0;
-  void ShowNetworkAppOpen() override { ++appOpenShows; }
+  void ShowNetworkAppOpen() override {
+    ++appOpenShows;
+    AdsManager::ShowNetworkAppOpen();
+  }
 };
 
 // A feature that asks for rewarded ads; it dies with the gameplay scene.
