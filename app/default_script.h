@@ -120,12 +120,46 @@ tap GetOutBtn
 expect-hidden SwitchCarBtn
 wait 1
 
-# A mission: back in the car, the phone rings once the driving time reaches
-# the call interval. Seed 15 makes that call offer the first checkpoint set.
-walk-to ParkedCar1
+# A timed car offer, on foot: after a minute of play without popups or
+# missions "Showing Offer in 5" counts down to 0, the game slows to 0.02 and
+# an offer's page opens; seed 5 makes the draw offer 3, car 10. The walk
+# stops short of the car parked ahead, so that the offer's own car is placed
+# where the character stands. Drive once asks for a rewarded ad; its reward
+# closes the page, puts the game back to full speed and the player in that car.
+walk-toward ParkedCar9 10
+seed 5
+wait 23.4
+expect-text OfferLoadingText "Showing Offer in 0"
+wait 1.5
+expect-timescale 0.02
+expect-active inapps3
+expect-hidden UnlockWithRewardButton3
+tap showAd3
+wait 2.5
+expect-timescale 1
+where PlayerCar10
+
+# Out again, to the locked car parked ahead: getting in opens its offer's
+# page, here with the unlock button. Each tap shows a rewarded ad and sets
+# the page's figure from the ads counted so far; the first two ads each add
+# one to that count ("RewardScene2"), the third unlocks car 9 for good
+# ("Car9") and puts the player in it.
+tap GetOutBtn
+walk-to ParkedCar9
 tap GetinBtn
+expect-active inapps2
+tap UnlockWithRewardButton2
+wait 3.5
+tap UnlockWithRewardButton2
+wait 3.5
+tap UnlockWithRewardButton2
+wait 3
+where PlayerCar9
+
+# A mission: the phone rings once the driving time reaches the call
+# interval. Seed 15 makes that call offer the first checkpoint set.
 seed 15
-wait 25
+wait 8
 tap acceptButton
 # Behind the black screen the car is put at the set's start; the arrow trail
 # runs through the set's checkpoints, the route markers stand past each one,
@@ -165,11 +199,10 @@ release Brake
 press Throttle
 wait 2
 release Throttle
-wait 8
 # The next call: seed 1 makes it offer a car collection. Its route line leads
 # over the navigation mesh from the car to the car to fetch.
 seed 1
-wait 4
+wait 12
 tap acceptButton
 wait 2.5
 line Path

@@ -113,6 +113,44 @@ TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) 
   EXPECT_EQ(store->getInt("ShowRateUs"), 1);
 }
 
+// Before the first call a timed offer opens on foot and is driven once for an
+// ad; then three ads at a locked parked car unlock it for good, and the
+// mission is driven in it. The offer keys are forgotten first, so a second run
+// on the store the first left goes the same way.
+TEST(DefaultRun, DrivesATimedOfferOnceAndUnlocksALockedCarByAdsOnEitherStore) {
+  const auto store = platform::PrefsStore::memory();
+  for (int pass = 1; pass <= 2; ++pass) {
+    const Played run = testing_support::playGameScript(kDefaultScript, store);
+    ASSERT_EQ(run.code, kExitOk) << "run " << pass << "\n" << run.err << run.out;
+    const std::vector<std::string> inOrder = {
+        "event Kelvor_GetOutOfCar",
+        "text OfferLoadingText \"Showing Offer in 5\"",
+        "text OfferLoadingText \"Showing Offer in 0\"",
+        "tap showAd3",
+        "ad show mediation rewarded",
+        "ad reward mediation rewarded",
+        "event Kelvor_GetInCar10",
+        "event Kelvor_GetOutOfCar",
+        "tap GetinBtn",
+        "tap UnlockWithRewardButton2",
+        "text RewardSeenText2 \"1\"",
+        "ad reward mediation rewarded",
+        "tap UnlockWithRewardButton2",
+        "ad reward mediation rewarded",
+        "tap UnlockWithRewardButton2",
+        "text RewardSeenText2 \"2\"",
+        "ad reward mediation rewarded",
+        "event Kelvor_GetInCar9",
+        "event Kelvor_Mission_popup_On",
+        "event Kelvor_CheckpointMissionSuccess",
+    };
+    ASSERT_TRUE(testing_support::tracedInOrder(run.out, inOrder)) << "run " << pass;
+    EXPECT_EQ(store->getInt("Car9"), 1) << "run " << pass;
+    EXPECT_EQ(store->getInt("RewardScene2"), 2) << "run " << pass;
+    EXPECT_FALSE(store->hasKey("Car10")) << "run " << pass;  // driven once, not owned
+  }
+}
+
 TEST(SeedAction, RefusesAnythingButAWholeNumber) {
   for (const char* line : {"seed", "seed -1", "seed 1.5", "seed x"}) {
     const ParsedScript parsed = parseScript(line);

@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/open_world_fixture.h"
+#include "tests/support/run_script.h"
 
 namespace gameplay_tests {
 namespace {
@@ -135,6 +136,31 @@ TEST_F(Offers, AnAdPushesANearOfferBackUnlessAPageIsOpen) {
   offers().inappTimer = 10;
   offers().ResetInappTimer();
   EXPECT_FLOAT_EQ(offers().inappTimer, 10);
+}
+
+// The whole game through the runner, with the real ad manager: getting into
+// the garage's car shows an interstitial. With 19.5 s left on the countdown
+// it pushes the offer back by 15 s; with 29.5 s left it leaves it alone.
+TEST(OfferPushBack, ARealInterstitialInGamePlayPushesOnlyANearOfferBack) {
+  auto countdownStart = [](const std::string& adAt) {
+    const std::string script = "wait 3.5\nload-scene GamePlay\nwait 1\nwalk-to ParkedCar0\n" +
+                               adAt + "wait 70\n";
+    const testing_support::PlayedRun run = testing_support::playGameScript(script);
+    EXPECT_EQ(run.code, 0) << run.err << run.out;
+    if (!adAt.empty()) {
+      EXPECT_TRUE(testing_support::tracedInOrder(
+          run.out, {"tap GetinBtn", "ad show mediation interstitial", "tap GetOutBtn"}));
+    }
+    const size_t at = run.out.find(" text OfferLoadingText \"Showing Offer in 5\"");
+    EXPECT_NE(at, std::string::npos) << run.out;
+    return at == std::string::npos ? -1.0 : std::stod(run.out.substr(run.out.rfind('\n', at) + 1));
+  };
+  // With no ad the countdown's last 5.5 s start at 64.033 s.
+  const double plain = countdownStart("");
+  ASSERT_NEAR(plain, 64.033, 0.001);
+  const std::string getInAndOut = "tap GetinBtn\nwait 0.5\ntap GetOutBtn\n";
+  EXPECT_NEAR(countdownStart("wait 42.3\n" + getInAndOut), plain + 15, 0.001);  // at 50 s
+  EXPECT_NEAR(countdownStart("wait 32.3\n" + getInAndOut), plain, 0.001);       // at 40 s
 }
 
 TEST_F(Offers, ThreeAdsFromALockedParkedCarUnlockItForGood) {
