@@ -217,6 +217,34 @@ tap NosButton
 tap NosButton
 tap NosButton
 wait 4
+
+# The ad loading panel, from a button of the ad canvas that rides into every
+# scene: the game stops, the panel reads "Loading AD" over the medium
+# rectangle, the interstitial shows 2.5 s later, the panel reads "Back To
+# Game", and 3 s after that the game goes on under the top banners.
+ads mediation interstitial fill
+network on
+tap ShowInterstitialWithLoading
+expect-timescale 0
+expect-text AdStatusText "Loading AD"
+wait 2.6
+expect-text AdStatusText "Back To Game"
+expect-timescale 0
+wait 3
+expect-hidden LoadingAdPanel
+expect-timescale 1
+# Offline, a rewarded request opens the no-internet panel instead, and the
+# game stays stopped until its close button.
+network off
+tap ShowNetworkRewardedWithLoadingExample
+expect-active NoInternetPanel
+wait 1
+expect-timescale 0
+tap HideNoInternetPanel
+expect-hidden NoInternetPanel
+expect-timescale 1
+network on
+wait 1
 )";
 
 }  // namespace runner

@@ -24,6 +24,10 @@ namespace scenes {
 
 namespace {
 constexpr int kRadioStations = 3;
+constexpr const char* kAdCanvas = "AdCanvas";
+// Full-screen ads behind the loading panel, with the no-internet panel when offline.
+constexpr bool kUseAdLoadingScreen = true;
+constexpr const char* kNoInternetText = "No Internet Connection";
 constexpr float kStartVolume = 1;
 // Until the remote values are published, readers see the intervals the
 // fall-back tables give.
@@ -66,12 +70,12 @@ Ref<AudioSource> addSource(Object& holder, const std::string& name, bool loop) {
 
 GameManager& buildGameManager() {
   Object& o = Object::create("GameManager");
-  // The countdown text rides with the game manager into every scene.
-  Object& canvas = Object::create("AdCanvas", &o);
+  // The ad canvas rides with the game manager into every scene.
+  Object& canvas = Object::create(kAdCanvas, &o);
   canvas.addComponent<Canvas>();
-  Object& panel = Object::create("LoadingAdPanel", &canvas);
-  panel.setActive(false);
-  Object& textObject = Object::create("LoadingAdText", &panel);
+  Object& frame = Object::create("AdCountdownFrame", &canvas);
+  frame.setActive(false);
+  Object& textObject = Object::create("LoadingAdText", &frame);
   auto& text = textObject.addComponent<Text>();
 
   auto& gm = o.addComponent<GameManager>();
@@ -103,6 +107,41 @@ AdsManager& addAdsManager(GameManager& gm) {
   ads.UsePreLoadRewarded = ads.UsePreLoadRewardedInterstitial = kPreloadNetworkFormats;
   gm.Ads = ads;
   return ads;
+}
+
+// The loading panel, the no-internet panel (the Android variant in use) and
+// a button for each parameterless loading entry, all on the ad canvas.
+void addAdPanels(AdsManager& ads, Object& canvas) {
+  ads.UseAdLoadingScreen = kUseAdLoadingScreen;
+  Object& loading = child(canvas, "LoadingAdPanel", false);
+  ads.LoadingAdPanel = loading;
+  ads.AdStatusText = text(loading, "AdStatusText");
+
+  Object& offline = child(canvas, "NoInternetPanel", false);
+  ads.NoInternetPanel = offline;
+  auto variant = [&offline](const char* name) -> Object& {
+    Object& o = child(offline, name);
+    text(o, "NoInternetText", kNoInternetText);
+    return o;
+  };
+  ads.IOS_InternetConnection = variant("IOS_InternetConnection");
+  ads.Android_InternetConnection = variant("Android_InternetConnection");
+  button(offline, "HideNoInternetPanel", bindRef(&ads, &AdsManager::HideNoInternetPanel));
+  button(offline, "OpenWiFiSettings", bindRef(&ads, &AdsManager::OpenWiFiSettings));
+
+  const struct {
+    const char* name;
+    void (AdsManager::*entry)();
+  } entries[] = {
+      {"ShowInterstitialWithLoading", &AdsManager::ShowInterstitialWithLoading},
+      {"ShowNetworkInterstitialWithLoading", &AdsManager::ShowNetworkInterstitialWithLoading},
+      {"ShowNetworkInterstitial2WithLoading", &AdsManager::ShowNetworkInterstitial2WithLoading},
+      {"ShowNetworkInterstitial3WithLoading", &AdsManager::ShowNetworkInterstitial3WithLoading},
+      {"ShowNetworkRewardedWithLoadingExample", &AdsManager::ShowNetworkRewardedWithLoadingExample},
+      {"ShowNetworkRewardedInterstitialWithLoadingExample",
+       &AdsManager::ShowNetworkRewardedInterstitialWithLoadingExample},
+  };
+  for (const auto& e : entries) button(canvas, e.name, bindRef(&ads, e.entry));
 }
 
 void buildSoundManager() {
@@ -151,7 +190,9 @@ void buildEntryScene() {
   Object& splash = Object::create("SplashCanvas");
   splash.addComponent<Canvas>();
   Object::create("Splash", &splash).addComponent<Image>().sprite = "Splash";
-  AdsManager& ads = addAdsManager(buildGameManager());
+  GameManager& gm = buildGameManager();
+  AdsManager& ads = addAdsManager(gm);
+  addAdPanels(ads, *gm.object().findChild(kAdCanvas));
   Object::create("Economy").addComponent<Economy>();
   buildSoundManager();
   Object::create("GameInitializer").addComponent<GameInitializer>();

@@ -54,6 +54,20 @@ TEST(LaunchFlow, EntrySceneThroughTheLaunchScreenToTheMainMenu) {
   ASSERT_TRUE(GameManager::Instance && Economy::instance && GamePlaySoundManager::instance);
   EXPECT_TRUE(GamePlaySoundManager::instance->MainMenuBG->isPlaying());
   EXPECT_FALSE(GameManager::Instance->LoadingAdText->object().activeInHierarchy());
+  // So did the loading-panel buttons; the panels wait hidden, the Android
+  // variant of the no-internet one chosen.
+  for (const char* entry :
+       {"ShowInterstitialWithLoading", "ShowNetworkInterstitialWithLoading",
+        "ShowNetworkInterstitial2WithLoading", "ShowNetworkInterstitial3WithLoading",
+        "ShowNetworkRewardedWithLoadingExample",
+        "ShowNetworkRewardedInterstitialWithLoadingExample"}) {
+    const Object* o = findObject(entry);
+    EXPECT_TRUE(o && o->getComponent<Button>()->tappable()) << entry;
+  }
+  EXPECT_EQ(findObject("LoadingAdPanel"), nullptr);
+  EXPECT_EQ(findObject("NoInternetPanel"), nullptr);
+  EXPECT_TRUE(findObjectIncludingInactive("Android_InternetConnection")->activeSelf());
+  EXPECT_FALSE(findObjectIncludingInactive("IOS_InternetConnection")->activeSelf());
 }
 
 TEST(LaunchFlow, LaterLaunchOnTheSameStoreGrantsNothing) {
