@@ -25,7 +25,7 @@ namespace scenes {
 namespace {
 constexpr int kRadioStations = 3;
 constexpr const char* kAdCanvas = "AdCanvas";
-// Full-screen ads behind the loading panel, with the no-internet panel when offline.
+// The two loading entries that could show at once wait behind the panel too.
 constexpr bool kUseAdLoadingScreen = true;
 constexpr const char* kNoInternetText = "No Internet Connection";
 constexpr float kStartVolume = 1;
