@@ -24,9 +24,12 @@ void AdRules::setShowFails(bool fails) {
   platform::MediationAds::setShowFails(fails);
 }
 
-// Only an obtained consent gives the mediation SDK consent.
+// Only an obtained consent gives the mediation SDK consent. Where consent
+// applies, the library has a form.
 void AdRules::setConsent(Consent consent) {
   consent_ = consent;
+  platform::ConsentInformation::setConsentFormAvailable(consent == Consent::Required ||
+                                                        consent == Consent::NotRequired);
   using platform::ConsentStatus;
   switch (consent) {
     case Consent::Obtained: platform::ConsentInformation::setConsentStatus(ConsentStatus::Obtained); break;
@@ -46,6 +49,7 @@ void AdRules::beforeFrame() {
     else
       platform::ConsentInformation::answerUpdate();
   }
+  answerConsentForm(now);
   if (!mediationReported_ && platform::MediationAds::initializeCalled()) {
     mediationReported_ = true;
     platform::MediationAds::reportInitialized();
@@ -133,6 +137,15 @@ void AdRules::answerLoads(double now) {
         due(r, platform::MediationAds::viewCreatedAt(format)))
       platform::MediationAds::answerView(format, r.answer == Answer::Fill, kNoFillCode);
   }
+}
+
+// The player reads a shown form and agrees.
+void AdRules::answerConsentForm(double now) {
+  using platform::ConsentForm;
+  if (ConsentForm::loadPending() && now + kTimeSlack >= ConsentForm::loadRequestedAt() + kLoadSeconds)
+    ConsentForm::answerLoad();
+  if (ConsentForm::formOnScreen() && now + kTimeSlack >= ConsentForm::shownAt() + kShowSeconds)
+    ConsentForm::dismiss(platform::ConsentStatus::Obtained);
 }
 
 void AdRules::closeShows(double now) {

@@ -12,13 +12,15 @@ namespace runner {
 
 // How the runner answers the ad SDK stand-ins, checked at the start of every
 // frame: a load (a made banner or medium rectangle's too) is answered 1 real
-// s after it was asked for (or, while its
-// format is pending, 1 s after a later `ads` line for it); a full-screen ad on
-// screen closes 2 real s after it was shown, a rewarded one reporting its
-// reward just before; the mediation SDK reports itself initialised, and the
-// consent update is answered, in the frame after the call. Each full-screen
-// show and each banner or medium rectangle coming on screen pays once, a
-// fixed value from the network "StandInNetwork".
+// s after it was asked for (or, while its format is pending, 1 s after a
+// later `ads` line for it); a full-screen ad on screen closes 2 real s after
+// it was shown, a rewarded one reporting its reward just before; the
+// mediation SDK reports itself initialised, and the consent update is
+// answered, in the frame after the call. Under a required or not-required
+// consent the library has a form: its load is answered 1 real s later, and a
+// shown form is dismissed 2 real s after it was shown, with consent obtained.
+// Each full-screen show and each banner or medium rectangle coming on screen
+// pays once, a fixed value from the network "StandInNetwork".
 class AdRules : public platform::AppService {
  public:
   enum class Answer { Fill, NoFill, Pending };
@@ -45,6 +47,7 @@ class AdRules : public platform::AppService {
     return rules_[static_cast<int>(sdk)][static_cast<int>(format)];
   }
   void answerLoads(double now);
+  void answerConsentForm(double now);
   void closeShows(double now);
   void payShows();
 

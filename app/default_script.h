@@ -218,6 +218,30 @@ tap NosButton
 tap NosButton
 wait 4
 
+# App-open ads on the way back, from the main menu wherever the run stands.
+# The first return shows the network SDK's app-open ad (the mediation SDK has
+# none ready: one loads for the next return); each close and each network
+# load keep app-open ads away for 5 s, so the next return waits for those. It
+# brings the mediation SDK's ad. Closing the settings asks for an
+# interstitial: a return within 5 s of it brings no app-open ad.
+network on
+ads all app-open fill
+ads all interstitial fill
+load-scene MainMenu
+wait 6
+background
+foreground
+wait 8.5
+background
+foreground
+wait 7.5
+tap SettingOpen
+tap SettingClose
+wait 1
+background
+foreground
+wait 3
+
 # The ad loading panel, from a button of the ad canvas that rides into every
 # scene: the game stops, the panel reads "Loading AD" over the medium
 # rectangle, the interstitial shows 2.5 s later, the panel reads "Back To

@@ -58,6 +58,12 @@ constexpr const char* kMediatorRewarded = "rudeza-mediation-rewarded";
 constexpr const char* kMediatorAppOpen = "rudeza-mediation-app-open";
 // Every network slot loads at start, so each fall-back has an ad to reach.
 constexpr bool kPreloadNetworkFormats = true;
+// The network banners sit side by side across the top; banner 2 stays beside
+// the medium rectangle, which takes the bottom left.
+constexpr AdsManager::BannerType kNetworkBannerType = AdsManager::BannerType::Simple;
+constexpr NetworkAdPosition kNetworkBanner1Position = NetworkAdPosition::TopLeft;
+constexpr NetworkAdPosition kNetworkBanner2Position = NetworkAdPosition::TopRight;
+constexpr NetworkAdPosition kNetworkMediumRectPosition = NetworkAdPosition::BottomLeft;
 
 Ref<AudioSource> addSource(Object& holder, const std::string& name, bool loop) {
   Object& o = Object::create(name, &holder);
@@ -105,6 +111,17 @@ AdsManager& addAdsManager(GameManager& gm) {
   mediator.AppOpenAdUnitId = kMediatorAppOpen;
   ads.UseInterstitial2 = ads.UseInterstitial3 = kPreloadNetworkFormats;
   ads.UsePreLoadRewarded = ads.UsePreLoadRewardedInterstitial = kPreloadNetworkFormats;
+  ads.UseNetworkBanner1 = ads.UseNetworkBanner2 = true;
+  ads.banner1Type = ads.banner2Type = kNetworkBannerType;
+  ads.banner1Position = kNetworkBanner1Position;
+  ads.banner2Position = kNetworkBanner2Position;
+  ads.mediumRectPosition = kNetworkMediumRectPosition;
+  // Every paid network impression reaches attribution.
+  ads.ShowBannerDataAttribution = true;
+  ads.FetchFallBackInterstitialAdData = ads.FetchInterstitial2AdData =
+      ads.FetchInterstitial3AdData = true;
+  // The launch screen's app-open ad is the network one.
+  ads.ShowNetworkAppOpenOnLaunch = true;
   gm.Ads = ads;
   return ads;
 }

@@ -158,6 +158,25 @@ TEST(AdRules, ConsentAndMediationStartAreAnsweredInTheNextFrame) {
   }
 }
 
+TEST_F(AdRulesTest, UnderRequiredConsentAFormLoadsInASecondAndIsAgreedToTwoSecondsAfterItShows) {
+  EXPECT_FALSE(ConsentInformation::isConsentFormAvailable());  // consent obtained: no form
+  line("consent required");
+  ASSERT_TRUE(ConsentInformation::isConsentFormAvailable());
+  std::shared_ptr<ConsentForm> form;
+  ConsentForm::load([&](std::shared_ptr<ConsentForm> f, std::optional<FormError>) { form = f; });
+  h.runFor(0.95);
+  EXPECT_FALSE(form);
+  h.runFor(0.1);
+  ASSERT_TRUE(form);
+  form->show([this](std::optional<FormError> e) { answers.push_back(e ? "error" : "dismissed"); });
+  h.runFor(1.95);
+  EXPECT_EQ(answers, Calls{});
+  h.runFor(0.1);
+  EXPECT_EQ(answers, Calls{"dismissed"});
+  EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Obtained);
+  EXPECT_TRUE(MediationAds::hasUserConsent());
+}
+
 struct FocusProbe : Component {
   Calls* calls = nullptr;
   void onApplicationPause(bool paused) override { calls->push_back(paused ? "pause" : "resume"); }
@@ -201,6 +220,26 @@ TEST(DefaultRun, ShowsTheRewardedNosAndTheNoFillFallBack) {
       "ad show network interstitial slot=1",
       "text CarNosCounterText \"2\"",
       "ad close network interstitial slot=1",
+  };
+  EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
+}
+
+// Plain `rudeza` ends on the way back from the background: the network SDK's
+// app-open ad, then the mediation SDK's, then none right after an interstitial.
+TEST(DefaultRun, BringsAppOpenAdsOnReturnButNoneRightAfterAnInterstitial) {
+  const testing_support::PlayedRun run = testing_support::playGameScript(kDefaultScript);
+  ASSERT_EQ(run.code, kExitOk) << run.err << run.out;
+  const std::vector<std::string> inOrder = {
+      "foreground",
+      "ad show network app-open",
+      "ad close network app-open",
+      "foreground",
+      "ad show mediation app-open",
+      "ad close mediation app-open",
+      "tap SettingClose",
+      "ad show mediation interstitial",
+      "foreground",
+      "ad blocked game app-open busy",
   };
   EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
 }
