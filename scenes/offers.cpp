@@ -19,6 +19,7 @@ void addOffers(Object& canvas) {
   offers.inappTimer = kOfferInterval;
   offers.inappShowTimer = kOfferInterval;
 
+  const std::string required = std::string("/").append(std::to_string(kOfferAdsRequired));
   Object& panel = child(canvas, "inappsPanel", false);
   offers.inappsPanel = panel;
   for (int id = 0; id < world::kOfferCount; ++id) {
@@ -29,7 +30,7 @@ void addOffers(Object& canvas) {
         &button(page, "CrossButtons" + n, "Cross", bindRef(self, &IngameInapps::CrossPress), false)
              .object());
     offers.RewardSeenText.emplace_back(&text(page, "RewardSeenText" + n, "0"));
-    text(page, "RewardsRequired" + n, "/" + std::to_string(kOfferAdsRequired));
+    text(page, "RewardsRequired" + n, required);
     offers.RewardsRequired.push_back(kOfferAdsRequired);
     button(page, "showAd" + n, "DriveOnce", bindRef(self, &IngameInapps::showAd, id));
     auto& car = page.addComponent<InappCarId>();
