@@ -142,7 +142,8 @@ void AdRules::answerLoads(double now) {
 // The player reads a shown form and agrees.
 void AdRules::answerConsentForm(double now) {
   using platform::ConsentForm;
-  if (ConsentForm::loadPending() && now + kTimeSlack >= ConsentForm::loadRequestedAt() + kLoadSeconds)
+  if (ConsentForm::loadPending() &&
+      now + kTimeSlack >= ConsentForm::loadRequestedAt() + kLoadSeconds)
     ConsentForm::answerLoad();
   if (ConsentForm::formOnScreen() && now + kTimeSlack >= ConsentForm::shownAt() + kShowSeconds)
     ConsentForm::dismiss(platform::ConsentStatus::Obtained);

@@ -22,12 +22,12 @@ void AdsManager::onApplicationPause(bool paused) {
 }
 
 void AdsManager::ShowAppOpenWithMediation() {
-  const char* refused = AdsRemoved()               ? "remove-ads"
-                        : !adSwitchRemote          ? "switch-off"
-                        : !AllowedToShowAppOpenAd  ? "busy"
-                        : !HasInternet()           ? "offline"
-                        : AppOpenCalls != 0        ? "busy"
-                                                   : nullptr;
+  const char* refused = AdsRemoved()              ? "remove-ads"
+                        : !adSwitchRemote         ? "switch-off"
+                        : !AllowedToShowAppOpenAd ? "busy"
+                        : !HasInternet()          ? "offline"
+                        : AppOpenCalls != 0       ? "busy"
+                                                  : nullptr;
   if (refused) return AdTrace::blocked(AdFormat::AppOpen, refused);
   if (MediationAds::isReady(AdFormat::AppOpen, mediatorID->AppOpenAdUnitId) &&
       MediatorAppOpenADSwitch) {

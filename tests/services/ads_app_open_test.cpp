@@ -157,8 +157,8 @@ TEST_F(AppOpenTest, TheReturnTakesAReadyMediationAdWhenItsSwitchAllowsElseTheNet
     EXPECT_EQ(networkUp(), c.networkShown);
     // The network path loads a mediation ad for the next return.
     EXPECT_EQ(pendingMediation(AdFormat::AppOpen), c.networkShown ? 1 : 0);
-    EXPECT_EQ(refusals, !c.mediationSwitch && !c.networkSwitch ? Refusals{"switch-off"}
-                                                               : Refusals{});
+    EXPECT_EQ(refusals,
+              !c.mediationSwitch && !c.networkSwitch ? Refusals{"switch-off"} : Refusals{});
   }
 }
 
@@ -333,9 +333,7 @@ TEST_F(AppOpenTest, TheStartEntriesActOncePerRunAndByTheLaunchFlag) {
 }
 
 TEST_F(AppOpenTest, TheManualEntriesShowWhatIsReadyAndMoveTheBlock) {
-  bootAppOpen([](AdsManager& a) {
-    a.MediatorAppOpenADSwitch = a.NetworkAppOpenADSwitch = false;
-  });
+  bootAppOpen([](AdsManager& a) { a.MediatorAppOpenADSwitch = a.NetworkAppOpenADSwitch = false; });
   ads().showAppOpen_IfReady();
   EXPECT_EQ(pendingMediation(AdFormat::AppOpen), 1);
   answerMediation(AdFormat::AppOpen, true);
@@ -362,9 +360,7 @@ TEST_F(AppOpenTest, TheManualEntriesShowWhatIsReadyAndMoveTheBlock) {
 }
 
 TEST_F(AppOpenTest, RemovingAdsStoresItHidesTheBannersAndKeepsAppOpenAdsAway) {
-  bootAppOpen([](AdsManager& a) {
-    a.UseNetworkBanner2 = a.NetworkBannerADSwitch = true;
-  });
+  bootAppOpen([](AdsManager& a) { a.UseNetworkBanner2 = a.NetworkBannerADSwitch = true; });
   ads().ShowTopBannerWithMediation();
   answerView("net-banner-2");
   ASSERT_TRUE(viewUp("net-banner-2"));
@@ -413,8 +409,8 @@ TEST_F(ConsentTest, AnAvailableFormLoadsAndShowsOnlyWhileConsentIsRequired) {
       {true, ConsentStatus::Required, FormError{5, "bad form"}, false, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.available << static_cast<int>(c.status)
-                                    << c.loadError.has_value());
+    SCOPED_TRACE(testing::Message()
+                 << c.available << static_cast<int>(c.status) << c.loadError.has_value());
     boot();
     ConsentInformation::setConsentFormAvailable(c.available);
     ConsentInformation::setConsentStatus(c.status);
