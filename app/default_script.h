@@ -190,8 +190,12 @@ wait 0.6
 expect-timescale 1
 wait 1
 
+# The radio has played since the car entry; its dial moves on to the next
+# station.
+tap NextSong
+
 # A hard hit wrecks a traffic car: up to one, back off and ram it. The wreck
-# is thrown up and goes 7 s later.
+# is thrown up and goes 7 s later. The next call is declined.
 drive-toward TrafficCar0 20
 press Brake
 wait 1
@@ -199,10 +203,99 @@ release Brake
 press Throttle
 wait 2
 release Throttle
-# The next call: seed 1 makes it offer a car collection. Its route line leads
-# over the navigation mesh from the car to the car to fetch.
+wait 2
+tap rejectButton
+
+# Round to the east road's south end and line up on it, then north at full
+# throttle through the speed camera, well above its 50 km/h. The capture
+# flashes, slows the game down and opens the speed panel; the car brakes
+# from the capture on (the panel lets go of the pedals, so the brake is
+# pressed again) and stands short of the money pickup. The panel's figure
+# counts up for 20 s of real time, 2x asks for a rewarded ad and counts the
+# doubled figure up again, and Continue pays it; the capture's money
+# animation pays 50 more.
+drive-to CheckpointRoute2_3
+drive-toward ParkedCar10 4
+press Throttle
+wait 3.75
+release Throttle
+press Brake
+wait 2
+release Brake
+press Brake
+wait 16
+release Brake
+wait 4
+tap SpeedTwoXButton
+wait 23
+tap SpeedContinueButton
+# The next call comes while the car stands: declined. Then on through the
+# money pickup (its animation pays 50 a second later); at speed a ramp put
+# down ahead throws the car up (one of its two uses), and the jump lifts it
+# off the ground again.
+wait 5.5
+tap rejectButton
+press Throttle
+wait 4
+tap RampButton
+wait 0.6
+where PlayerCar9
+release Throttle
+press Brake
+wait 1.5
+release Brake
+tap JumpButton
+wait 0.4
+where PlayerCar9
+wait 1.5
+press Brake
+wait 2
+release Brake
+# The timed car offer opens a page (offer 3): its cross closes it, and an
+# interstitial follows.
+wait 4.5
+tap CrossButtons3
+wait 2
+
+# To a parking spot; the next call falls on the way: declined. Three
+# seconds standing in the spot pay a drawn amount: the popup counts it up in
+# slow motion, No thanks (an interstitial) shows Continue, which pays it; the
+# money animation adds 50.
+drive-toward ParkingSpot0 8
+wait 1
+tap rejectButton
+drive-to ParkingSpot0
+wait 25
+tap ParkingNothanksButton
+wait 2.5
+tap ParkingContinueButton
+wait 0.5
+
+# Pause stops the game; Resume goes on, after an interstitial.
+tap PauseButton
+expect-timescale 0
+wait 1
+tap Resume
+wait 2.5
+# On foot, a few steps off the car and out of the spot so that the phone
+# finds room ahead: it delivers car 3 for a rewarded ad, across the way;
+# getting in shows no ad.
+tap GetOutBtn
+wait 1
+walk-toward Barrier 2
+tap MobileButton
+tap CarsMobile
+tap CarSelect3
+wait 3
+where ParkedCar3
+walk-to ParkedCar3
+tap GetinBtn
+wait 1
+
+# The next call: seed 1 makes it offer a car collection, accepted. Its route
+# line leads over the navigation mesh from the car to the car to fetch.
 seed 1
-wait 12
+wait 12.5
 tap acceptButton
 wait 2.5
 line Path
@@ -216,7 +309,14 @@ ads mediation interstitial nofill
 tap NosButton
 tap NosButton
 tap NosButton
-wait 4
+wait 4.5
+
+# Home from the pause menu leaves the mission and the open world for the main
+# menu, through the loading screen.
+tap PauseButton
+tap HomeButton
+wait 5
+expect-scene MainMenu
 
 # App-open ads on the way back, from the main menu wherever the run stands.
 # The first return shows the network SDK's app-open ad (the mediation SDK has

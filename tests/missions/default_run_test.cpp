@@ -151,6 +151,75 @@ TEST(DefaultRun, DrivesATimedOfferOnceAndUnlocksALockedCarByAdsOnEitherStore) {
   }
 }
 
+// The first coin change in `trace` after `from`; 0 when there is none.
+int paidAfter(const std::string& trace, size_t from) {
+  std::smatch paid;
+  const std::string rest = trace.substr(from);
+  if (!std::regex_search(rest, paid, std::regex(R"(coins \d+ ([+-]\d+)\n)"))) return 0;
+  return std::stoi(paid[1]);
+}
+
+// The height of the next `where PlayerCarN` line after `from`; -1 when there is none.
+float heightAfter(const std::string& trace, size_t from) {
+  std::smatch at;
+  const std::string rest = trace.substr(from);
+  if (!std::regex_search(rest, at, std::regex(R"(log info PlayerCar\d+ at \S+ (\S+) )"))) return -1;
+  return std::stof(at[1]);
+}
+
+// After the first payout: the radio's next station, a declined call, the
+// speed camera above its limit paid and doubled, the money pickup, the ramp
+// and the jump off the ground, a parking stay paid, pause and resume, a car
+// delivered by the phone, the car collection, and home from the pause menu.
+TEST(DefaultRun, ShowsTheDrivingExtrasAndGoesHomeFromThePause) {
+  const Played run = play(kDefaultScript);
+  ASSERT_EQ(run.code, kExitOk) << run.err << run.out;
+  const std::string& out = run.out;
+  size_t at = 0;
+  ASSERT_TRUE(testing_support::tracedInOrder(
+      out, {"tap Star5", "event Kelvor_RadioNextSong", "event Kelvor_Mission_Deny"}, &at));
+
+  // The capture's own money animation pays 50 before the panel's payout.
+  const size_t paidOut = out.find("tap SpeedContinueButton", at);
+  ASSERT_NE(paidOut, std::string::npos) << out;
+  const std::string panel = out.substr(at, paidOut - at);
+  std::smatch captured;
+  ASSERT_TRUE(std::regex_search(
+      panel, captured, std::regex(R"(text speedCheckText "Speed Captured (\d+)km/h")")))
+      << panel;
+  EXPECT_GT(std::stoi(captured[1]), 50);
+  EXPECT_TRUE(testing_support::tracedInOrder(
+      panel, {"event Kelvor_SpeedCamera_Checked", "tap SpeedTwoXButton",
+              "ad reward mediation rewarded", " +50\n"}));
+  const int speedReward = paidAfter(out, paidOut);
+  EXPECT_GT(speedReward, 50);
+  EXPECT_EQ(speedReward % 2, 0) << "doubled";
+
+  // Past the next declined call, the pickup's animation pays 50; then the
+  // ramp and the jump each show the car off the ground.
+  const size_t ramp = out.find("tap RampButton", paidOut);
+  ASSERT_NE(ramp, std::string::npos) << out;
+  EXPECT_TRUE(testing_support::tracedInOrder(out.substr(paidOut, ramp - paidOut),
+                                             {"event Kelvor_Mission_Deny", " +50\n"}));
+  EXPECT_GT(heightAfter(out, ramp), 0.5f) << "over the ramp";
+  const size_t jump = out.find("tap JumpButton", ramp);
+  ASSERT_NE(jump, std::string::npos) << out;
+  EXPECT_GT(heightAfter(out, jump), 0.5f) << "in the jump";
+
+  ASSERT_TRUE(testing_support::tracedInOrder(
+      out.substr(jump), {"event Kelvor_Mission_Deny", "event Kelvor_VehicleParked",
+                         "tap ParkingContinueButton"}, &at));
+  at += jump;
+  EXPECT_GT(paidAfter(out, at), 0) << "the stay paid";
+
+  EXPECT_TRUE(testing_support::tracedInOrder(
+      out.substr(at),
+      {"event Kelvor_GamePaused", "event Kelvor_GameResumed", "event Kelvor_GetOutOfCar",
+       "event Kelvor_GameMobileOpen", "event Kelvor_MobileCarSpawned", "event Kelvor_GetInCar3",
+       "event Kelvor_CarCollectionMissionStart", "event Kelvor_GamePaused", "tap HomeButton",
+       "scene MainMenu 2"}));
+}
+
 TEST(SeedAction, RefusesAnythingButAWholeNumber) {
   for (const char* line : {"seed", "seed -1", "seed 1.5", "seed x"}) {
     const ParsedScript parsed = parseScript(line);
