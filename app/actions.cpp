@@ -474,21 +474,6 @@ class ClockForward : public Action {
 };
 
 // The app goes to the background, or comes back.
-class Focus : public Action {
- public:
-  explicit Focus(bool background) : background_(background) {}
-  Progress poll(App& app) override {
-    if (background_)
-      app.pause();
-    else
-      app.resume();
-    return Progress::done();
-  }
-
- private:
-  bool background_;
-};
-
 std::string timeScaleText(double scale) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", scale);
@@ -668,16 +653,6 @@ std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error)
     return nullptr;
   }
   return std::make_unique<ClockForward>(*hours);
-}
-
-template <bool Background>
-std::unique_ptr<Action> makeFocus(std::string_view argument, std::string& error) {
-  if (!argument.empty()) {
-    error = std::string(Background ? "background" : "foreground") + " takes nothing after it, not " +
-            quoted(argument);
-    return nullptr;
-  }
-  return std::make_unique<Focus>(Background);
 }
 
 std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
@@ -888,8 +863,6 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
       {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
       {"clock",
        {"clock +HOURS", "move the device's wall clock on by HOURS (>= 0)", makeClock}},
-      {"background", {"background", "send the app to the background", makeFocus<true>}},
-      {"foreground", {"foreground", "bring the app back to the foreground", makeFocus<false>}},
       {"network",
        {"network on|off",
         "switch the device's network (reachability and the HEAD probe) on or off", makeNetwork}},
