@@ -318,7 +318,7 @@ tap HomeButton
 wait 5
 expect-scene MainMenu
 
-# App-open ads on the way back, from the main menu wherever the run stands.
+# App-open ads on the way back, at the main menu.
 # The first return shows the network SDK's app-open ad (the mediation SDK has
 # none ready: one loads for the next return); each close and each network
 # load keep app-open ads away for 5 s, so the next return waits for those. It
@@ -327,7 +327,6 @@ expect-scene MainMenu
 network on
 ads all app-open fill
 ads all interstitial fill
-load-scene MainMenu
 wait 6
 background
 foreground
