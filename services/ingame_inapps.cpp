@@ -208,6 +208,8 @@ void IngameInapps::PlaceAndMark(bool purchased) {
                                                                    : -1;
       if (!within(carId, lm->dummyCars) || !lm->dummyCars[carId]) {
         Log::error("IngameInapps: no parked car " + std::to_string(carId) + " to place");
+        // Nothing was granted: a flag left up would let the next locked car in for free.
+        OfferSwitchCar = OfferCarEnter = false;
         return;
       }
       Vec3 at;

@@ -213,6 +213,7 @@ TEST_F(Offers, AnUnlockTapCountsWithoutAnAdManagerOrAPaidAd) {
 TEST_F(Offers, DrivingATimedOfferOnceOnFootPlacesTheCarAtTheWalker) {
   open();
   const Vec3 at = corvin().transform().position();
+  const Quat facing = corvin().transform().rotation();
   const int id = timedPage();
   tapIndexed("showAd", id);
   ASSERT_EQ(adCount("rewarded"), 1);
@@ -222,6 +223,7 @@ TEST_F(Offers, DrivingATimedOfferOnceOnFootPlacesTheCarAtTheWalker) {
   ASSERT_TRUE(lm().activeCar);
   EXPECT_EQ(car().object().name(), "PlayerCar" + std::to_string(world::kFirstLockedCar + id));
   EXPECT_LT(distance(car().transform().position(), at), 0.01f);
+  EXPECT_NEAR(angle(car().transform().rotation(), facing), 143.1f, 0.1f);  // y + 3, normalised
   EXPECT_FALSE(lm().drivenDummyCar->Watched);  // cleared on entry
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(offers().ShowRandomInapp);
@@ -304,6 +306,26 @@ TEST_F(Offers, IdsWithoutAPageAreLoggedAndOpenNothing) {
   EXPECT_FALSE(shown(offers().inappsPanel));
   EXPECT_FALSE(lm().PopupOn);
   EXPECT_EQ(adCount("rewarded"), 0);
+}
+
+// A page whose car has no parked template pays nothing: no copy, and the
+// next locked car still asks for its own offer.
+TEST_F(Offers, AnOfferedCarWithoutAParkedTemplateIsLoggedAndGrantsNothing) {
+  open();
+  offers().inAppInts = {1};
+  offers().inAppCarIDs[1]->CarId = world::kCarCount;
+  timedPage();
+  tapIndexed("showAd", 1);
+  ads()->rewards.back()();
+  h().runFrames(1);
+  EXPECT_TRUE(Log::contains(Log::Level::Error, "IngameInapps: no parked car " +
+                                                   std::to_string(world::kCarCount) + " to place"));
+  EXPECT_FALSE(lm().activeCar);
+
+  walkTo(worldCar(8));  // offer 1
+  ASSERT_TRUE(tap("GetinBtn"));
+  EXPECT_TRUE(shown(offers().inapps[1]));
+  EXPECT_FALSE(lm().activeCar);
 }
 
 TEST_F(Offers, ARewardArrivingAfterTheSceneWentIsDropped) {
