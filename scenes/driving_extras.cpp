@@ -31,7 +31,7 @@ constexpr float kTwoXFirst = 5;        // the 2x button's first countdown
 constexpr Vec3 kRaycastPoint{0, 1, 0.6f};
 constexpr Vec3 kCarSpawnPos{0, 0, 6};
 constexpr float kCarSpawnYaw = 90;
-// The ramp: a low slope the car drives up.
+// The ramp: a low slope the car drives up, its near top edge on the ground.
 constexpr Vec3 kRampSize{4, 0.6f, 6};
 constexpr float kRampPitch = -8;
 
@@ -110,7 +110,11 @@ void addPhone(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walke
 void addRamp(LevelManager& lm, Object& hud) {
   Object& ramp = Object::create("InstantiatedRamp");
   Object& slope = child(ramp, "Slope");
-  slope.transform().setLocalRotation(Quat::euler(kRampPitch, 0, 0));
+  const Quat pitch = Quat::euler(kRampPitch, 0, 0);
+  // Sunk so that no step stands proud of the road at its low end.
+  const Vec3 nearTopEdge = pitch * Vec3{0, kRampSize.y, -kRampSize.z / 2};
+  slope.transform().setLocalPosition({0, -nearTopEdge.y, 0});
+  slope.transform().setLocalRotation(pitch);
   solidBox(slope, kRampSize);
   ramp.setActive(false);
   lm.InstantiatedRamp = ramp;

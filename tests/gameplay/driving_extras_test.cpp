@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "gameplay/money_collection.h"
@@ -149,6 +150,27 @@ TEST_F(DrivingExtras, TwoRampUsesThenAnAdForFiveMoreAndNoPressWhileTheRampStands
   EXPECT_TRUE(shown(lm().RampRemaining));
   ASSERT_TRUE(rampPress());
   EXPECT_EQ(lm().RampCounterText->text(), "4");
+}
+
+TEST_F(DrivingExtras, ACarDrivesUpTheRampAtOrdinarySpeedsAndLeavesItsFarEnd) {
+  for (float kmh : {30.0f, 65.0f}) {
+    SCOPED_TRACE(kmh);
+    drive();
+    car().transform().setPositionAndRotation({200, 0, 200}, Quat::identity());
+    body().isKinematic = false;
+    body().velocity = {0, 0, kmh / 3.6f};
+    h().runFrames(1);
+    ASSERT_TRUE(rampPress());
+    const float farEnd = lm().InstantiatedRamp->transform().position().z + 3;
+    float top = 0;
+    ASSERT_TRUE(h().runUntil(
+        [&] {
+          top = std::max(top, car().transform().position().y);
+          return car().transform().position().z > farEnd;
+        },
+        3));
+    EXPECT_GT(top, 0.5f) << "up the slope, not stopped at its low end";
+  }
 }
 
 TEST_F(DrivingExtras, ARampThatStoodThroughAMissionWorksAgainAfterItsResult) {
