@@ -257,7 +257,7 @@ wait 4.5
 tap CrossButtons3
 wait 2
 
-# To a parking spot; the next call falls on the way: declined. Three
+# To a parking spot; the next call falls on the way: declined. Five
 # seconds standing in the spot pay a drawn amount: the popup counts it up in
 # slow motion, No thanks (an interstitial) shows Continue, which pays it; the
 # money animation adds 50.
