@@ -344,6 +344,7 @@ void NetworkBannerView::loadAd(const AdRequest& request) {
   slot_ = request.slot;
   loadPending_ = true;
   loadRequestedAt_ = now();
+  noteNetwork("load", format_, slot_);
 }
 
 void NetworkBannerView::show() {

@@ -177,6 +177,41 @@ TEST_F(AdRulesTest, UnderRequiredConsentAFormLoadsInASecondAndIsAgreedToTwoSecon
   EXPECT_TRUE(MediationAds::hasUserConsent());
 }
 
+// A made view is traced from its load on, is answered a second later, and
+// pays each time it comes on screen, not while it stays there.
+TEST_F(AdRulesTest, AMadeViewLoadsASecondLaterAndPaysEachTimeItComesOnScreen) {
+  AdTrace::onNote().connect([this](const AdNote& n) {
+    answers.push_back(n.what + " " + n.sdk + " " + n.format + (n.detail.empty() ? "" : " " + n.detail));
+  });
+  NetworkBannerViewPtr banner =
+      NetworkAds::createBannerView("banner", AdSize::Banner(), NetworkAdPosition::TopLeft);
+  banner->onAdPaid = [this](const AdValue& v) {
+    answers.push_back("paid network " + std::to_string(v.valueMicros));
+  };
+  banner->loadAd(AdRequest{2});
+  MediationAds::viewEvents(AdFormat::MRec)
+      .onAdRevenuePaid.connect([this](const std::string&, const MediationAdInfo& info) {
+        answers.push_back("paid mediation " + info.networkName);
+      });
+  MediationAds::createView(AdFormat::MRec, "mrec", MediationAdPosition::TopLeft);
+  MediationAds::showView(AdFormat::MRec, "mrec");
+  h.runFor(0.95);
+  EXPECT_EQ(answers, (Calls{"load network banner slot=2", "load mediation mrec"}));
+  answers.clear();
+  h.runFor(0.1);
+  h.runFrames(2);
+  EXPECT_EQ(answers, (Calls{"loaded network banner slot=2", "show network banner slot=2",
+                            "loaded mediation mrec", "show mediation mrec", "paid network 1000",
+                            "paid mediation StandInNetwork"}));
+  answers.clear();
+  banner->hide();
+  h.runFrames(1);
+  banner->show();
+  h.runFrames(2);
+  EXPECT_EQ(answers, (Calls{"hide network banner slot=2", "show network banner slot=2",
+                            "paid network 1000"}));
+}
+
 struct FocusProbe : Component {
   Calls* calls = nullptr;
   void onApplicationPause(bool paused) override { calls->push_back(paused ? "pause" : "resume"); }
@@ -220,6 +255,29 @@ TEST(DefaultRun, ShowsTheRewardedNosAndTheNoFillFallBack) {
       "ad show network interstitial slot=1",
       "text CarNosCounterText \"2\"",
       "ad close network interstitial slot=1",
+  };
+  EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
+}
+
+// Plain `rudeza` shows the top banners (banner 1 hiding itself on its first
+// load and back at the next request), the medium rectangle over the daily
+// reward and the mission result, and the revenue each view pays.
+TEST(DefaultRun, ShowsBannersAndTheMediumRectWithTheirRevenue) {
+  const testing_support::PlayedRun run = testing_support::playGameScript(kDefaultScript);
+  ASSERT_EQ(run.code, kExitOk) << run.err << run.out;
+  const std::vector<std::string> inOrder = {
+      "ad load network banner slot=1",
+      "ad loaded network banner slot=1",
+      "ad hide network banner slot=1",
+      "ad show network banner slot=2",
+      "ad show mediation mrec",
+      "event impressionCall",
+      "event ad_impression ad_platform=AppLovin ad_source=StandInNetwork "
+      "ad_unit_name=rudeza-mediation-mrec ad_format=mrec value=0.001 currency=USD",
+      "ad show network banner slot=1",
+      "ad hide mediation mrec",
+      "text resultText \"Mission Completed!\"",
+      "ad show mediation mrec",
   };
   EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
 }
