@@ -31,10 +31,23 @@ constexpr int kIdleActions = 20;
 // Real time after which the monkey's hands let go of an action: a car
 // braking in slow motion would keep a drive going for minutes.
 constexpr double kActionLimit = 5;
+// Out of 100 actions, the taps on buttons that ride into every scene (see
+// ridesAlong), and the taps on the rest.
+constexpr int kRiderTaps = 2;
+constexpr int kTaps = 45;
 
 bool tappable(const Object& o) {
   const auto* b = o.getComponent<platform::Button>();
   return b && b->tappable();
+}
+
+// A button straight on a canvas kept across scene loads (the ad canvas's
+// loading entries) is on screen in every scene, and a tap on one can stop the
+// game for seconds: drawn among the scene's own buttons, such buttons would
+// take most taps. A popup's buttons, inside its panel, are not among them.
+bool ridesAlong(const Object& o) {
+  const Object* canvas = o.parent();
+  return o.kept() && canvas && canvas->getComponent<platform::Canvas>();
 }
 
 bool holdable(const Object& o) {
@@ -97,14 +110,14 @@ std::string Monkey::choose(App& app) {
     if (o && holdable(*o)) return line;
   }
   // Only the first active object of a name is what a script line names.
-  std::vector<const Object*> taps, holds, places;
+  std::vector<const Object*> taps, riders, holds, places;
   std::unordered_set<std::string_view> seen;
   bool walker = false;
   for (const auto& o : app.objects()) {
     if (!live(*o) || o->name().empty() || !seen.insert(o->name()).second) continue;
     if (o->getComponent<platform::WalkingCharacter>()) walker = true;
     if (tappable(*o))
-      taps.push_back(o.get());
+      (ridesAlong(*o) ? riders : taps).push_back(o.get());
     else if (holdable(*o))
       holds.push_back(o.get());
     else if (o->getComponent<platform::Collider>())
@@ -112,14 +125,17 @@ std::string Monkey::choose(App& app) {
   }
   const bool driving = platform::VehicleRegistry::activePlayerVehicle.get() != nullptr;
   // A scene with nothing to tap, hold or reach and no way out (one still to
-  // be built): the player starts over at the main menu.
+  // be built): the player starts over at the main menu. Riders, on every
+  // scene, are no way out.
   idle_ = taps.empty() && holds.empty() && places.empty() ? idle_ + 1 : 0;
   if (idle_ > kIdleActions && app.activeScene.name != world::kMainMenuScene) {
     idle_ = 0;
     return std::string("load-scene ") + world::kMainMenuScene;
   }
   const int roll = below(100);
-  if (roll < 45 && !taps.empty()) return "tap " + taps[below(int(taps.size()))]->name();
+  if (roll < kRiderTaps && !riders.empty())
+    return "tap " + riders[below(int(riders.size()))]->name();
+  if (roll < kTaps && !taps.empty()) return "tap " + taps[below(int(taps.size()))]->name();
   if (roll < 55 && !holds.empty()) {
     const std::string& name = holds[below(int(holds.size()))]->name();
     queued_.push_back("wait " + seconds(10 + below(150)));

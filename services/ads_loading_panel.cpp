@@ -175,6 +175,12 @@ void AdsManager::OnHideLoading() {
   RestartAdCountdown(false);
 }
 
+// A time scale saved under a popup of a scene since left would stop the next
+// scene for good once the panel closes: that scene goes on at normal speed.
+void AdsManager::OnSceneLoadedUnderPanel() {
+  if (AdYetToDisplayed || loadingPanelOpen_ || offlineHold_) CurrentTimeScale = 1;
+}
+
 // The no-internet panel -----------------------------------------------------------------------
 
 void AdsManager::ShowNoInternetPanel() {

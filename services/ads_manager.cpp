@@ -85,6 +85,9 @@ void AdsManager::start() {
   RequestNetworkAppOpenAd();
 
   invoke("MediatorStart", kMediatorStartDelay, [this] { MediatorStart(); });
+  App::current().onSceneLoaded.connect(Ref<AdsManager>(this), [this](const std::string&, int) {
+    OnSceneLoadedUnderPanel();
+  });
 }
 
 void AdsManager::MediatorStart() {

@@ -263,6 +263,7 @@ class AdsManager : public AdRequests {
   void OnHideLoading();
   void ShowNoInternetPanel();
   void HideNoInternetPanel();  // back to the saved time scale and volume
+  void OnSceneLoadedUnderPanel();
   void OpenWiFiSettings();
 
   // Revenue reporting: mediation impressions to analytics and attribution,

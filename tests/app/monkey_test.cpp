@@ -23,7 +23,8 @@ struct Pedal : Component, PointerHandler {
 };
 
 // One room of buttons: "Fault" does what the test asks; "Pay" adds a coin;
-// the rest are there to be tapped, or not.
+// the rest are there to be tapped, or not. A kept canvas rides along with
+// four buttons of its own and a dialog's "Shut".
 std::function<void()> g_fault;
 
 const SceneRegistry& room() {
@@ -40,7 +41,29 @@ const SceneRegistry& room() {
       hidden.addComponent<Button>();
       hidden.setActive(false);
       Object::create("Pedal").addComponent<Pedal>();
+      Object& canvas = Object::create("Ride");
+      canvas.addComponent<Canvas>();
+      for (const char* name : {"Ride1", "Ride2", "Ride3", "Ride4"})
+        Object::create(name, &canvas).addComponent<Button>();
+      Object::create("Shut", &Object::create("Dialog", &canvas)).addComponent<Button>();
+      keepAcrossLoads(canvas);
     });
+    return s;
+  }();
+  return r;
+}
+
+// Nothing of its own but a kept canvas's button: a scene still to be built.
+const SceneRegistry& bare() {
+  static const SceneRegistry r = [] {
+    SceneRegistry s;
+    s.add("Bare", 0, [] {
+      Object& canvas = Object::create("Ride");
+      canvas.addComponent<Canvas>();
+      Object::create("Ride1", &canvas).addComponent<Button>();
+      keepAcrossLoads(canvas);
+    });
+    s.add("MainMenu", 2, [] { Object::create("Pay").addComponent<Button>(); });
     return s;
   }();
   return r;
@@ -52,7 +75,8 @@ struct MonkeyRun {
 };
 
 MonkeyRun monkey(int actions, std::uint64_t seed, std::function<void()> fault = nullptr,
-                 std::shared_ptr<PrefsStore> store = nullptr) {
+                 std::shared_ptr<PrefsStore> store = nullptr,
+                 const SceneRegistry& scenes = room()) {
   g_fault = std::move(fault);
   Log::clear();
   std::ostringstream out, err;
@@ -60,7 +84,7 @@ MonkeyRun monkey(int actions, std::uint64_t seed, std::function<void()> fault = 
   {
     Trace trace(out);
     PlayConfig config;
-    config.scenes = &room();
+    config.scenes = &scenes;
     config.prefs = std::move(store);
     config.seed = seed;
     config.monkey = actions;
@@ -82,6 +106,27 @@ TEST(Monkey, PlaysOnlyWhatTheSceneOffersTheSameWayForTheSameSeed) {
     EXPECT_NE(a.out.find(taken), std::string::npos) << taken;
   for (const char* never : {"tap Locked", "tap Hidden", "tap Pedal", "press Pay"})
     EXPECT_EQ(a.out.find(never), std::string::npos) << never;
+}
+
+int count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// Buttons on a kept canvas are on screen everywhere: a few taps go to them,
+// most to the scene's own and to a kept dialog's.
+TEST(Monkey, ButtonsThatRideIntoEverySceneGetAFewTapsOnly) {
+  const MonkeyRun run = monkey(600, 5);
+  ASSERT_EQ(run.code, kExitOk) << run.err;
+  const int riders = count(run.out, " tap Ride");
+  EXPECT_GT(riders, 0);
+  EXPECT_LT(riders * 3, count(run.out, " tap Pay\n"));
+  EXPECT_LT(riders * 3, count(run.out, " tap Shut\n"));
+
+  // A scene that offers only them is one still to be built.
+  EXPECT_NE(monkey(100, 5, nullptr, nullptr, bare()).out.find(" load-scene MainMenu\n"),
+            std::string::npos);
 }
 
 // A table of faults: each fails the run with exit 1, naming the action.

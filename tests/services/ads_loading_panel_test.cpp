@@ -222,6 +222,28 @@ TEST_F(LoadingPanelTest, TheSavedScaleAndVolumeComeBackAndEntriesWaitTheirTurn) 
   EXPECT_EQ(refusals(), 2);
 }
 
+// A popup's scale saved with the panel, then a scene load under it (a restart
+// from the pause menu): the next scene must not stay stopped once it closes.
+TEST_F(LoadingPanelTest, ASceneLoadedUnderThePanelGoesOnAtNormalSpeedWhenItCloses) {
+  for (bool offline : {false, true}) {
+    SCOPED_TRACE(offline);
+    bootLoading();
+    if (offline) Device::setInternetReachability(NetworkReachability::NotReachable);
+    Time::setTimeScale(0.05f);
+    ads().ShowNetworkRewardedWithLoadingExample();
+    ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
+    h->app().loadSceneNow("MainMenu");
+    if (offline) {
+      ASSERT_TRUE(tap("CloseButton"));
+    } else {
+      untilDispatch();
+      h->runFor(3.1);
+      ASSERT_FALSE(panelUp());
+    }
+    EXPECT_EQ(Time::timeScale(), 1);
+  }
+}
+
 TEST_F(LoadingPanelTest, OfflineARewardedRequestStopsTheGameBehindTheNoInternetPanelEveryTime) {
   bootLoading();
   Device::setInternetReachability(NetworkReachability::NotReachable);
