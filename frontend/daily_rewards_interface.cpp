@@ -188,8 +188,11 @@ void DailyRewardsInterface::Close() {
   logEvent("Kelvor_DailyRewardClose");
 }
 
+// Over the main panel it only hides; at the first visit, which hid the main
+// panel, it brings that back, or the menu would offer nothing to tap.
 void DailyRewardsInterface::CloseWindow() {
   setActive(canvas, false);
+  if (auto* menu = Menu.get()) setActive(menu->MainMenuPannel, true);
 }
 
 // The double belongs to the popup that asked for it: it pays only while that

@@ -47,6 +47,15 @@ TEST_F(MainMenuTest, FirstVisitOfARunShowsTheDailyPanelAndLaterVisitsTheMainPane
   EXPECT_TRUE(shown("DailyRewardPannel"));
 }
 
+TEST_F(MainMenuTest, ClosingTheDailyWindowAtTheFirstVisitBringsBackTheMainPanel) {
+  dailyPanel_ = true;
+  boot("MainMenu");
+  h().runFor(0.05);
+  tap("buttonCloseWindow");
+  EXPECT_FALSE(shown("DailyRewardCanvas"));
+  EXPECT_TRUE(shown("MainMenuPannel"));
+}
+
 TEST_F(MainMenuTest, WithoutADailyRewardPanelTheMainPanelShowsAtOnce) {
   dailyPanel_ = true;
   boot("MainMenu", [] { menu().RewardScript = nullptr; });
