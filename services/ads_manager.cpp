@@ -508,9 +508,12 @@ void AdsManager::HideAllBanners() {
 
 NetworkBannerViewPtr AdsManager::MakeNetworkBanner(const std::string& unitId, BannerType type,
                                                    NetworkAdPosition position, int slot,
-                                                   void (AdsManager::*paid)(const AdValue&)) {
+                                                   void (AdsManager::*paid)(const AdValue&),
+                                                   std::function<void()> onLoaded) {
   const AdSize size = type == BannerType::Simple ? AdSize::Banner() : AdSize::FullWidth();
   NetworkBannerViewPtr view = NetworkAds::createBannerView(unitId, size, position);
+  // Heard before the load starts: an SDK may answer at once.
+  if (onLoaded) view->onBannerAdLoaded = std::move(onLoaded);
   view->onBannerAdLoadFailed = [](const AdError& e) {
     EditorLogger::Log("banner failed to load: " + e.message);
   };
@@ -521,13 +524,14 @@ NetworkBannerViewPtr AdsManager::MakeNetworkBanner(const std::string& unitId, Ba
 
 void AdsManager::CreateNetworkBanner1() {
   if (!UseNetworkBanner1 || networkBannerView1) return;
-  networkBannerView1 = MakeNetworkBanner(networkBannerAdUnitId1, banner1Type, banner1Position, 1,
-                                         &AdsManager::onNetworkBanner1AdRevenuePaidEventBothAnalytics);
   // Each load hides banner 1 again unless the top layout is firmly wanted.
-  networkBannerView1->onBannerAdLoaded = [self = Ref<AdsManager>(this)] {
+  auto onLoaded = [self = Ref<AdsManager>(this)] {
     if (self && !(self->HideMediumRectAtAllCost && self->isMediumRectHidden))
       self->HideNetworkBanner1();
   };
+  networkBannerView1 =
+      MakeNetworkBanner(networkBannerAdUnitId1, banner1Type, banner1Position, 1,
+                        &AdsManager::onNetworkBanner1AdRevenuePaidEventBothAnalytics, onLoaded);
   isBanner1Created = true;
   isBanner1Hidden = false;
 }

@@ -308,7 +308,8 @@ class AdsManager : public AdRequests {
 
   platform::NetworkBannerViewPtr MakeNetworkBanner(const std::string& unitId, BannerType type,
                                                    platform::NetworkAdPosition position, int slot,
-                                                   void (AdsManager::*paid)(const platform::AdValue&));
+                                                   void (AdsManager::*paid)(const platform::AdValue&),
+                                                   std::function<void()> onLoaded = {});
 
   bool mediatorRewardedBusy_ = false;  // a mediation rewarded show is queued or on screen
   // The loading panel's request, once its entry's gate passed and it was not refused.
