@@ -194,8 +194,8 @@ wait 1
 # station.
 tap NextSong
 
-# A hard hit wrecks a traffic car: up to one, back off and ram it. The wreck
-# is thrown up and goes 7 s later. The next call is declined.
+# A hard hit wrecks a traffic car: the drive toward one rams it (the wreck is
+# thrown up, gone 7 s later); the car brakes, drives on, declines the call.
 drive-toward TrafficCar0 20
 press Brake
 wait 1
