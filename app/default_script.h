@@ -231,16 +231,16 @@ wait 23
 tap SpeedContinueButton
 # The next call comes while the car stands: declined. Then on through the
 # money pickup (its animation pays 50 a second later); at speed a ramp put
-# down ahead throws the car up (one of its two uses), and the jump lifts it
-# off the ground again.
+# down ahead throws the coasting car up (one of its two uses), and the jump
+# lifts it off the ground again.
 wait 5.5
 tap rejectButton
 press Throttle
 wait 4
 tap RampButton
+release Throttle
 wait 0.6
 where PlayerCar9
-release Throttle
 press Brake
 wait 1.5
 release Brake

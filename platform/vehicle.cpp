@@ -117,11 +117,32 @@ VehicleNos* VehicleController::nos() const {
   return getComponent<VehicleNos>();
 }
 
+// On a solid (a ramp, a car roof) a box grips where one of its bottom corners
+// stands within the tolerance of it. The rays start inside the box, which
+// they therefore do not see.
+bool VehicleController::onSolid(const BoxCollider& box) const {
+  constexpr float kInside = 0.1f;
+  const Vec3 half = box.size * 0.5f;
+  for (float x : {-1.0f, 1.0f})
+    for (float z : {-1.0f, 1.0f}) {
+      const Vec3 local = box.center + Vec3{x * (half.x - kInside), kInside - half.y,
+                                           z * (half.z - kInside)};
+      if (Physics::raycast(transform().transformPoint(local), Vec3{0, -1, 0},
+                           kInside + kGroundTolerance,
+                           kDefaultRaycastLayers, QueryTriggers::Ignore))
+        return true;
+    }
+  return false;
+}
+
 bool VehicleController::isGrounded() const {
   for (const auto& owned : object().components())  // every fixed step: no list is built
     if (auto* c = dynamic_cast<const Collider*>(owned.get());
-        c && !c->isTrigger && c->isActiveAndEnabled())
-      return c->bounds().min.y <= kGroundTolerance;
+        c && !c->isTrigger && c->isActiveAndEnabled()) {
+      if (c->bounds().min.y <= kGroundTolerance) return true;
+      const auto* box = dynamic_cast<const BoxCollider*>(c);
+      return box && onSolid(*box);
+    }
   return transform().position().y <= kGroundTolerance;
 }
 

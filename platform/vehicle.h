@@ -10,6 +10,7 @@
 namespace platform {
 
 class Rigidbody;
+class BoxCollider;
 
 // A held on-screen control (the game's hold buttons implement it), 0 to 1.
 class HoldInput {
@@ -105,6 +106,7 @@ class VehicleController : public Component {
   void fixedUpdate() override;
 
  private:
+  bool onSolid(const BoxCollider& box) const;
   float throttle_ = 0, brake_ = 0, handbrake_ = 0, steer_ = 0;
 };
 

@@ -173,6 +173,27 @@ TEST_F(DrivingExtras, ACarDrivesUpTheRampAtOrdinarySpeedsAndLeavesItsFarEnd) {
   }
 }
 
+// On the slope the wheels still grip: a car met at a crawl drives up it.
+TEST_F(DrivingExtras, ACarCrawlingOntoTheRampDrivesUpItOnTheThrottle) {
+  drive();
+  car().transform().setPositionAndRotation({200, 0, 200}, Quat::identity());
+  body().isKinematic = false;
+  body().velocity = {0, 0, 8 / 3.6f};
+  h().runFrames(1);
+  ASSERT_TRUE(rampPress());
+  ASSERT_TRUE(pointerDown(named("Throttle")));
+  const float farEnd = lm().InstantiatedRamp->transform().position().z + 3;
+  bool grippedOnTheSlope = false;
+  ASSERT_TRUE(h().runUntil(
+      [&] {
+        if (car().transform().position().y > 0.3f && car().isGrounded()) grippedOnTheSlope = true;
+        return car().transform().position().z > farEnd;
+      },
+      5));
+  EXPECT_TRUE(grippedOnTheSlope);
+  pointerUp(named("Throttle"));
+}
+
 TEST_F(DrivingExtras, ARampThatStoodThroughAMissionWorksAgainAfterItsResult) {
   drive();
   ASSERT_TRUE(rampPress());
