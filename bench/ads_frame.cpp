@@ -46,9 +46,7 @@ void BM_GamePlayFrameWithTheAdManager(benchmark::State& state) {
 
   const long long before = bench::allocations();
   for (auto _ : state) app.step(kFrame);
-  g_allocsPerFrame =
-      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = g_allocsPerFrame;
+  g_allocsPerFrame = bench::allocationsPerIteration(state, before);
 }
 
 BENCHMARK(BM_GamePlayFrameWithTheAdManager);

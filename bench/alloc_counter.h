@@ -2,6 +2,8 @@
 
 // Counts the process's heap allocations, operator new and malloc alike (Bullet
 // allocates through malloc). Include it in one source file of a program.
+#include <benchmark/benchmark.h>
+
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
@@ -13,6 +15,16 @@ namespace bench {
 inline std::atomic<long long> g_allocations{0};
 inline long long allocations() {
   return g_allocations.load(std::memory_order_relaxed);
+}
+
+// The allocations an iteration of the measured loop made since `before`, also
+// shown as the benchmark's `counter`.
+inline double allocationsPerIteration(benchmark::State& state, long long before,
+                                      const char* counter = "allocs_per_frame") {
+  const double perIteration =
+      static_cast<double>(allocations() - before) / static_cast<double>(state.iterations());
+  state.counters[counter] = perIteration;
+  return perIteration;
 }
 
 }  // namespace bench

@@ -58,11 +58,8 @@ void frame(benchmark::State& state, const char* name) {
   BenchScene<C> scene;
   const long long before = bench::allocations();
   for (auto _ : state) scene.app.step();
-  const double perFrame =
-      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = perFrame;
+  g_allocsPerFrame[name] = bench::allocationsPerIteration(state, before);
   state.counters["components"] = kComponents;
-  g_allocsPerFrame[name] = perFrame;
 }
 
 void BM_FrameWithUpdates(benchmark::State& state) {

@@ -42,9 +42,7 @@ void run(benchmark::State& state, float start, float floor, double& perCall) {
     if (offers->inappTimer < floor) offers->inappTimer = start;
     offers->ShowTimerInapp();
   }
-  perCall = static_cast<double>(bench::allocations() - before) /
-            static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = perCall;
+  perCall = bench::allocationsPerIteration(state, before);
   if (floor < IngameInapps::kCountdownShown && offers->OfferLoadingText->text().empty())
     state.SkipWithError("the countdown was held");
 }

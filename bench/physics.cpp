@@ -97,9 +97,7 @@ std::map<std::string, double> g_nanos, g_allocs;
 void record(benchmark::State& state, const std::string& name, long long allocsBefore) {
   state.counters["steps_per_second"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  g_allocs[name] = static_cast<double>(bench::allocations() - allocsBefore) /
-                   static_cast<double>(state.iterations());
-  state.counters["allocs_per_step"] = g_allocs[name];
+  g_allocs[name] = bench::allocationsPerIteration(state, allocsBefore, "allocs_per_step");
 }
 
 void BM_Step(benchmark::State& state) {
@@ -132,8 +130,7 @@ void BM_Ray(benchmark::State& state) {
   }
   state.counters["hit_share"] =
       static_cast<double>(hits) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_ray"] = static_cast<double>(bench::allocations() - before) /
-                                     static_cast<double>(state.iterations());
+  bench::allocationsPerIteration(state, before, "allocs_per_ray");
 }
 
 BENCHMARK(BM_Step)->Args({0, 15})->Args({1600, 15})->Args({6400, 15})->Args({1600, 240});

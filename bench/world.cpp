@@ -36,10 +36,7 @@ void measure(benchmark::State& state, App& app, const char* name) {
   for (int i = 0; i < kWarmFrames; ++i) app.step(kStep);
   const long long before = bench::allocations();
   for (auto _ : state) app.step(kStep);
-  const double perFrame =
-      static_cast<double>(bench::allocations() - before) / static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = perFrame;
-  g_allocsPerFrame[name] = perFrame;
+  g_allocsPerFrame[name] = bench::allocationsPerIteration(state, before);
 }
 
 Object& at(const std::string& name, Vec3 p, Object* parent = nullptr) {
