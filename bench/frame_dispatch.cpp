@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/recorder.h"
 #include "platform/app.h"
 #include "platform/object.h"
 
@@ -125,48 +126,33 @@ BENCHMARK(BM_SceneComponentsVirtualLoop);
 BENCHMARK(BM_FrameWithUpdates);
 BENCHMARK(BM_FrameWithoutUpdates);
 
-// Keeps each benchmark's time per iteration for the ratios at the end.
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      nanos[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> nanos;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Recorder recorder;
+  bench::Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
 
-  auto& t = recorder.nanos;
   const char* plain = "BM_PlainVirtualLoop";
-  if (!t.count(plain) || t[plain] <= 0) return 0;
-  std::printf("\n");
-  for (const char* name : {"BM_FrameWithUpdates", "BM_FrameWithoutUpdates"}) {
-    if (!t.count(name)) continue;
-    std::printf("%-29s / plain virtual loop: %5.2f   allocations per steady frame: %.2f\n", name,
-                t[name] / t[plain], g_allocsPerFrame[name]);
-  }
   const char* direct = "BM_SceneComponentsVirtualLoop";
-  if (t.count(direct) && t[direct] > 0) {
-    std::printf("%-29s / plain virtual loop: %5.2f   (where components live)\n", direct,
-                t[direct] / t[plain]);
-    if (t.count("BM_FrameWithUpdates"))
-      std::printf("%-29s / %s: %5.2f   (the frame loop itself; target <= 1.15)\n",
-                  "BM_FrameWithUpdates", direct, t["BM_FrameWithUpdates"] / t[direct]);
+  const char* updates = "BM_FrameWithUpdates";
+  if (!recorder.ratio(plain, plain)) return 0;
+  std::printf("\n");
+  for (const char* name : {updates, "BM_FrameWithoutUpdates"}) {
+    if (const double r = recorder.ratio(name, plain))
+      std::printf("%-29s / plain virtual loop: %5.2f   allocations per steady frame: %.2f\n", name,
+                  r, g_allocsPerFrame[name]);
   }
-  const char* bare = "BM_ContiguousVirtualLoop";
-  if (t.count(bare) && t[bare] > 0 && t.count("BM_FrameWithUpdates"))
-    std::printf("%-29s / contiguous loop:    %5.2f   (the frame beside the bare loop)\n",
-                "BM_FrameWithUpdates", t["BM_FrameWithUpdates"] / t[bare]);
+  if (const double r = recorder.ratio(direct, plain)) {
+    std::printf("%-29s / plain virtual loop: %5.2f   (where components live)\n", direct, r);
+    if (const double f = recorder.ratio(updates, direct))
+      std::printf("%-29s / %s: %5.2f   (the frame loop itself; target <= 1.15)\n", updates, direct,
+                  f);
+  }
+  if (const double r = recorder.ratio(updates, "BM_ContiguousVirtualLoop"))
+    std::printf("%-29s / contiguous loop:    %5.2f   (the frame beside the bare loop)\n", updates,
+                r);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/recorder.h"
 #include "platform/app.h"
 #include "platform/physics.h"
 
@@ -92,7 +93,7 @@ struct World {
   App app{{&scenes, nullptr, 1}};
 };
 
-std::map<std::string, double> g_nanos, g_allocs;
+std::map<std::string, double> g_allocs;
 
 void record(benchmark::State& state, const std::string& name, long long allocsBefore) {
   state.counters["steps_per_second"] =
@@ -138,41 +139,26 @@ BENCHMARK(BM_Step)->Args({0, 15})->Args({1600, 15})->Args({6400, 15})->Args({160
 // same 400 m field.
 BENCHMARK(BM_Ray)->Args({16, 20})->Args({16, 400})->Args({6400, 400});
 
-class Recorder : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-      g_nanos[r.run_name.function_name + "/" + r.run_name.args] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-double ratio(const char* a, const char* b) {
-  return g_nanos.count(a) && g_nanos.count(b) && g_nanos[b] > 0 ? g_nanos[a] / g_nanos[b] : 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Recorder recorder;
+  bench::Recorder recorder;
   benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
 
   std::printf("\n");
-  if (const double r = ratio("BM_Step/6400/15", "BM_Step/0/15"))
+  if (const double r = recorder.ratio("BM_Step/6400/15", "BM_Step/0/15"))
     std::printf("step, 6,400 statics / no statics (15 cars):        %5.2f   (target <= 1.5)\n", r);
-  if (const double r = ratio("BM_Step/1600/15", "BM_Step/0/15"))
+  if (const double r = recorder.ratio("BM_Step/1600/15", "BM_Step/0/15"))
     std::printf("step, 1,600 statics / no statics (15 cars):        %5.2f\n", r);
-  if (const double r = ratio("BM_Step/1600/240", "BM_Step/1600/15"))
+  if (const double r = recorder.ratio("BM_Step/1600/240", "BM_Step/1600/15"))
     std::printf("per-car cost, 240 cars / 15 cars (1,600 statics):  %5.2f   (target <= 1.3)\n",
                 r * 15 / 240);
-  if (const double r = ratio("BM_Ray/6400/400", "BM_Ray/16/20"))
+  if (const double r = recorder.ratio("BM_Ray/6400/400", "BM_Ray/16/20"))
     std::printf("ray, 6,400 colliders / 16, as dense:               %5.2f   (target <= 3)\n", r);
-  if (const double r = ratio("BM_Ray/6400/400", "BM_Ray/16/400"))
+  if (const double r = recorder.ratio("BM_Ray/6400/400", "BM_Ray/16/400"))
     std::printf("ray, 6,400 colliders / 16 over the same field:     %5.2f\n", r);
   for (const auto& [name, allocs] : g_allocs)
     std::printf("allocations per %-17s %.3f\n", (name + ":").c_str(), allocs);

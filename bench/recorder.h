@@ -1,0 +1,35 @@
+#pragma once
+
+// The console report, keeping each benchmark's time per iteration (the
+// median when repeated) under its name and arguments, for the ratios a
+// program prints after the table.
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+class Recorder : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) {
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
+      const std::string& args = r.run_name.args;
+      nanos_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] =
+          r.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  // a's time over b's; 0 when either did not run.
+  double ratio(const std::string& a, const std::string& b) const {
+    auto x = nanos_.find(a), y = nanos_.find(b);
+    return x != nanos_.end() && y != nanos_.end() && y->second > 0 ? x->second / y->second : 0;
+  }
+
+ private:
+  std::map<std::string, double> nanos_;
+};
+
+}  // namespace bench
