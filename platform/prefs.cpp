@@ -46,20 +46,18 @@ std::optional<PrefsStore::Value> PrefsStore::stored(const std::string& key) cons
 
 void PrefsStore::set(const std::string& key, Value v) {
   values_[key] = std::move(v);
-  persist(key);
-  if (batchDepth_ == 0) commit();
   changed(key);
 }
 
 void PrefsStore::deleteKey(const std::string& key) {
   if (values_.erase(key) == 0) return;
-  persist(key);
-  if (batchDepth_ == 0) commit();
   changed(key);
 }
 
 void PrefsStore::changed(const std::string& key) {
+  persist(key);
   if (batchDepth_ == 0) {
+    commit();
     onChange(key);
   } else if (std::find(heard_.begin(), heard_.end(), key) == heard_.end()) {
     heard_.push_back(key);

@@ -91,6 +91,8 @@ class PrefsStore {
 
  private:
   void set(const std::string& key, Value v);
+  // Saves a key changed in memory (at once, or at the batch's end) and tells
+  // the observers.
   void changed(const std::string& key);
   void endBatch();
   std::map<std::string, Value> values_;
