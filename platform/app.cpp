@@ -389,11 +389,7 @@ void App::teardown(Object& o) {
       if (c->awoken_ && c->enabled_) c->onDisable();
   for (auto& c : o.components_)
     if (c->awoken_) c->onDestroy();
-  const size_t base = hierarchyScratch_.size();
-  hierarchyScratch_.insert(hierarchyScratch_.end(), o.children_.begin(), o.children_.end());
-  const size_t top = hierarchyScratch_.size();
-  for (size_t i = base; i < top; ++i) teardown(*hierarchyScratch_[i]);
-  hierarchyScratch_.resize(base);
+  forEachChildNow(o, [this](Object& child) { teardown(child); });
   for (auto& c : o.components_) c->markDead();
   o.markDead();
 }

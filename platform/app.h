@@ -156,6 +156,17 @@ class App {
   void destroyPending();
   void destroyNow(Object& o);
   void teardown(Object& o);
+  // Visits the children the object has now, though hooks run meanwhile may
+  // rearrange the hierarchy: they wait on the app's scratch stack, not in a
+  // copy.
+  template <class Visit>
+  void forEachChildNow(const Object& o, Visit visit) {
+    const size_t base = hierarchyScratch_.size();
+    hierarchyScratch_.insert(hierarchyScratch_.end(), o.children_.begin(), o.children_.end());
+    const size_t top = hierarchyScratch_.size();
+    for (size_t i = base; i < top; ++i) visit(*hierarchyScratch_[i]);
+    hierarchyScratch_.resize(base);
+  }
   void unloadScene();
   bool loadScene(const SceneDef& def);
   void requestLoad(const SceneDef* def, bool async);

@@ -169,15 +169,9 @@ void Object::setHierarchyActive(bool parentActive) {
     app.activate(*this);
   else
     app.deactivate(*this);
-  // Hooks may rearrange the hierarchy: the children as they are now are
-  // walked from the app's scratch stack, not from a copy.
-  std::vector<Object*>& stack = app.hierarchyScratch_;
-  const size_t base = stack.size();
-  stack.insert(stack.end(), children_.begin(), children_.end());
-  const size_t top = stack.size();
-  for (size_t i = base; i < top; ++i)
-    if (Object* ch = stack[i]; ch->parent_ == this) ch->setHierarchyActive(activeInHierarchy_);
-  stack.resize(base);
+  app.forEachChildNow(*this, [this](Object& child) {
+    if (child.parent_ == this) child.setHierarchyActive(activeInHierarchy_);
+  });
 }
 
 void Object::setParent(Object* parent, bool worldPositionStays) {
