@@ -48,13 +48,8 @@ void ModeHandler::RewardTwoXSuccess() {
   LevelManager* lm = LevelManager::instance.get();
   if (!lm || speedDoubled_ || !shown(lm->SpeedPanel)) return;
   speedDoubled_ = true;
-  setActive(lm->SpeedTwoXButton, false);
-  setActive(lm->SpeedNothanksButton, false);
-  CountUpNumber* count = CountUpNumber::Instance.get();
-  if (count) count->TwoXPressed = true;
-  setActive(lm->SpeedRewardTwoXTimerFill, false);
-  lm->SpeedRewardAmount *= 2;
-  if (count) count->ShowRandomNumber();
+  doubleReward(CountUpNumber::Instance.get(), lm->SpeedRewardAmount, lm->SpeedTwoXButton.get(),
+               lm->SpeedNothanksButton.get(), lm->SpeedRewardTwoXTimerFill.get());
 }
 
 void ModeHandler::SpeedNothanksPress() {

@@ -54,6 +54,15 @@ Routine RewardCountUp::CountUp(int target) {
   }
 }
 
+void doubleReward(RewardCountUp* count, int& amount, Object* twoX, Object* noThanks, Image* ring) {
+  setActive(twoX, false);
+  setActive(noThanks, false);
+  if (count) count->TwoXPressed = true;
+  setActive(ring, false);
+  amount *= 2;
+  if (count) count->ShowRandomNumber();
+}
+
 RewardCountUp::Targets CountUpNumber::targets() const {
   LevelManager* level = LevelManager::instance.get();
   if (!level) return {};

@@ -36,6 +36,11 @@ class RewardCountUp : public platform::Component {
   platform::RoutineId count_;
 };
 
+// A panel's 2x reward: its 2x and No thanks buttons and its timer ring go,
+// `amount` doubles and `count`, if any, counts up to it.
+void doubleReward(RewardCountUp* count, int& amount, platform::Object* twoX,
+                  platform::Object* noThanks, platform::Image* ring);
+
 // A member of the family: its own static slot, claimed by the first one that
 // wakes up.
 template <class Self>

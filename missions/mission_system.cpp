@@ -624,12 +624,8 @@ void MissionSystem::RewardTwoXSuccess() {
   if (doubled_ || !MissionSuccess || !missionResultPanel || !missionResultPanel->activeSelf())
     return;
   doubled_ = true;
-  setActive(MissionTwoXButton, false);
-  setActive(MissionNothanksButton, false);
-  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->TwoXPressed = true;
-  setActive(MissionRewardTwoXTimerFill, false);
-  MissionRewardAmount *= 2;
-  if (CountUpNumberMission::Instance) CountUpNumberMission::Instance->ShowRandomNumber();
+  doubleReward(CountUpNumberMission::Instance.get(), MissionRewardAmount, MissionTwoXButton.get(),
+               MissionNothanksButton.get(), MissionRewardTwoXTimerFill.get());
 }
 
 void MissionSystem::MissionNothanksPress() {

@@ -179,13 +179,9 @@ void ParkingSpot::RewardTwoXSuccess() {
       !shown(missions->ParkingMissionResultPopup))
     return;
   g_popupDoubled = true;
-  setActive(missions->ParkingTwoXButton, false);
-  setActive(missions->ParkingNothanksButton, false);
-  CountUpNumberParking* count = CountUpNumberParking::Instance.get();
-  if (count) count->TwoXPressed = true;
-  setActive(missions->ParkingRewardTwoXTimerFill, false);
-  missions->ParkingRewardAmount *= 2;
-  if (count) count->ShowRandomNumber();
+  doubleReward(CountUpNumberParking::Instance.get(), missions->ParkingRewardAmount,
+               missions->ParkingTwoXButton.get(), missions->ParkingNothanksButton.get(),
+               missions->ParkingRewardTwoXTimerFill.get());
 }
 
 void ParkingSpot::ParkingNothanksPress() {
