@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "platform/object.h"
+#include "platform/prefs.h"
 #include "platform/ref.h"
 
 // The six requests the rest of the game makes of the ad manager. The ad
@@ -22,3 +23,8 @@ class AdRequests : public platform::Component {
   virtual void HideAllBanners() = 0;
   virtual void ShowNetworkAppOpen() = 0;
 };
+
+// The player has had ads removed, for good.
+inline bool AdsRemoved() {
+  return platform::Prefs::getInt("RemoveAds") == 1;
+}

@@ -9,12 +9,6 @@
 
 using namespace platform;
 
-namespace {
-bool AdsRemoved() {
-  return Prefs::getInt("RemoveAds") == 1;
-}
-}  // namespace
-
 // The return ---------------------------------------------------------------------------------
 
 void AdsManager::onApplicationPause(bool paused) {

@@ -28,7 +28,7 @@ constexpr const char* kBackToGameText = "Back To Game";
 // An entry asks for its ad only when a network is there to bring it.
 
 void AdsManager::ShowInterstitialWithLoading() {
-  if (Prefs::getInt("RemoveAds") == 1 || !adSwitchRemote) return;
+  if (AdsRemoved() || !adSwitchRemote) return;
   if (!MediatorInterstitialADSwitch && !NetworkInterstitialADSwitch) return;
   if (LoadingBusy()) return;
   EnterLoading(ADType::Interstitial, {}, kLoadedDelay, UseAdLoadingScreen);
@@ -93,7 +93,7 @@ bool AdsManager::LoadingBusy() const {
 }
 
 bool AdsManager::NetworkInterstitialEntryOpen() const {
-  return Prefs::getInt("RemoveAds") != 1 && adSwitchRemote && NetworkInterstitialADSwitch;
+  return !AdsRemoved() && adSwitchRemote && NetworkInterstitialADSwitch;
 }
 
 void AdsManager::EnterLoading(ADType type, RewardAction onReward, float delay, bool withPanel) {

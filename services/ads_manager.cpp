@@ -38,10 +38,6 @@ constexpr int kMaxBackOffPower = 6;
 double BackOff(int failures) {
   return std::ldexp(1.0, std::min(kMaxBackOffPower, failures));
 }
-
-bool AdsRemoved() {
-  return Prefs::getInt("RemoveAds") == 1;
-}
 }  // namespace
 
 // Wake-up and start-up ------------------------------------------------------------------------

@@ -42,10 +42,6 @@ void mediumRect(bool on) {
     gm->HideMediumBanner();
 }
 
-bool adsRemoved() {
-  return Prefs::getInt("RemoveAds") == 1;
-}
-
 bool carsUnlocked() {
   return Prefs::getInt("PurchaseCars") == 2;
 }
@@ -77,7 +73,7 @@ void InAppManager::OpenPanel(const Ref<Object>& panel, int cross) {
 }
 
 void InAppManager::showRemoveAds() {
-  if (!adsRemoved()) OpenPanel(removeAds, 0);
+  if (!AdsRemoved()) OpenPanel(removeAds, 0);
 }
 
 void InAppManager::ShowCarsPanel() {
