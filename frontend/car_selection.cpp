@@ -12,7 +12,6 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "services/ad_requests.h"
-#include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 
@@ -22,8 +21,6 @@ namespace Zorvat::RudezaGame {
 
 namespace {
 
-constexpr int kFreeCoins = 100;
-constexpr int kCoinsWithoutAd = 1000;
 constexpr float kBarTween = 0.5f;
 constexpr size_t kLightMaterial = 3;
 
@@ -43,13 +40,6 @@ std::string statText(float product) {
   return text;
 }
 
-// Built up in place: gcc 12 sees a false overlap in "$" + std::to_string(...).
-std::string priceLabel(int price) {
-  std::string label = "$";
-  label += std::to_string(price);
-  return label;
-}
-
 void setText(const Ref<Text>& text, const std::string& value) {
   if (Text* t = text.get()) t->setText(value);
 }
@@ -60,7 +50,11 @@ void fillTo(const Ref<Image>& bar, float value) {
 
 }  // namespace
 
-CarSelection::CarSelection() : FreeCoinsPopup(kFreeCoins) {}
+CarSelection::CarSelection() : Showroom("CarSelection") {}
+
+std::string CarSelection::ownedKey(int index) const {
+  return carKey(index);
+}
 
 void CarSelection::awake() {
   if (!Instance) Instance = this;
@@ -162,8 +156,7 @@ void CarSelection::SetupButtons() {
                     static_cast<int>(acceleration) + static_cast<int>(brake);
   setText(TotalProperties, std::to_string(total));
 
-  setActive(LeftBtn, i != 0);
-  setActive(RightBtn, i != static_cast<int>(Cars.size()) - 1);
+  showArrows(static_cast<int>(Cars.size()));
 }
 
 void CarSelection::Browse(int step) {
@@ -174,33 +167,6 @@ void CarSelection::Browse(int step) {
     ShowCar();
     Prefs::setInt("CurrentActive", currentActive);
     SetupButtons();
-  }
-  GamePlaySoundManager::PlayClick();
-}
-
-void CarSelection::NextCar() {
-  Browse(1);
-}
-
-void CarSelection::PreviousCar() {
-  Browse(-1);
-}
-
-void CarSelection::BuyWithCoins() {
-  Economy* wallet = Economy::instance.get();
-  if (!wallet) Log::error("CarSelection: no wallet to buy with");
-  if (ready_ && wallet) {
-    const int price = CarPrice[currentActive];
-    if (wallet->GetCoins() < price) {
-      setActive(AdPannel, true);
-      setActive(NotEnoughCoins, true);
-      if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
-    } else {
-      Prefs::Batch together;
-      wallet->SubCoins(price);
-      Prefs::setInt(carKey(currentActive), 1);
-      SetupButtons();
-    }
   }
   GamePlaySoundManager::PlayClick();
 }
@@ -258,21 +224,6 @@ void CarSelection::TestDriveReward() {
 
 void CarSelection::Drive() {
   GoDriving("Kelvor_eSelectedCar_");
-}
-
-void CarSelection::Home() {
-  menu::markPreviousScene();
-  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
-  GamePlaySoundManager::PlayClick();
-}
-
-// Pays at once: no ad is shown.
-void CarSelection::CoinWithAd() {
-  menu::pay(kCoinsWithoutAd);
-}
-
-void CarSelection::playsound() {
-  GamePlaySoundManager::PlayClick();
 }
 
 }  // namespace Zorvat::RudezaGame

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/free_coins_popup.h"
+#include "frontend/showroom.h"
 #include "platform/fwd.h"
 #include "platform/object.h"
 #include "platform/ref.h"
@@ -30,29 +30,20 @@ namespace Zorvat::RudezaGame {
 // The garage of the "MainMenu" scene: one car at a time on its showroom spot,
 // with the buttons that fit it. Arrays are indexed by the garage index, the
 // car id of the gameplay scenes.
-class CarSelection : public FreeCoinsPopup {
+class CarSelection : public Showroom {
  public:
   CarSelection();
 
   static inline platform::Slot<CarSelection> Instance;  // claimed on waking when empty
 
-  int currentActive = 0;
   std::vector<platform::Template> Cars;  // each carries a CarSelectionCars
-  std::vector<int> CarPrice;
   std::vector<platform::Ref<platform::Object>> CarPositions;
   std::vector<std::string> CarNames;
   platform::Ref<platform::Text> carNameText;
-  platform::Ref<platform::Text> priceText;
   platform::Ref<platform::Text> RewardSeenText;
   std::vector<int> NumberofAds;  // rewarded ads that unlock each car
   int RewardCounter = 0;         // unlock presses in this visit, on any car
   platform::Ref<CarSelectionCars> currentActiveCar;
-  platform::Ref<platform::Object> buyWithCoinBtn;
-  platform::Ref<platform::Object> testDriveBtn;
-  platform::Ref<platform::Object> driveBtn;
-  platform::Ref<platform::Object> NotEnoughCoins;
-  platform::Ref<platform::Button> RightBtn;
-  platform::Ref<platform::Button> LeftBtn;
   std::vector<CarProperties> CarSpecs;
   platform::Ref<platform::Image> CarPower;
   platform::Ref<platform::Image> CarSpeed;
@@ -66,30 +57,23 @@ class CarSelection : public FreeCoinsPopup {
   platform::Ref<platform::Text> AccelerationText;
   platform::Ref<platform::Text> BrakeText;
   platform::Ref<platform::Text> TotalProperties;
-  bool onetimeRewardAd = false;   // a test-drive video is pending
 
   void awake() override;  // claims Instance
   void start() override;  // once the scene has woken: shows the stored car, wires the arrows
 
-  // Refreshes everything for the shown car; the offer panels call it too.
-  void SetupButtons();
-  void NextCar();
-  void PreviousCar();
-  void BuyWithCoins();
+  // The offer panels call it too.
+  void SetupButtons() override;
   void buyWithAds();
-  void TestDrive();
+  void TestDrive();  // testDriveBtn: a drive after an ad
   void TestDriveReward();
   void Drive();
-  void Home();
-  void CoinWithAd();
-  void playsound();
 
  private:
   bool CheckSetUp();
   void ShowCar();
-  void Browse(int step);
+  void Browse(int step) override;
+  std::string ownedKey(int index) const override;
   void GoDriving(const std::string& event);
-  bool ready_ = false;  // the per-car arrays cover every car
   bool lightReady_ = false;
   platform::Ref<platform::Object> shownCar_;
 };

@@ -9,7 +9,6 @@
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "services/ad_requests.h"
-#include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 
@@ -19,17 +18,15 @@ namespace Zorvat::RudezaGame {
 
 namespace {
 
-constexpr int kFreeCoins = 100;
-constexpr int kCoinsWithoutAd = 1000;
 constexpr const char* kShownKey = "CurrentActiveMask";
-
-std::string maskKey(int index) {
-  return "Mask" + std::to_string(index);
-}
 
 }  // namespace
 
-MaskSelection::MaskSelection() : FreeCoinsPopup(kFreeCoins) {}
+MaskSelection::MaskSelection() : Showroom("MaskSelection") {}
+
+std::string MaskSelection::ownedKey(int index) const {
+  return "Mask" + std::to_string(index);
+}
 
 void MaskSelection::start() {
   if (Masks.empty()) {
@@ -77,19 +74,13 @@ void MaskSelection::ArrivedAtStand() {
 void MaskSelection::SetupButtons() {
   if (!ready_) return;
   const int i = currentActive;
-  const bool owned = i == 0 || Prefs::getInt(maskKey(i)) != 0;
+  const bool owned = i == 0 || Prefs::getInt(ownedKey(i)) != 0;
   setActive(buyWithCoinBtn, !owned);
   setActive(testDriveBtn, !owned);
   setActive(driveBtn, owned);
   if (!owned)
-    if (Text* t = priceText.get()) {
-      // Built up in place: gcc 12 sees a false overlap in "$" + std::to_string(...).
-      std::string label = "$";
-      label += std::to_string(CarPrice[i]);
-      t->setText(label);
-    }
-  setActive(LeftBtn, i != 0);
-  setActive(RightBtn, i != count() - 1);
+    if (Text* t = priceText.get()) t->setText(priceLabel(CarPrice[i]));
+  showArrows(count());
 }
 
 void MaskSelection::Browse(int step) {
@@ -100,33 +91,6 @@ void MaskSelection::Browse(int step) {
     SetupButtons();
     setActive(Masks[currentActive], true);
     Prefs::setInt(kShownKey, currentActive);
-  }
-  GamePlaySoundManager::PlayClick();
-}
-
-void MaskSelection::NextCar() {
-  Browse(1);
-}
-
-void MaskSelection::PreviousCar() {
-  Browse(-1);
-}
-
-void MaskSelection::BuyWithCoins() {
-  Economy* wallet = Economy::instance.get();
-  if (!wallet) Log::error("MaskSelection: no wallet to buy with");
-  if (ready_ && wallet) {
-    const int price = CarPrice[currentActive];
-    if (wallet->GetCoins() < price) {
-      setActive(AdPannel, true);
-      setActive(NotEnoughCoins, true);
-      if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
-    } else {
-      Prefs::Batch together;
-      wallet->SubCoins(price);
-      Prefs::setInt(maskKey(currentActive), 1);
-      SetupButtons();
-    }
   }
   GamePlaySoundManager::PlayClick();
 }
@@ -162,21 +126,6 @@ void MaskSelection::TestDriveReward() {
 void MaskSelection::Drive() {
   Wear();
   menu::logEvent("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
-}
-
-void MaskSelection::Home() {
-  menu::markPreviousScene();
-  if (GameManager* gm = GameManager::Instance.get()) gm->LoadScene(gm->scene.ModeSelection);
-  GamePlaySoundManager::PlayClick();
-}
-
-// Pays at once: no ad is shown.
-void MaskSelection::CoinWithAd() {
-  menu::pay(kCoinsWithoutAd);
-}
-
-void MaskSelection::playsound() {
-  GamePlaySoundManager::PlayClick();
 }
 
 }  // namespace Zorvat::RudezaGame
