@@ -25,8 +25,7 @@ void addCoinPickups() {
   Object& root = Object::create("CoinPickups");
   int n = 0;
   for (const Vec3& at : kCoins) {
-    Object& coin = child(root, "CoinPickup" + std::to_string(n++));
-    coin.transform().setPosition(at);
+    Object& coin = place("CoinPickup" + std::to_string(n++), at, &root);
     auto& reach = coin.addComponent<SphereCollider>();
     reach.isTrigger = true;
     reach.radius = kCoinReach;

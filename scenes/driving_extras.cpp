@@ -39,8 +39,7 @@ void addMoney(LevelManager& lm, ModeHandler& mode, Object& hud) {
   Object& root = Object::create("MoneyPickups");
   int n = 0;
   for (const Vec3& at : kMoneyPickups) {
-    Object& pickup = child(root, "MoneyPickup" + std::to_string(n++));
-    pickup.transform().setPosition(at);
+    Object& pickup = place("MoneyPickup" + std::to_string(n++), at, &root);
     triggerBox(pickup, kPickupGate);
     pickup.addComponent<MoneyCollection>();
   }

@@ -38,7 +38,7 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   lm.VehicleUIComponents = hud;
   // A switch only makes sense from a car: it goes with the driving HUD.
   Button& switchCar = button(hud, "SwitchCarBtn", "", getIn, false);
-  child(switchCar.object(), "Label").addComponent<Text>().setText("Switch");
+  text(switchCar.object(), "Label", "Switch");
   image(switchCar.object(), "Icon");
   lm.SwitchCarBtn = switchCar.object();
   Button& getout =
@@ -63,12 +63,8 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   lm.DamageWarning = child(hud, "DamageWarning", false);
   Ref<LevelManager> level(&lm);
   button(hud, "NosButton", "Nos", bindRef(level, &LevelManager::NosInput));
-  Object& nosCount = child(hud, "CarNosCounterText");
-  nosCount.addComponent<Text>().setText(std::to_string(lm.NosCounter));
-  lm.CarNosCounterText = nosCount.getComponent<Text>();
-  Object& nosAd = child(hud, "CarNosAdText", false);
-  nosAd.addComponent<Text>().setText("Watch Ad for NOS");
-  lm.CarNosAdText = nosAd;
+  lm.CarNosCounterText = text(hud, "CarNosCounterText", std::to_string(lm.NosCounter));
+  lm.CarNosAdText = text(hud, "CarNosAdText", "Watch Ad for NOS", false).object();
   lm.CarRampPng = child(hud, "CarRampPng", false);
   lm.RampButton = button(hud, "RampButton", bindRef(handler, &ModeHandler::SpawnRamp)).object();
   lm.JumpButton = button(hud, "JumpButton", bindRef(handler, &ModeHandler::Jump)).object();
@@ -89,12 +85,12 @@ void addPopups(LevelManager& lm, Object& canvas, Object& walker, Object& carRig)
   lm.AdPannel = adPanel;
   Object& fuelPopup = child(adPanel, "AdPopupFuel", false);
   lm.AdPopupFuel = fuelPopup;
-  child(fuelPopup, "Title").addComponent<Text>().setText("Out of Fuel");
+  text(fuelPopup, "Title", "Out of Fuel");
   lm.FuelFillPng = image(fuelPopup, "FuelFillPng", "Fuel");
   lm.ContinueFuel = child(fuelPopup, "ContinueFuel", false);
   Object& damagePopup = child(adPanel, "AdPopupDamage", false);
   lm.AdPopupDamage = damagePopup;
-  child(damagePopup, "Title").addComponent<Text>().setText("Car Damaged");
+  text(damagePopup, "Title", "Car Damaged");
   lm.DamageFillPng = image(damagePopup, "DamageFillPng", "Damage");
   lm.ContinueDamage = child(damagePopup, "ContinueDamage", false);
   lm.AdNotready = child(adPanel, "AdNotready", false);

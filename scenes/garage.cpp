@@ -73,8 +73,7 @@ Template showroomCar(int id) {
 
 void addShowroom(CarSelection& garage) {
   Object& room = Object::create("Showroom");
-  Object& target = child(room, "target");
-  target.transform().setPosition(kTurntable);
+  Object& target = place("target", kTurntable, &room);
   for (int id = 0; id < world::kCarCount; ++id) {
     const ShowroomCar& c = kCars[id];
     garage.Cars.push_back(showroomCar(id));
@@ -83,8 +82,7 @@ void addShowroom(CarSelection& garage) {
     garage.NumberofAds.push_back(c.ads);
     garage.CarSpecs.push_back(c.stats);
     garage.CarColors.push_back(c.color);
-    Object& spot = child(room, "CarPositions" + std::to_string(id));
-    spot.transform().setPositionAndRotation(kTurntable, Quat::euler(0, kCarHeading, 0));
+    Object& spot = placeFacing("CarPositions" + std::to_string(id), kTurntable, kCarHeading, &room);
     garage.CarPositions.emplace_back(&spot);
   }
   auto& env = child(room, "EnvLight").addComponent<Renderer>();

@@ -139,8 +139,7 @@ void addCars(LevelManager& lm, ModeHandler& mode) {
   env.setActive(false);  // the level manager switches it on
   lm.Env = env;
   for (int i = 0; i < 3; ++i) {
-    Object& marker = Object::create("dummyCarMarker" + std::to_string(i));
-    marker.transform().setPositionAndRotation(kMarkers[i], Quat::euler(0, kMarkerHeading, 0));
+    Object& marker = placeFacing("dummyCarMarker" + std::to_string(i), kMarkers[i], kMarkerHeading);
     lm.dummyCarMarker.emplace_back(&marker);
   }
   for (int id = 0; id < world::kCarCount; ++id) {
@@ -174,8 +173,7 @@ Object& addWalker(LevelManager& lm, ModeHandler& mode) {
   corvinUi.addComponent<Canvas>();
   child(corvinUi, "Joystick").addComponent<Image>().sprite = "Joystick";
   lm.corvinUi = corvinUi;
-  Object& dog = Object::create("Dog");
-  dog.transform().setPosition(kPlayerStart + Vec3{1.5f, 0, 0});
+  Object& dog = place("Dog", kPlayerStart + Vec3{1.5f, 0, 0});
   auto& companion = dog.addComponent<dogController>();
   lm.Dog = dog;
   mode.Animal = companion;

@@ -44,8 +44,7 @@ void addParkingSpots(MissionSystem& missions, Object& canvas) {
   Object& root = Object::create("ParkingSpots");
   int n = 0;
   for (const Vec3& at : kSpots) {
-    Object& spotObject = child(root, "ParkingSpot" + std::to_string(n++));
-    spotObject.transform().setPosition(at);
+    Object& spotObject = place("ParkingSpot" + std::to_string(n++), at, &root);
     triggerBox(spotObject, kSpotBox);
     spotObject.addComponent<Renderer>();
     auto& spot = spotObject.addComponent<ParkingSpot>();

@@ -35,14 +35,11 @@ constexpr float kCountDuration = 1;  // seconds of game time
 
 void addSpeedCameras(LevelManager& lm, ModeHandler& mode, Object& canvas) {
   Object& cameras = Object::create("SpeedCameras");
-  Object& camera = child(cameras, "SpeedCamera");
-  camera.transform().setPosition(kSpeedCameraAt);
+  Object& camera = place("SpeedCamera", kSpeedCameraAt, &cameras);
   triggerBox(camera, kGate);
   camera.addComponent<SpeedCamera>().speed = kSpeedCameraLimit;
 
-  Object& detectorObject = child(cameras, "cameraDetector");
-  detectorObject.transform().setPositionAndRotation(kDetectorAt,
-                                                    Quat::euler(0, kDetectorHeading, 0));
+  Object& detectorObject = placeFacing("cameraDetector", kDetectorAt, kDetectorHeading, &cameras);
   triggerBox(detectorObject, kGate);
   Object& effect = child(detectorObject, "captureEffect", false);
   effect.addComponent<AutoOff>();
