@@ -51,15 +51,11 @@ void DailyRewards::CheckRewards() {
     lastReward = 0;
   }
   const std::string stored = Prefs::getString(kLastRewardTimeKey);
-  if (stored.empty()) {
-    lastRewardTime = DateTime{};
-    availableReward = 1;
-    return;
-  }
-  const std::optional<DateTime> last = parseRoundTrip(stored);
+  const std::optional<DateTime> last = parseRoundTrip(stored);  // none for an empty one
   if (!last) {
-    Log::warning("DailyRewards: stored LastRewardTime \"" + stored +
-                 "\" cannot be read; counted as never claimed");
+    if (!stored.empty())
+      Log::warning("DailyRewards: stored LastRewardTime \"" + stored +
+                   "\" cannot be read; counted as never claimed");
     lastRewardTime = DateTime{};
     availableReward = 1;
     return;
