@@ -387,6 +387,7 @@ class PhysicsWorld : public AppService {
   static int mask(const Collider& c) {
     return !c.on_ ? 0 : c.body_ ? kBodyGroup | kStaticGroup : kBodyGroup;
   }
+  static bool bySerial(const Collider* x, const Collider* y) { return x->serial_ < y->serial_; }
   static bool contactOrder(const Contact& x, const Contact& y) {
     return std::pair(x.a->serial_, x.b->serial_) < std::pair(y.a->serial_, y.b->serial_);
   }
@@ -516,11 +517,7 @@ void PhysicsWorld::attach(Collider& c) {
   c.body_ = found;
   if (found) {
     auto& list = found->colliders_;
-    list.insert(std::upper_bound(list.begin(), list.end(), &c,
-                                 [](const Collider* x, const Collider* y) {
-                                   return x->serial_ < y->serial_;
-                                 }),
-                &c);
+    list.insert(std::upper_bound(list.begin(), list.end(), &c, bySerial), &c);
   }
   if (hadBody != (found != nullptr)) refilter(c);
 }
@@ -849,8 +846,7 @@ void PhysicsWorld::overlapSphere(const Geometry& probe, int layerMask, QueryTrig
   const Vec3 r{probe.radius, probe.radius, probe.radius};
   AabbVisitor<decltype(visit)> visitor(visit);
   broadphase_.aabbTest(bt(probe.center - r), bt(probe.center + r), visitor);
-  std::sort(out.begin(), out.end(),
-            [](const Collider* x, const Collider* y) { return x->serial_ < y->serial_; });
+  std::sort(out.begin(), out.end(), bySerial);
 }
 
 // Collider ---------------------------------------------------------------------
