@@ -1,5 +1,5 @@
-// The script's actions. A new action is a class here and a row in the table
-// at the end.
+// The script's actions. A new action is a class here (an AppAction when it
+// is done at once) and a row in the table at the end.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -135,28 +135,18 @@ class LoadScene : public Action {
   std::optional<std::uint64_t> askedAt_;
 };
 
-class Memory : public Action {
+// An action done at once, taking no time: a script's first lines (ad rules,
+// the app's focus, the device) apply to the start-up.
+class AppAction : public Action {
  public:
-  explicit Memory(int mb) : mb_(mb) {}
-  Progress poll(App&) override {
-    platform::Device::setSystemMemorySize(mb_);
+  explicit AppAction(std::function<void(App&)> act) : act_(std::move(act)) {}
+  Progress poll(App& app) override {
+    act_(app);
     return Progress::done();
   }
 
  private:
-  int mb_;
-};
-
-class Network : public Action {
- public:
-  explicit Network(bool on) : on_(on) {}
-  Progress poll(App&) override {
-    setNetwork(on_);
-    return Progress::done();
-  }
-
- private:
-  bool on_;
+  std::function<void(App&)> act_;
 };
 
 class Fill : public OnObject {
@@ -448,32 +438,6 @@ class Type : public Action {
   std::string name_, text_;
 };
 
-class Forget : public Action {
- public:
-  explicit Forget(std::vector<std::string> keys) : keys_(std::move(keys)) {}
-  Progress poll(App& app) override {
-    for (const std::string& key : keys_) app.prefs().deleteKey(key);
-    return Progress::done();
-  }
-
- private:
-  std::vector<std::string> keys_;
-};
-
-// Moves the device's wall clock on, as a player who comes back later.
-class ClockForward : public Action {
- public:
-  explicit ClockForward(double hours) : hours_(hours) {}
-  Progress poll(App&) override {
-    platform::Clock::advance(platform::TimeSpan::hours(hours_));
-    return Progress::done();
-  }
-
- private:
-  double hours_;
-};
-
-// The app goes to the background, or comes back.
 std::string timeScaleText(double scale) {
   char text[32];
   std::snprintf(text, sizeof text, "%.3f", scale);
@@ -506,18 +470,6 @@ class ExpectTimeScale : public Action {
 
 // Reseeds the game's random numbers, as --seed does at the start, so that a
 // draw later in the script does not hang on everything drawn before it.
-class Seed : public Action {
- public:
-  explicit Seed(std::uint64_t seed) : seed_(seed) {}
-  Progress poll(App&) override {
-    platform::Random::setSeed(seed_);
-    return Progress::done();
-  }
-
- private:
-  std::uint64_t seed_;
-};
-
 std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error) {
   std::uint64_t seed = 0;
   const char* end = argument.data() + argument.size();
@@ -526,7 +478,7 @@ std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error) 
     error = "seed needs a whole number from 0 to 2^64-1, not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<Seed>(seed);
+  return std::make_unique<AppAction>([seed](App&) { platform::Random::setSeed(seed); });
 }
 
 std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error) {
@@ -537,7 +489,7 @@ std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error
     error = "memory needs a whole number of megabytes above 0, not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<Memory>(mb);
+  return std::make_unique<AppAction>([mb](App&) { platform::Device::setSystemMemorySize(mb); });
 }
 
 std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& error) {
@@ -545,7 +497,7 @@ std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& erro
     error = "network needs on or off, not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<Network>(argument == "on");
+  return std::make_unique<AppAction>([on = argument == "on"](App&) { setNetwork(on); });
 }
 
 std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) {
@@ -643,16 +595,20 @@ std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error
     error = "forget needs at least one key";
     return nullptr;
   }
-  return std::make_unique<Forget>(std::move(keys));
+  return std::make_unique<AppAction>([keys = std::move(keys)](App& app) {
+    for (const std::string& key : keys) app.prefs().deleteKey(key);
+  });
 }
 
+// Moves the device's wall clock on, as a player who comes back later.
 std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error) {
   const auto hours = argument.starts_with('+') ? parseSeconds(argument.substr(1)) : std::nullopt;
   if (!hours) {
     error = "clock needs +HOURS, a number of hours >= 0, not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<ClockForward>(*hours);
+  return std::make_unique<AppAction>(
+      [hours = *hours](App&) { platform::Clock::advance(platform::TimeSpan::hours(hours)); });
 }
 
 std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
@@ -671,20 +627,6 @@ std::unique_ptr<Action> makeExpectTimeScale(std::string_view argument, std::stri
   }
   return std::make_unique<ExpectTimeScale>(*scale);
 }
-
-// Ad rules and the app's focus take no time: a script's first lines apply to
-// the start-up.
-class AppAction : public Action {
- public:
-  explicit AppAction(std::function<void(App&)> act) : act_(std::move(act)) {}
-  Progress poll(App& app) override {
-    act_(app);
-    return Progress::done();
-  }
-
- private:
-  std::function<void(App&)> act_;
-};
 
 std::vector<std::string_view> words(std::string_view text) {
   std::vector<std::string_view> out;
@@ -760,6 +702,7 @@ std::unique_ptr<Action> makeConsent(std::string_view argument, std::string& erro
       [consent = kAnswers[answer]](App& app) { app.service<AdRules>().setConsent(consent); });
 }
 
+// The app goes to the background, or comes back.
 ActionMaker focus(bool background) {
   return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
     if (!argument.empty()) {
