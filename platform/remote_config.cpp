@@ -57,6 +57,14 @@ std::optional<Op> take(std::deque<Asked<Op>>& queue, std::uint64_t askedBefore, 
   return op;
 }
 
+// Queues a request to be answered; the caller holds the state's lock.
+template <class Op>
+Op ask(std::deque<Asked<Op>>& queue) {
+  Op op;
+  queue.push_back({op, frameNow()});
+  return op;
+}
+
 constexpr std::uint64_t kAnyFrame = ~std::uint64_t{0};
 
 bool finishCheck(std::uint64_t askedBefore, DependencyStatus status) {
@@ -190,9 +198,7 @@ const std::string& ConfigValue::asString() const {
 Async<DependencyStatus> RemoteConfig::checkAndFixDependencies() {
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
-  Async<DependencyStatus> op;
-  s.checks.push_back({op, frameNow()});
-  return op;
+  return ask(s.checks);
 }
 
 Async<Done> RemoteConfig::setDefaults(std::map<std::string, std::string> defaults) {
@@ -206,26 +212,20 @@ Async<Done> RemoteConfig::setDefaults(std::map<std::string, std::string> default
   // The client's defaults are read only for keys the server lacks; the game
   // sets none, so they are not kept.
   (void)defaults;
-  Async<Done> op;
-  s.defaults.push_back({op, frameNow()});
-  return op;
+  return ask(s.defaults);
 }
 
 Async<FetchResult> RemoteConfig::fetch(double /*maxCacheAgeSeconds*/) {
   // Every fetch goes to the server: the stand-in keeps no cache.
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
-  Async<FetchResult> op;
-  s.fetches.push_back({op, frameNow()});
-  return op;
+  return ask(s.fetches);
 }
 
 Async<bool> RemoteConfig::activate() {
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
-  Async<bool> op;
-  s.activations.push_back({op, frameNow()});
-  return op;
+  return ask(s.activations);
 }
 
 ConfigValue RemoteConfig::getValue(const std::string& key) {
