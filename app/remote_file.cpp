@@ -1,10 +1,9 @@
 #include "app/remote_file.h"
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "app/script.h"
 #include "scenes/remote_keys.h"
 
 namespace runner {
@@ -54,11 +53,8 @@ int lineOf(const std::string& text, std::size_t byte) {
 }  // namespace
 
 std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& error) {
-  std::error_code ec;
-  std::ifstream file;
-  if (!std::filesystem::is_directory(path, ec)) file.open(path, std::ios::binary);
-  std::string text(std::istreambuf_iterator<char>(file), {});
-  if (!file.is_open() || file.bad()) {
+  std::string text, why;
+  if (!readTextFile(path, text, why)) {
     error = "cannot read the remote values '" + path + "'";
     return std::nullopt;
   }

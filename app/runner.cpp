@@ -4,10 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
-#include <sstream>
 
 #include "app/ad_rules.h"
 #include "app/default_script.h"
@@ -36,29 +33,6 @@ std::string signedChange(long long change) {
   std::string out = change >= 0 ? "+" : "";
   out += std::to_string(change);
   return out;
-}
-
-// The whole file, or false with the reason.
-bool readScript(const std::string& path, std::string& text, std::string& why) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  errno = 0;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    why = errno ? std::strerror(errno) : "it cannot be opened";
-    return false;
-  }
-  std::ostringstream all;
-  all << file.rdbuf();
-  if (file.bad()) {
-    why = errno ? std::strerror(errno) : "it cannot be read";
-    return false;
-  }
-  text = all.str();
-  return true;
 }
 
 }  // namespace
@@ -290,7 +264,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   std::string scriptName = "built-in script";
   if (!o.scriptPath.empty()) {
     std::string why;
-    if (!readScript(o.scriptPath, source, why)) {
+    if (!readTextFile(o.scriptPath, source, why)) {
       err << "rudeza: cannot read the script '" << o.scriptPath << "' (" << why << ")\n";
       return kExitUsage;
     }

@@ -1,8 +1,35 @@
 #include "app/script.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace runner {
+
+bool readTextFile(const std::string& path, std::string& text, std::string& why) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) {
+    why = "it is a directory";
+    return false;
+  }
+  errno = 0;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    why = errno ? std::strerror(errno) : "it cannot be opened";
+    return false;
+  }
+  std::ostringstream all;
+  all << file.rdbuf();
+  if (file.bad()) {
+    why = errno ? std::strerror(errno) : "it cannot be read";
+    return false;
+  }
+  text = all.str();
+  return true;
+}
 
 std::string_view trim(std::string_view text) {
   constexpr std::string_view kSpace = " \t\r\n\f\v";

@@ -107,6 +107,8 @@ inline constexpr const char* kSecondsRange = "a number of seconds from 0 to 3155
 // A number from 0 to kMaxSeconds written in full ("2", "0.5"), or nothing.
 std::optional<double> parseSeconds(std::string_view text);
 std::string_view trim(std::string_view text);
+// The whole file into `text`, or false with the reason in `why`.
+bool readTextFile(const std::string& path, std::string& text, std::string& why);
 // A text as the trace writes it: \\, \", \n, \r and \t escaped.
 std::string escapeText(std::string_view text);
 void appendEscaped(std::string& out, std::string_view text);
