@@ -20,10 +20,14 @@ using namespace platform;
 
 namespace {
 
-// The capture line both camera kinds write.
-std::string captureLine(bool captured, int shownSpeed) {
-  return std::string(captured ? "Speed Captured " : "Too Low Speed Captured ") +
-         std::to_string(shownSpeed) + "km/h";
+// The capture display shows the line both camera kinds write.
+Text* showCapture(Zorvat::RudezaGame::LevelManager& lm, bool captured, int shownSpeed) {
+  setActive(lm.speedCheckObject, true);
+  Text* line = lm.speedCheckText.get();
+  if (line)
+    line->setText(std::string(captured ? "Speed Captured " : "Too Low Speed Captured ") +
+                  std::to_string(shownSpeed) + "km/h");
+  return line;
 }
 
 }  // namespace
@@ -36,11 +40,6 @@ constexpr float kFlashIn = 0.01f;  // game seconds
 constexpr float kFlashOut = 1;
 constexpr double kLineStays = 0.5;  // real seconds
 constexpr float kSlowMotion = 0.05f;
-
-void showCapture(LevelManager& lm, bool captured, int shownSpeed) {
-  setActive(lm.speedCheckObject, true);
-  if (Text* line = lm.speedCheckText.get()) line->setText(captureLine(captured, shownSpeed));
-}
 
 // Neither a mission nor its call: a capture may be paid now.
 bool outsideMissions() {
@@ -114,10 +113,7 @@ void cameraDetector::onTriggerEnter(Collider& other) {
   LevelManager* lm = LevelManager::instance.get();
   if (!car || !lm) return;
   const bool captured = car->speed >= static_cast<float>(speed);
-  setActive(lm->speedCheckObject, true);
-  if (Text* line = lm->speedCheckText.get()) {
-    line->setText(captureLine(captured, static_cast<int>(car->speed)));
+  if (Text* line = showCapture(*lm, captured, static_cast<int>(car->speed)))
     line->color = colors[captured ? 1 : 0];
-  }
   setActive(captureEffect, true);
 }
