@@ -1,6 +1,5 @@
 #include "frontend/main_menu.h"
 
-#include <optional>
 #include <string>
 
 #include "frontend/daily_rewards_interface.h"
@@ -40,18 +39,13 @@ constexpr double kDailyPanelDelay = 0.01;
 constexpr double kGraphicDropWait = 1.5;  // game time, like every wait of the menu
 constexpr double kVolumeDropWait = 1.0;
 
-template <class T>
-const Ref<T>* entry(const std::vector<Ref<T>>& list, int index) {
-  return index >= 0 && index < static_cast<int>(list.size()) ? &list[index] : nullptr;
-}
-
 // The entry of a stored choice to highlight: entry 2 when the key is missing,
 // and also when it holds an id the highlights do not have (logged; the key is
 // left for the player's next press to mend).
 int storedHighlight(const std::string& key, const std::vector<Ref<Object>>& highlights) {
   if (!Prefs::hasKey(key)) return settings::kMissingChoice;
   const int id = Prefs::getInt(key);
-  if (entry(highlights, id)) return id;
+  if (id >= 0 && id < static_cast<int>(highlights.size())) return id;
   Log::warning("MainMenu: stored " + key + " " + std::to_string(id) +
                " is no choice of the panel; entry 2 shows");
   return settings::kMissingChoice;
