@@ -88,11 +88,16 @@ std::string withDetail(std::string detail, const std::string& more) {
   return detail.empty() ? more : detail + " " + more;
 }
 
-// Network interstitials name their slot; `more` follows it.
+// Interstitials and banners name their slot, when they have one.
+std::string slotDetail(AdFormat format, int slot) {
+  if ((format == AdFormat::Interstitial || format == AdFormat::Banner) && slot > 0)
+    return "slot=" + std::to_string(slot);
+  return {};
+}
+
+// `more` follows the slot.
 void noteNetwork(const char* what, AdFormat format, int slot, const std::string& more = {}) {
-  std::string detail;
-  if ((format == AdFormat::Interstitial || format == AdFormat::Banner) && slot > 0) detail = "slot=" + std::to_string(slot);
-  AdTrace::note({what, "network", adFormatName(format), withDetail(detail, more)});
+  AdTrace::note({what, "network", adFormatName(format), withDetail(slotDetail(format, slot), more)});
 }
 
 void noteMediation(const char* what, AdFormat format, const std::string& more = {}) {
@@ -142,9 +147,7 @@ void traceViewChange(View& view, OnScreen onScreen, Step&& step, const char* sdk
   step();
   const bool after = onScreen(view);
   if (before == after) return;
-  std::string detail;
-  if (format == AdFormat::Banner && slot > 0) detail = "slot=" + std::to_string(slot);
-  AdTrace::note({after ? "show" : "hide", sdk, adFormatName(format), detail});
+  AdTrace::note({after ? "show" : "hide", sdk, adFormatName(format), slotDetail(format, slot)});
 }
 
 const char* geographyName(DebugGeography g) {
