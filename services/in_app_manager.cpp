@@ -42,10 +42,6 @@ void mediumRect(bool on) {
     gm->HideMediumBanner();
 }
 
-bool carsUnlocked() {
-  return Prefs::getInt("PurchaseCars") == 2;
-}
-
 // The garage's store, also while its panel is hidden.
 Store* garageStore() {
   for (const auto& o : App::current().objects())
@@ -77,7 +73,7 @@ void InAppManager::showRemoveAds() {
 }
 
 void InAppManager::ShowCarsPanel() {
-  if (!carsUnlocked()) OpenPanel(unlockAllCars, 1);
+  if (!AllCarsUnlocked()) OpenPanel(unlockAllCars, 1);
 }
 
 void InAppManager::showEverythingPanel() {
@@ -165,6 +161,10 @@ bool InAppManager::CountAllCarsAd() {
     show(store->UnlockCarsCounterText, count);
   }
   return count >= kAllCarsAt;
+}
+
+bool InAppManager::AllCarsUnlocked() {
+  return Prefs::getInt("PurchaseCars") == 2;
 }
 
 void InAppManager::UnlockAllCars() {

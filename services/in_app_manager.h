@@ -60,6 +60,7 @@ class InAppManager : public platform::Component {
   static bool CountAllCarsAd();
   // Every car of the garage table owned, "PurchaseCars" = 2.
   static void UnlockAllCars();
+  static bool AllCarsUnlocked();
 
  private:
   void OpenPanel(const platform::Ref<platform::Object>& panel, int cross);

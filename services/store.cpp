@@ -18,7 +18,7 @@ void Store::start() {
 }
 
 void Store::ShowUnlocked() {
-  const bool unlocked = Prefs::getInt("PurchaseCars") == 2;
+  const bool unlocked = InAppManager::AllCarsUnlocked();
   setActive(PurchasedBtn, unlocked);
   setActive(BuyWithReward, !unlocked);
 }
