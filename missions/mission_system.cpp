@@ -147,6 +147,17 @@ int slotState(const CarSlot& slot) {
 
 }  // namespace
 
+void PlayWinFeedback(float timeScale) {
+  Time::setTimeScale(timeScale);
+  if (LevelManager* l = level()) {
+    setActive(l->MoneyAnim, true);
+    setActive(l->MoneyParticle, true);
+  }
+  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get();
+      sound && sound->MissionSuccess)
+    sound->MissionSuccess->play();
+}
+
 void MissionSystem::awake() {
   if (!Instance) Instance = this;
 }
@@ -527,14 +538,7 @@ void MissionSystem::MissionCompleted() {
 }
 
 Routine MissionSystem::_winDelay() {
-  Time::setTimeScale(kResultTimeScale);
-  if (LevelManager* l = level()) {
-    setActive(l->MoneyAnim, true);
-    setActive(l->MoneyParticle, true);
-  }
-  if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get();
-      sound && sound->MissionSuccess)
-    sound->MissionSuccess->play();
+  PlayWinFeedback(kResultTimeScale);
   co_await waitRealSeconds(kWinPanelDelay);
 
   setActive(missionActivePanel, false);

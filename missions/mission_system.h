@@ -154,3 +154,7 @@ class MissionSystem : public platform::Component {
   std::uint64_t resultSerial_ = 0;
   bool doubled_ = false;
 };
+
+// A payout's opening: the game slows to `timeScale`, the money animation
+// plays and the success sound sounds.
+void PlayWinFeedback(float timeScale);

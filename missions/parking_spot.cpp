@@ -15,12 +15,10 @@
 #include "services/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
-#include "shell/game_play_sound_manager.h"
 #include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::Economy;
-using Zorvat::RudezaGame::GamePlaySoundManager;
 using Zorvat::RudezaGame::LevelManager;
 
 namespace {
@@ -129,14 +127,7 @@ void ParkingSpot::MissionCompleted() {
 }
 
 Routine ParkingSpot::_winDelay() {
-  Time::setTimeScale(kPopupTimeScale);
-  if (LevelManager* lm = LevelManager::instance.get()) {
-    setActive(lm->MoneyAnim, true);
-    setActive(lm->MoneyParticle, true);
-  }
-  if (GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
-      sounds && sounds->MissionSuccess)
-    sounds->MissionSuccess->play();
+  PlayWinFeedback(kPopupTimeScale);
   co_await waitRealSeconds(kPopupDelay);
 
   MissionSystem* missions = MissionSystem::Instance.get();
