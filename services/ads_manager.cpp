@@ -378,18 +378,27 @@ void AdsManager::OnNetworkClosed(NetworkSlot slot, const NetworkAdPtr& closed) {
 
 // Mediation set-up ----------------------------------------------------------------------------
 
+// A failed load is tried again after 2, 4, ... up to 64 s as the failures in
+// a row grow; a load clears the count.
+void AdsManager::RetryMediatorLoads(MediationFullScreenEvents& events, int AdsManager::*failures,
+                                    const char* name, void (AdsManager::*load)()) {
+  const Ref<AdsManager> self(this);
+  events.onAdLoaded.connect([self, failures](const std::string&, const MediationAdInfo&) {
+    if (self) self.get()->*failures = 0;
+  });
+  events.onAdLoadFailed.connect([self, failures, name, load](const std::string&,
+                                                             const MediationError&) {
+    if (!self) return;
+    const int inARow = ++(self.get()->*failures);
+    self->invoke(name, BackOff(inARow), [self, load] { (self.get()->*load)(); });
+  });
+}
+
 void AdsManager::InitializeMediatorInterstitialAds() {
   MediationFullScreenEvents& events = MediationAds::events(AdFormat::Interstitial);
   const Ref<AdsManager> self(this);
-  events.onAdLoaded.connect([self](const std::string&, const MediationAdInfo&) {
-    if (self) self->retryAttempt = 0;
-  });
-  events.onAdLoadFailed.connect([self](const std::string&, const MediationError&) {
-    if (!self) return;
-    ++self->retryAttempt;
-    self->invoke("LoadMediatorInterstitial", BackOff(self->retryAttempt),
-                 [self] { self->LoadMediatorInterstitial(); });
-  });
+  RetryMediatorLoads(events, &AdsManager::retryAttempt, "LoadMediatorInterstitial",
+                     &AdsManager::LoadMediatorInterstitial);
   events.onAdDisplayFailed.connect(
       [self](const std::string&, const MediationError&, const MediationAdInfo&) {
         if (self) self->LoadMediatorInterstitial();
@@ -407,15 +416,8 @@ void AdsManager::InitializeMediatorInterstitialAds() {
 void AdsManager::InitializeMediatorRewardedAds() {
   MediationFullScreenEvents& events = MediationAds::events(AdFormat::Rewarded);
   const Ref<AdsManager> self(this);
-  events.onAdLoaded.connect([self](const std::string&, const MediationAdInfo&) {
-    if (self) self->Reward_retryAttempt = 0;
-  });
-  events.onAdLoadFailed.connect([self](const std::string&, const MediationError&) {
-    if (!self) return;
-    ++self->Reward_retryAttempt;
-    self->invoke("LoadMediatorRewardedAd", BackOff(self->Reward_retryAttempt),
-                 [self] { self->LoadMediatorRewardedAd(); });
-  });
+  RetryMediatorLoads(events, &AdsManager::Reward_retryAttempt, "LoadMediatorRewardedAd",
+                     &AdsManager::LoadMediatorRewardedAd);
   // NotifyReward keeps its action through a failed show and a close: the
   // reward may still follow the close.
   events.onAdDisplayFailed.connect(

@@ -293,6 +293,8 @@ class AdsManager : public AdRequests {
 
  private:
   void OnMediatorInitialized();
+  void RetryMediatorLoads(platform::MediationFullScreenEvents& events, int AdsManager::*failures,
+                          const char* name, void (AdsManager::*load)());
   void GamePlayReset();
   void NothingReady();
   void ShowMediatorInterstitial();
