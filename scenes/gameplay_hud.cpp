@@ -49,16 +49,14 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   lm.SpeedFill = image(hud, "SpeedFill", "Speed");
   lm.SpeedFill->setFillAmount(0);
   lm.NosFill = image(hud, "NosFill", "Nos");
-  Object& lowFuel = child(hud, "LowFuel");
-  lowFuel.addComponent<Image>().sprite = "LowFuel";
-  auto& lowFuelAnim = lowFuel.addComponent<Animator>();
-  lowFuelAnim.setEnabled(false);
-  lm.lowFuelAnim = lowFuelAnim;
-  Object& lowDamage = child(hud, "LowDamage");
-  lowDamage.addComponent<Image>().sprite = "LowDamage";
-  auto& lowDamageAnim = lowDamage.addComponent<Animator>();
-  lowDamageAnim.setEnabled(false);
-  lm.lowDamageAnim = lowDamageAnim;
+  // The low-level warnings blink only once switched on.
+  auto warning = [&hud](const char* name) -> Animator& {
+    auto& blink = image(hud, name, name).object().addComponent<Animator>();
+    blink.setEnabled(false);
+    return blink;
+  };
+  lm.lowFuelAnim = warning("LowFuel");
+  lm.lowDamageAnim = warning("LowDamage");
   lm.FuelWarning = child(hud, "FuelWarning", false);
   lm.DamageWarning = child(hud, "DamageWarning", false);
   Ref<LevelManager> level(&lm);
