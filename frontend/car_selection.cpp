@@ -213,7 +213,7 @@ void CarSelection::GoDriving(const std::string& event) {
   if (GameManager* gm = GameManager::Instance.get()) gm->carToSpawn = currentActive;
   SceneManager::loadScene(menu::sceneNames().ModeSelection);
   GamePlaySoundManager::PlayClick();
-  menu::logEvent(event + std::to_string(currentActive));
+  GameManager::LogWhenRunning(event + std::to_string(currentActive));
 }
 
 void CarSelection::TestDriveReward() {

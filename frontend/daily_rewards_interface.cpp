@@ -13,7 +13,6 @@
 #include "shell/game_manager.h"
 
 using namespace platform;
-using Zorvat::RudezaGame::menu::logEvent;
 using Zorvat::RudezaGame::menu::pay;
 
 namespace DailyReward {
@@ -185,7 +184,7 @@ void DailyRewardsInterface::Close() {
     offers->ShowRandomly();
   else
     Log::warning("DailyRewardsInterface: no offer manager for the all-cars offer");
-  logEvent("Kelvor_DailyRewardClose");
+  GameManager::LogWhenRunning("Kelvor_DailyRewardClose");
 }
 
 // Over the main panel it only hides; at the first visit, which hid the main
@@ -210,7 +209,7 @@ void DailyRewardsInterface::DoubleRewardOpen() {
       panel->RewardSuccess();
     });
   }
-  logEvent("Kelvor_DailyReward_DoubleRewardPressed");
+  GameManager::LogWhenRunning("Kelvor_DailyReward_DoubleRewardPressed");
 }
 
 void DailyRewardsInterface::RewardSuccess() {

@@ -76,7 +76,7 @@ void MainMenu::start() {
   }
 
   if (SoundSlider && Prefs::hasKey("Sound")) SoundSlider->setValue(Prefs::getFloat("Sound"));
-  menu::logEvent("Kelvor_Garage");
+  GameManager::LogWhenRunning("Kelvor_Garage");
   if (RewardBtns.empty()) Log::warning("MainMenu: the store's video ladder has no buttons");
   ShowLadder();
 }
@@ -116,7 +116,7 @@ void MainMenu::SettingOpen() {
   setActive(settingPannel, true);
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
   GamePlaySoundManager::PlayClick();
-  menu::logEvent("Kelvor_SettingOpen");
+  GameManager::LogWhenRunning("Kelvor_SettingOpen");
 }
 
 void MainMenu::SettingClose() {
@@ -130,7 +130,7 @@ void MainMenu::SettingClose() {
     GameManager::Instance->ShowInterstetial();
   }
   GamePlaySoundManager::PlayClick();
-  menu::logEvent("Kelvor_SettingClose");
+  GameManager::LogWhenRunning("Kelvor_SettingClose");
 }
 
 void MainMenu::ShowInterstitial() {
@@ -152,17 +152,17 @@ void MainMenu::ProfilePannelClose() {
 void MainMenu::ShopOpen() {
   setActive(StorePannel, true);
   GamePlaySoundManager::PlayClick();
-  menu::logEvent("Kelvor_StoreOpen");
+  GameManager::LogWhenRunning("Kelvor_StoreOpen");
 }
 
 void MainMenu::onVipPress() {
   setActive(StorePannel, true);
   GamePlaySoundManager::PlayClick();
-  menu::logEvent("Kelvor_StoreOpen_Vip");
+  GameManager::LogWhenRunning("Kelvor_StoreOpen_Vip");
 }
 
 void MainMenu::ShopClose() {
-  menu::logEvent("Kelvor_StoreClose");
+  GameManager::LogWhenRunning("Kelvor_StoreClose");
 }
 
 void MainMenu::VideoPressStore(int Bucks) {
@@ -187,7 +187,7 @@ void MainMenu::CashSucces() {
   if (RewardCounter >= static_cast<int>(RewardBtns.size())) RewardCounter = 0;
   ShowLadder();
   onetimeRewardAd = false;
-  menu::logEvent("Kelvor_StoreRewardGiven");
+  GameManager::LogWhenRunning("Kelvor_StoreRewardGiven");
 }
 
 MainMenu::MainMenu() : FreeCoinsPopup(kFreeCoins) {}
@@ -203,23 +203,23 @@ void MainMenu::CloseAdpopup() {
 
 void MainMenu::onExitOpen() {
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
-  menu::logEvent("Kelvor_ExitPanelOpen");
+  GameManager::LogWhenRunning("Kelvor_ExitPanelOpen");
 }
 
 void MainMenu::onExitClose() {
   if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
-  menu::logEvent("Kelvor_ExitPanelClose");
+  GameManager::LogWhenRunning("Kelvor_ExitPanelClose");
 }
 
 void MainMenu::onEXIT() {
-  menu::logEvent("Kelvor_GameExitDone");
+  GameManager::LogWhenRunning("Kelvor_GameExitDone");
   Device::quit();
 }
 
 void MainMenu::onDailyRewardPress() {
   setActive(DailyRewardPannel, true);
   if (RewardScript) setActive(RewardScript->canvas, true);
-  menu::logEvent("Kelvor_DailyRewardOpen");
+  GameManager::LogWhenRunning("Kelvor_DailyRewardOpen");
 }
 
 void MainMenu::onDailySpinPress() {

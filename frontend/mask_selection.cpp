@@ -120,12 +120,12 @@ void MaskSelection::Wear() {
 void MaskSelection::TestDriveReward() {
   Wear();
   onetimeRewardAd = false;
-  menu::logEvent("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
+  GameManager::LogWhenRunning("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
 }
 
 void MaskSelection::Drive() {
   Wear();
-  menu::logEvent("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
+  GameManager::LogWhenRunning("Kelvor_SelectedFaceMask_" + std::to_string(currentActive));
 }
 
 }  // namespace Zorvat::RudezaGame

@@ -11,10 +11,6 @@ using namespace platform;
 
 namespace Zorvat::RudezaGame::menu {
 
-void logEvent(const std::string& name) {
-  if (GameManager::Instance) GameManager::LogEvent(name);
-}
-
 void pay(int coins) {
   if (Economy* wallet = Economy::instance.get())
     wallet->AddCoins(coins);

@@ -100,7 +100,7 @@ void dogController::Return(const Transform& walker, float dt) {
     nextBall = false;
     isFollowingPlayer = true;
     isFetchingBall = false;
-    if (GameManager::Instance) GameManager::LogEvent("Kelvor_Dog_Throw_Ball");
+    GameManager::LogWhenRunning("Kelvor_Dog_Throw_Ball");
   }
 }
 

@@ -114,7 +114,7 @@ void ModeHandler::start() {
   }
 
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
-  if (GameManager::Instance) GameManager::LogEvent("Kelvor_GameplayOpen");
+  GameManager::LogWhenRunning("Kelvor_GameplayOpen");
 }
 
 void ModeHandler::onGameObjectiveClose() {
@@ -245,7 +245,7 @@ void ModeHandler::EnterCar() {
   lm->CarEnter = true;
   if (!career && Animal) Animal->object().setActive(false);
   parked.Watched = false;
-  if (GameManager::Instance) GameManager::LogEvent("Kelvor_GetInCar" + std::to_string(CarID));
+  GameManager::LogWhenRunning("Kelvor_GetInCar" + std::to_string(CarID));
   RadioOn();
 }
 
@@ -354,7 +354,7 @@ void ModeHandler::ExitCar() {
   // stay up on foot.
   setActive(lm->SwitchCarBtn, false);
   setup();
-  if (GameManager::Instance) GameManager::LogEvent("Kelvor_GetOutOfCar");
+  GameManager::LogWhenRunning("Kelvor_GetOutOfCar");
 }
 
 void ModeHandler::setup() {

@@ -35,10 +35,6 @@ constexpr float kFastJump = 9000, kFastJumpAbove = 100;
 constexpr float kFasterJump = 13000, kFasterJumpAbove = 200;
 constexpr double kJumpButtonBack = 5;  // game seconds
 
-void logEvent(const char* name) {
-  if (GameManager::Instance) GameManager::LogEvent(name);
-}
-
 // The walking controls take touches again, or stop taking them.
 void walkingControls(bool on) {
   LevelManager* lm = LevelManager::instance.get();
@@ -84,7 +80,7 @@ void ModeHandler::MobileOpen() {
   setActive(SpawnText, false);
   setActive(MobilePannel, true);
   setActive(MainMenuMobile, true);
-  logEvent("Kelvor_GameMobileOpen");
+  GameManager::LogWhenRunning("Kelvor_GameMobileOpen");
 }
 
 void ModeHandler::CarSelect(int CarId) {
@@ -131,7 +127,7 @@ void ModeHandler::RewardGetCar() {
   car.setParent(nullptr);
   SpawnCar = car;
   if (auto* parked = car.getComponent<DummyCar>()) parked->MobileCar = true;
-  logEvent("Kelvor_MobileCarSpawned");
+  GameManager::LogWhenRunning("Kelvor_MobileCarSpawned");
 }
 
 void ModeHandler::RewardOpenMobile() {
@@ -151,13 +147,13 @@ void ModeHandler::CashRewardSuccessMobile() {
   setActive(RewardPannelMobile, true);
   if (Economy* wallet = Economy::instance.get()) wallet->AddCoins(kMobileCashReward);
   oneTimeRewardedAd = false;
-  logEvent("Kelvor_MobileCashReward");
+  GameManager::LogWhenRunning("Kelvor_MobileCashReward");
 }
 
 void ModeHandler::MobilePanelClose() {
   walkingControls(true);
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
-  logEvent("Kelvor_GameMobileClose");
+  GameManager::LogWhenRunning("Kelvor_GameMobileClose");
 }
 
 // Ramp --------------------------------------------------------------------------

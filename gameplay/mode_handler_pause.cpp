@@ -25,10 +25,6 @@ namespace {
 constexpr double kGraphicDropWait = 1.5;
 constexpr double kVolumeDropWait = 1.0;
 
-void logEvent(const char* name) {
-  if (GameManager::Instance) GameManager::LogEvent(name);
-}
-
 void pauseMusic(GamePlaySoundManager& sounds) {
   if (sounds.backgroundMusic) sounds.backgroundMusic->pause();
 }
@@ -73,7 +69,7 @@ void ModeHandler::RadioOn() {
   ShowDial();
   if (!RadioPlaysStation()) return;
   SetStation();
-  logEvent("Kelvor_RadioOn");
+  GameManager::LogWhenRunning("Kelvor_RadioOn");
 }
 
 void ModeHandler::RadioOff() {
@@ -83,7 +79,7 @@ void ModeHandler::RadioOff() {
     pauseMusic(*sounds);
     playInSlot(*sounds, sounds->PlayerMusic);
   }
-  logEvent("Kelvor_RadioOff");
+  GameManager::LogWhenRunning("Kelvor_RadioOff");
 }
 
 void ModeHandler::NextSong() {
@@ -94,9 +90,9 @@ void ModeHandler::NextSong() {
   ShowDial();
   if (RadioPlaysStation()) {
     SetStation();
-    logEvent("Kelvor_RadioNextSong");
+    GameManager::LogWhenRunning("Kelvor_RadioNextSong");
   } else {
-    logEvent("Kelvor_RadioPaused");
+    GameManager::LogWhenRunning("Kelvor_RadioPaused");
   }
 }
 
@@ -106,7 +102,7 @@ void ModeHandler::PrevSong() {
   --RadioCounter;
   SetStation();
   ShowDial();
-  logEvent("Kelvor_RadioPrevSong");
+  GameManager::LogWhenRunning("Kelvor_RadioPrevSong");
 }
 
 // Pause -------------------------------------------------------------------------
@@ -116,7 +112,7 @@ void ModeHandler::Pause() {
   if (lm) setActive(lm->PauseScreen, true);
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
   GamePlaySoundManager::PlayClick();
-  logEvent("Kelvor_GamePaused");
+  GameManager::LogWhenRunning("Kelvor_GamePaused");
   GamePlaySoundManager::PauseAllButMusic();
   const MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
   setActive(HomeButton, !(remote && remote->SceneSwitch));
@@ -136,7 +132,7 @@ void ModeHandler::Resume() {
   if (LevelManager* lm = LevelManager::instance.get()) setActive(lm->PauseScreen, false);
   GamePlaySoundManager::PlayClick();
   AudioListener::setPause(false);
-  logEvent("Kelvor_GameResumed");
+  GameManager::LogWhenRunning("Kelvor_GameResumed");
 }
 
 void ModeHandler::Restart() {

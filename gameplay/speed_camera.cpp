@@ -62,7 +62,7 @@ void SpeedCamera::onTriggerEnter(Collider& other) {
     if (Text* line = lm->CurrentSpeed.get()) line->setText(std::to_string(speed) + " KM/H");
     showCapture(*lm, true, measured);
   }
-  if (GameManager::Instance) GameManager::LogEvent("Kelvor_SpeedCamera_Checked");
+  GameManager::LogWhenRunning("Kelvor_SpeedCamera_Checked");
 }
 
 void EffectFadout::onEnable() {

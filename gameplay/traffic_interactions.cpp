@@ -44,7 +44,7 @@ void Collisions::onTriggerStay(Collider& other) {
   if (missions && missions->DestroyMission) {
     if (!Wreck()) return;
     missions->CarBlasted = true;
-    if (GameManager::Instance) GameManager::LogEvent("Kelvor_CarDestroy_inMission");
+    GameManager::LogWhenRunning("Kelvor_CarDestroy_inMission");
   } else if (Wreck()) {
     GameManager::LogEvent("Kelvor_CarDestroy_notMission");
   }

@@ -95,9 +95,6 @@ void setText(const Ref<Text>& t, std::string_view s) {
   if (t) t->setText(s);
 }
 
-void logEvent(const char* name) {
-  if (GameManager::Instance) GameManager::LogEvent(name);
-}
 
 // A float in its shortest general form: 200 prints "200", 2.5 prints "2.5".
 std::string general(float v) {
@@ -277,7 +274,7 @@ void MissionSystem::ShowMissionPopup() {
     l->PopupOn = true;
     if (l->activeCar) l->NosOff();
   }
-  logEvent("Kelvor_Mission_popup_On");
+  GameManager::LogWhenRunning("Kelvor_Mission_popup_On");
 }
 
 void MissionSystem::AcceptMission() {
@@ -297,7 +294,7 @@ void MissionSystem::AcceptMission() {
     setActive(l->SwitchCarBtn, false);
     setActive(l->RampButton, false);
   }
-  logEvent("Kelvor_MissionAccept");
+  GameManager::LogWhenRunning("Kelvor_MissionAccept");
 
   const char* event = "";
   switch (m.type) {
@@ -364,7 +361,7 @@ void MissionSystem::AcceptMission() {
       event = "Kelvor_ChcekpointMissionStart";
       break;
   }
-  logEvent(event);
+  GameManager::LogWhenRunning(event);
 
   outcome_ = Outcome::None;
   starting_ = true;
@@ -512,7 +509,7 @@ void MissionSystem::CheckMissionProgress() {
       if (counted(CarBlasted)) {
         Win(nullptr);
         DestroyMission = false;
-        logEvent("Kelvor_CarDestuructionMissionSuccess");
+        GameManager::LogWhenRunning("Kelvor_CarDestuructionMissionSuccess");
       }
       break;
     case MissionType::Checkpoints:
@@ -526,7 +523,7 @@ void MissionSystem::CheckMissionProgress() {
 
 void MissionSystem::Win(const char* event) {
   MissionCompleted();
-  if (event) logEvent(event);
+  if (event) GameManager::LogWhenRunning(event);
 }
 
 void MissionSystem::MissionCompleted() {
@@ -606,7 +603,7 @@ void MissionSystem::MissionFailed() {
   MissionSuccess = false;
   if (okButton) okButton->removeAllListeners();
   WireClose();
-  logEvent("Kelvor_MissionFailed");
+  GameManager::LogWhenRunning("Kelvor_MissionFailed");
   if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
 }
 
@@ -670,6 +667,6 @@ void MissionSystem::CloseResultPanel() {
     if (Economy::instance) Economy::instance->AddCoins(MissionRewardAmount);
     if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();
   }
-  logEvent("Kelvor_MissionFailed");
+  GameManager::LogWhenRunning("Kelvor_MissionFailed");
   if (GameManager::Instance) GameManager::Instance->HideMediumBanner();
 }

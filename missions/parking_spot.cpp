@@ -151,7 +151,7 @@ Routine ParkingSpot::_winDelay() {
   }
   rewire(missions->ParkingNothanksButton.get(), bindRef(self, &ParkingSpot::ParkingNothanksPress));
   rewire(missions->ParkingTwoXButton.get(), bindRef(self, &ParkingSpot::ParkingTwoXButton));
-  if (GameManager::Instance) GameManager::LogEvent("Kelvor_VehicleParked");
+  GameManager::LogWhenRunning("Kelvor_VehicleParked");
   if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
 }
 

@@ -51,6 +51,10 @@ void GameManager::LogEvent(const std::string& Log) {
   Analytics::logEvent(Log);
 }
 
+void GameManager::LogWhenRunning(const std::string& name) {
+  if (Instance) LogEvent(name);
+}
+
 AdRequests* GameManager::AdsOrNull() {
   GameManager* gm = Instance.get();
   return gm ? gm->Ads.get() : nullptr;

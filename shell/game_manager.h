@@ -44,6 +44,8 @@ class GameManager : public platform::Component {
   void update() override;
 
   static void LogEvent(const std::string& Log);
+  // The game logs its events only while a game manager runs.
+  static void LogWhenRunning(const std::string& name);
   // The attached ad manager, or null without a game manager or ad manager.
   static AdRequests* AdsOrNull();
   // Always through the loading scene, which then opens NextSceneName.
