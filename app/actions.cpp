@@ -84,7 +84,9 @@ class Tap : public OnObject {
     auto* button = object.getComponent<platform::Button>();
     if (!button) return Progress::error(quoted(name_) + " has no button");
     if (!button->click())
-      return Progress::error(quoted(name_) + " cannot be tapped (not interactable, disabled, or its picture takes no taps)");
+      return Progress::error(
+          quoted(name_) +
+          " cannot be tapped (not interactable, disabled, or its picture takes no taps)");
     return Progress::done();
   }
 };
@@ -430,7 +432,8 @@ class Type : public Action {
     auto* input = object->getComponent<platform::InputField>();
     if (!input) return Progress::error(quoted(name_) + " has no text input");
     if (!input->endEdit(text_))
-      return Progress::error(quoted(name_) + " cannot be typed into (not interactable or disabled)");
+      return Progress::error(quoted(name_) +
+                             " cannot be typed into (not interactable or disabled)");
     return Progress::done();
   }
 
@@ -666,9 +669,10 @@ std::unique_ptr<Action> makeAds(std::string_view argument, std::string& error) {
   if (!w.empty() && w[0] == "show-fails")
     return yesNo("show-fails", w, error, [](AdRules& r, bool yes) { r.setShowFails(yes); });
   const int sdk = w.size() == 3 ? pick(w[0], {"mediation", "network", "all"}) : -1;
-  const int format = w.size() == 3 ? pick(w[1], {"interstitial", "rewarded", "rewarded-interstitial",
-                                                 "banner", "mrec", "app-open", "all"})
-                                   : -1;
+  const int format = w.size() == 3
+                         ? pick(w[1], {"interstitial", "rewarded", "rewarded-interstitial",
+                                       "banner", "mrec", "app-open", "all"})
+                         : -1;
   const int answer = w.size() == 3 ? pick(w[2], {"fill", "nofill", "pending"}) : -1;
   if (sdk < 0 || format < 0 || answer < 0) {
     error =
@@ -749,8 +753,8 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
         "'ads reward yes|no', 'ads show-fails yes|no'",
         makeAds}},
       {"consent",
-       {"consent required|not-required|error",
-        "answer the consent update so (default: obtained)", makeConsent}},
+       {"consent required|not-required|error", "answer the consent update so (default: obtained)",
+        makeConsent}},
       {"background", {"background", "send the app to the background", focus(true)}},
       {"foreground", {"foreground", "bring the app back to the foreground", focus(false)}},
       {"tap",
@@ -794,8 +798,7 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
         onNameAndText<ExpectText>}},
       {"type",
        {"type OBJECT_NAME \"TEXT\"",
-        "type TEXT into the active text input of that name and leave it",
-        onNameAndText<Type>}},
+        "type TEXT into the active text input of that name and leave it", onNameAndText<Type>}},
       {"forget",
        {"forget KEY [KEY ...]", "delete the keys from the store (absent ones are fine)",
         makeForget}},
@@ -804,11 +807,10 @@ const std::map<std::string, ActionSpec, std::less<>>& actionTable() {
        {"expect-timescale X", "fail the run unless the game's time scale is X (to within 0.0005)",
         makeExpectTimeScale}},
       {"seed", {"seed N", "reseed the game's random numbers with N", makeSeed}},
-      {"clock",
-       {"clock +HOURS", "move the device's wall clock on by HOURS (>= 0)", makeClock}},
+      {"clock", {"clock +HOURS", "move the device's wall clock on by HOURS (>= 0)", makeClock}},
       {"network",
-       {"network on|off",
-        "switch the device's network (reachability and the HEAD probe) on or off", makeNetwork}},
+       {"network on|off", "switch the device's network (reachability and the HEAD probe) on or off",
+        makeNetwork}},
       {"fill",
        {"fill OBJECT_NAME", "log the fill of the image on the active object of that name",
         onName<Fill>()}},

@@ -32,12 +32,18 @@ void AdRules::setConsent(Consent consent) {
                                                         consent == Consent::NotRequired);
   using platform::ConsentStatus;
   switch (consent) {
-    case Consent::Obtained: platform::ConsentInformation::setConsentStatus(ConsentStatus::Obtained); break;
-    case Consent::Required: platform::ConsentInformation::setConsentStatus(ConsentStatus::Required); break;
+    case Consent::Obtained:
+      platform::ConsentInformation::setConsentStatus(ConsentStatus::Obtained);
+      break;
+    case Consent::Required:
+      platform::ConsentInformation::setConsentStatus(ConsentStatus::Required);
+      break;
     case Consent::NotRequired:
       platform::ConsentInformation::setConsentStatus(ConsentStatus::NotRequired);
       break;
-    case Consent::Error: platform::ConsentInformation::setConsentStatus(ConsentStatus::Unknown); break;
+    case Consent::Error:
+      platform::ConsentInformation::setConsentStatus(ConsentStatus::Unknown);
+      break;
   }
 }
 
@@ -153,14 +159,14 @@ void AdRules::closeShows(double now) {
   for (const auto& ad : platform::NetworkAds::onScreen()) {
     if (now + kTimeSlack < platform::NetworkAds::shownAt(*ad) + kShowSeconds) continue;
     const bool paid = reward_ && isRewarded(ad->format());
-    platform::NetworkAds::close(*ad, paid ? platform::RewardTiming::BeforeClose
-                                          : platform::RewardTiming::None);
+    platform::NetworkAds::close(
+        *ad, paid ? platform::RewardTiming::BeforeClose : platform::RewardTiming::None);
   }
   for (const auto& shown : platform::MediationAds::onScreen()) {
     if (now + kTimeSlack < shown.shownAt + kShowSeconds) continue;
     const bool paid = reward_ && isRewarded(shown.format);
-    platform::MediationAds::close(shown.format, paid ? platform::RewardTiming::BeforeClose
-                                                     : platform::RewardTiming::None);
+    platform::MediationAds::close(
+        shown.format, paid ? platform::RewardTiming::BeforeClose : platform::RewardTiming::None);
   }
 }
 

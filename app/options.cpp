@@ -114,7 +114,8 @@ const std::vector<OptionEntry>& optionTable() {
        "(Z or +HH:MM for its offset; default: the system clock); it moves with the run",
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          auto t = platform::parseIso8601(v);
-         if (!t) return n + " needs a date and time such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
+         if (!t)
+           return n + " needs a date and time such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
          o.clock = *t;
          return {};
        },

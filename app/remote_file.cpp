@@ -76,7 +76,8 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
   RemoteFile out;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_array() || value.is_object() || value.is_null()) {
-      error = path + ": key '" + key + "': a value must be true, false, a number or a string, not " +
+      error = path + ": key '" + key +
+              "': a value must be true, false, a number or a string, not " +
               std::string(value.type_name());
       return std::nullopt;
     }
@@ -89,8 +90,8 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
       out.values[key] = std::move(*text);
       continue;
     }
-    out.leftOut.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) +
-                          ", not " + value.dump() + "; it is left out");
+    out.leftOut.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) + ", not " +
+                          value.dump() + "; it is left out");
   }
   return out;
 }

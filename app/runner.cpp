@@ -8,8 +8,8 @@
 
 #include "app/ad_rules.h"
 #include "app/default_script.h"
-#include "app/remote_file.h"
 #include "app/monkey.h"
+#include "app/remote_file.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
@@ -100,7 +100,8 @@ void Trace::attach(platform::App& app) {
   reviewRequest_ = platform::Review::onRequestAnswered().connect([this](int code) {
     line("review", code == 0 ? "request ok" : "request error " + std::to_string(code));
   });
-  reviewLaunch_ = platform::Review::onLaunchDone().connect([this] { line("review", "launch done"); });
+  reviewLaunch_ =
+      platform::Review::onLaunchDone().connect([this] { line("review", "launch done"); });
 }
 
 void Trace::detach() {

@@ -28,9 +28,9 @@ struct Options {
   std::optional<double> seconds;  // empty: as long as the script needs, plus a tail
   std::uint64_t seed = 1;
   int fps = 60;
-  std::string remotePath;  // empty: every remote fetch fails
-  bool offline = false;    // the device's network starts off
-  std::optional<int> monkey;  // random actions, after --script when both are given
+  std::string remotePath;                   // empty: every remote fetch fails
+  bool offline = false;                     // the device's network starts off
+  std::optional<int> monkey;                // random actions, after --script when both are given
   std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
   bool help = false;
 };
@@ -95,7 +95,7 @@ struct PlayConfig {
   // What a remote fetch serves; without, every fetch fails.
   std::optional<std::map<std::string, std::string>> remoteValues;
   bool offline = false;
-  std::optional<int> monkey;          // random actions after the script
+  std::optional<int> monkey;                // random actions after the script
   std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
 };
 

@@ -37,11 +37,11 @@ wait 25
 tap acceptButton
 wait 2.5
 )";
-constexpr int kWarmFrames = 600;      // 10 s of driving before the count starts
+constexpr int kWarmFrames = 600;  // 10 s of driving before the count starts
 // Clear of the lake, the jump, the parked cars, the speed cameras and the
 // road: a steady frame, where no game event (and its allocations) happens.
 constexpr platform::Vec3 kCircleStart{-90, 0, 60};
-constexpr float kTownSpeed = 40;  // km/h: a circle some 10 m across
+constexpr float kTownSpeed = 40;       // km/h: a circle some 10 m across
 constexpr int kMeasuredFrames = 5400;  // 90 s: inside the mission's two minutes
 
 class NullBuffer : public std::streambuf {
@@ -116,8 +116,10 @@ void BM_GameplayFrame(benchmark::State& state) {
   trace.detach();
 }
 
-BENCHMARK(BM_GameplayFrame)->Iterations(kMeasuredFrames)->UseManualTime()->Unit(
-    benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrame)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -127,9 +129,10 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (!g_result.ready) return 0;
-  std::printf("\ngameplay frame: mean %.2f us (target <= 8), p99 %.2f us; %lld heap allocations in "
-              "%lld frames (target 0); %d traffic cars\n",
-              g_result.meanMicros, g_result.p99Micros, g_result.allocations, g_result.frames,
-              g_result.traffic);
+  std::printf(
+      "\ngameplay frame: mean %.2f us (target <= 8), p99 %.2f us; %lld heap allocations in "
+      "%lld frames (target 0); %d traffic cars\n",
+      g_result.meanMicros, g_result.p99Micros, g_result.allocations, g_result.frames,
+      g_result.traffic);
   return 0;
 }

@@ -64,8 +64,9 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  std::printf("\nallocations per countdown frame: %.3f far from its end, %.3f in its last 5.5 s "
-              "(target 0)\n",
-              g_far, g_near);
+  std::printf(
+      "\nallocations per countdown frame: %.3f far from its end, %.3f in its last 5.5 s "
+      "(target 0)\n",
+      g_far, g_near);
   return 0;
 }

@@ -2,6 +2,8 @@
 // open world grows: what a step costs with 0 / 1,600 / 6,400 static
 // colliders, how it grows from 15 to 240 cars, and a ray among 16 or 6,400.
 // Every case reports its heap allocations a step (there should be none).
+#include "platform/physics.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,16 +15,15 @@
 #include "bench/alloc_counter.h"
 #include "bench/recorder.h"
 #include "platform/app.h"
-#include "platform/physics.h"
 
 namespace {
 
 using namespace platform;
 
-constexpr float kStep = 0.02f;    // one fixed step a frame
-constexpr float kField = 400;     // m, the square the statics cover
-constexpr float kCarSpeed = 12;   // m/s
-constexpr float kRayLength = 5;   // every ray the game casts is 5 m long
+constexpr float kStep = 0.02f;   // one fixed step a frame
+constexpr float kField = 400;    // m, the square the statics cover
+constexpr float kCarSpeed = 12;  // m/s
+constexpr float kRayLength = 5;  // every ray the game casts is 5 m long
 constexpr int kWarmSteps = 50;
 
 // Drives its body along x at a steady speed and wraps round the field, as
@@ -69,10 +70,9 @@ void addCars(int count) {
     const int slot = i / kLanes;
     Object& car = Object::create("Car");
     car.addComponent<Driver>();
-    car.transform().setPosition(
-        {static_cast<float>(slot) * kField / static_cast<float>(perLane) - kField / 2 +
-             static_cast<float>(lane) * 1.3f,
-         0, (static_cast<float>(lane) + 0.25f) * laneSpacing - kField / 2});
+    car.transform().setPosition({static_cast<float>(slot) * kField / static_cast<float>(perLane) -
+                                     kField / 2 + static_cast<float>(lane) * 1.3f,
+                                 0, (static_cast<float>(lane) + 0.25f) * laneSpacing - kField / 2});
     car.addComponent<Rigidbody>();
     auto& box = car.addComponent<BoxCollider>();
     box.size = {4.2f, 1.4f, 1.8f};  // along x, its way
@@ -129,8 +129,7 @@ void BM_Ray(benchmark::State& state) {
     hits += Physics::raycast(origins[k], directions[k], kRayLength) ? 1 : 0;
     k = (k + 1) % origins.size();
   }
-  state.counters["hit_share"] =
-      static_cast<double>(hits) / static_cast<double>(state.iterations());
+  state.counters["hit_share"] = static_cast<double>(hits) / static_cast<double>(state.iterations());
   bench::allocationsPerIteration(state, before, "allocs_per_ray");
 }
 

@@ -17,8 +17,7 @@ class Recorder : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const std::string& args = r.run_name.args;
-      nanos_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] =
-          r.GetAdjustedRealTime();
+      nanos_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }

@@ -140,7 +140,7 @@ void BM_TrafficComponents(benchmark::State& state) {
     // Two long lanes between the rows of statics, out and back.
     for (int i = 0; i < 40; ++i) spawner.waypoints.push_back({-195 + i * 10.0f, 0, 0});
     for (int i = 39; i >= 0; --i) spawner.waypoints.push_back({-195 + i * 10.0f, 0, 5});
-    spawner.carTemplates.push_back(Template{[] () -> Object& {
+    spawner.carTemplates.push_back(Template{[]() -> Object& {
       Object& car = buildTrafficCar("TrafficCar");
       car.setLayer(27);
       scenes::addTrafficCarParts(car, 0);

@@ -74,9 +74,9 @@ class DailyRewards : public DailyRewardsCore<DailyRewards> {
  public:
   std::vector<Reward> rewards;  // the day table; its size is the number of days
   platform::DateTime lastRewardTime;
-  int availableReward = 0;  // the day that can be claimed now, 0 = none
-  int lastReward = 0;       // the last claimed day
-  bool keepOpen = true;     // the panel stays up after its claim popup closes
+  int availableReward = 0;             // the day that can be claimed now, 0 = none
+  int lastReward = 0;                  // the last claimed day
+  bool keepOpen = true;                // the panel stays up after its claim popup closes
   platform::Signal<int> onClaimPrize;  // the claimed day, before it is stored
   platform::TimeSpan debugTime;
   int RewardAmount = 0;  // coins of the last claim

@@ -45,8 +45,10 @@ void DailyRewardsInterface::onEnable() {
   if (!c) return;
   subscribed_ = c;
   const Ref<DailyRewardsInterface> self(this);
-  claimConnection_ = c->onClaimPrize.connect(self, bindRef(self, &DailyRewardsInterface::OnClaimPrize));
-  initConnection_ = c->onInitialize.connect(self, bindRef(self, &DailyRewardsInterface::OnInitialize));
+  claimConnection_ =
+      c->onClaimPrize.connect(self, bindRef(self, &DailyRewardsInterface::OnClaimPrize));
+  initConnection_ =
+      c->onInitialize.connect(self, bindRef(self, &DailyRewardsInterface::OnInitialize));
 }
 
 void DailyRewardsInterface::onDisable() {

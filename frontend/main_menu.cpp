@@ -84,10 +84,8 @@ void MainMenu::start() {
 void MainMenu::RestoreSettings() {
   GraphicId = Prefs::getInt(settings::kGraphicKey);
   ControlId = Prefs::getInt(settings::kControlKey, 0);
-  settings::highlight(ControlsPressBtns,
-                      storedHighlight(settings::kControlKey, ControlsPressBtns));
-  settings::highlight(GraphicsPressBtns,
-                      storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
+  settings::highlight(ControlsPressBtns, storedHighlight(settings::kControlKey, ControlsPressBtns));
+  settings::highlight(GraphicsPressBtns, storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
 }
 
 // Buttons 0 to RewardCounter are the steps already paid.

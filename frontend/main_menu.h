@@ -59,7 +59,7 @@ class MainMenu : public FreeCoinsPopup {
 
   int RewardAmount = 0;  // what the running ladder video pays
   std::vector<platform::Ref<platform::Button>> RewardBtns;
-  bool onetimeRewardAd = false;   // a ladder video is pending
+  bool onetimeRewardAd = false;  // a ladder video is pending
 
   // Store links: the listing page is this prefix and the app's package id.
   std::string RateUsLinkPrefix;

@@ -19,9 +19,9 @@ class MaskSelection : public Showroom {
   MaskSelection();
 
   std::vector<platform::Ref<platform::Object>> Masks;  // exactly the shown one is active
-  platform::Ref<platform::Object> Cam;        // the menu camera
-  platform::Ref<platform::Object> CameraPos;  // its place at the stand
-  float moveSpeed = 1;                        // seconds of the flight
+  platform::Ref<platform::Object> Cam;                 // the menu camera
+  platform::Ref<platform::Object> CameraPos;           // its place at the stand
+  float moveSpeed = 1;                                 // seconds of the flight
   platform::Ref<platform::Object> CarSelectionPanel;
   platform::Ref<platform::Object> MaskSelectionPanel;
 

@@ -44,8 +44,7 @@ void DamageFuelAd::BuyWithReward() {
     // The reward may come after the scene has gone, after the panel closed,
     // or after a cash refill.
     ads->ShowRewardedWithMediation(this, [self = Ref<DamageFuelAd>(this), opening = opening_] {
-      if (self && self->opening_ == opening && !self->paid_ &&
-          self->object().activeInHierarchy())
+      if (self && self->opening_ == opening && !self->paid_ && self->object().activeInHierarchy())
         self->RefillSuccess();
     });
     return;

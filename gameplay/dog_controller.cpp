@@ -13,10 +13,10 @@ using Zorvat::RudezaGame::ModeHandler;
 
 namespace {
 
-constexpr float kIdleBelow = 0.1f;     // m/s of the character
-constexpr float kBallReached = 0.5f;   // m from the fetch point
-constexpr float kBackReached = 0.1f;   // m from the return point
-constexpr double kThrowWindUp = 0.5;   // s of game time, then the bark
+constexpr float kIdleBelow = 0.1f;    // m/s of the character
+constexpr float kBallReached = 0.5f;  // m from the fetch point
+constexpr float kBackReached = 0.1f;  // m from the return point
+constexpr double kThrowWindUp = 0.5;  // s of game time, then the bark
 constexpr double kBarkToBall = 0.15;
 constexpr float kBallAhead = 2;
 constexpr float kBallUp = 1;
@@ -123,9 +123,9 @@ Routine dogController::ThrowBall() {
   Object* walker = player.get();
   if (!walker || !ballTemplate) co_return;
   const Transform& w = walker->transform();
-  Object& thrown = instantiate(ballTemplate, w.position() + w.forward() * kBallAhead +
-                                                 Vec3::up() * kBallUp,
-                               Quat::identity());
+  Object& thrown =
+      instantiate(ballTemplate, w.position() + w.forward() * kBallAhead + Vec3::up() * kBallUp,
+                  Quat::identity());
   ball = thrown;
   if (auto* body = thrown.getComponent<Rigidbody>())
     body->addForce(w.forward() * kThrowImpulse, ForceMode::Impulse);

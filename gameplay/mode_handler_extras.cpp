@@ -23,9 +23,9 @@ namespace Zorvat::RudezaGame {
 
 namespace {
 
-constexpr float kTwoXTime = 5;         // game seconds the 2x button stays
+constexpr float kTwoXTime = 5;          // game seconds the 2x button stays
 constexpr double kSpawnRoomWait = 0.2;  // game seconds
-constexpr float kSpawnRoom = 10;       // metres clear in front of the phone's ray
+constexpr float kSpawnRoom = 10;        // metres clear in front of the phone's ray
 constexpr int kMobileCashReward = 100;
 constexpr int kRampUsesFromAd = 5;
 constexpr double kRampStands = 10;  // game seconds
@@ -107,7 +107,8 @@ Routine ModeHandler::_SpawnDelay() {
   co_await waitSeconds(kSpawnRoomWait);
 
   const Object* ray = RaycastPoint.get();
-  if (ray && Physics::raycast(ray->transform().position(), ray->transform().forward(), kSpawnRoom)) {
+  if (ray &&
+      Physics::raycast(ray->transform().position(), ray->transform().forward(), kSpawnRoom)) {
     setActive(SpawnText, true);
   } else if (AdRequests* ads = GameManager::AdsOrNull()) {
     ads->ShowRewardedWithMediation(this, bindRef(this, &ModeHandler::RewardGetCar));
@@ -120,8 +121,7 @@ Routine ModeHandler::_SpawnDelay() {
 void ModeHandler::RewardGetCar() {
   LevelManager* lm = LevelManager::instance.get();
   const Object* at = CarSpawnPos.get();
-  if (!lm || !at || CarSpawnID < 0 || CarSpawnID >= static_cast<int>(lm->dummyCars.size()))
-    return;
+  if (!lm || !at || CarSpawnID < 0 || CarSpawnID >= static_cast<int>(lm->dummyCars.size())) return;
   Object& car = instantiate(lm->dummyCars[CarSpawnID], at->transform().position(),
                             at->transform().rotation(), lm->Corvin.get());
   car.setParent(nullptr);
@@ -222,8 +222,9 @@ void ModeHandler::Jump() {
     return;
   }
   const float speed = car->speed;
-  jumpForce = speed > kFasterJumpAbove ? kFasterJump : speed > kFastJumpAbove ? kFastJump
-                                                                              : kJumpForce;
+  jumpForce = speed > kFasterJumpAbove ? kFasterJump
+              : speed > kFastJumpAbove ? kFastJump
+                                       : kJumpForce;
   if (!car->isGrounded()) return;
   setActive(lm->JumpButton, false);
   body->addForce(Vec3::up() * jumpForce, ForceMode::Impulse);

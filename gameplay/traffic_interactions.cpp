@@ -15,9 +15,9 @@ using Zorvat::RudezaGame::ModeHandler;
 
 namespace {
 
-constexpr float kLookAhead = 5;     // m
-constexpr float kHardHit = 5;       // m/s of relative speed, exclusive
-constexpr double kWreckLife = 7;    // s of game time
+constexpr float kLookAhead = 5;   // m
+constexpr float kHardHit = 5;     // m/s of relative speed, exclusive
+constexpr double kWreckLife = 7;  // s of game time
 
 }  // namespace
 
@@ -70,7 +70,8 @@ bool Collisions::Wreck() {
 }
 
 void DestroyedVehicle::start() {
-  if (auto* body = getComponent<Rigidbody>()) body->addForce(Vec3::up() * Force, ForceMode::Impulse);
+  if (auto* body = getComponent<Rigidbody>())
+    body->addForce(Vec3::up() * Force, ForceMode::Impulse);
   invoke("CarDestroy", kWreckLife, [this] { CarDestroy(); });
 }
 

@@ -58,7 +58,8 @@ void CanvasDistanceAdjusterWithScale::lateUpdate() {
     place = closeLocalPosition;
     scale = closePNGScale;
   } else if (d <= startMoveDistance) {
-    const float t = std::clamp(1 - (d - stopDistance) / (startMoveDistance - stopDistance), 0.0f, 1.0f);
+    const float t =
+        std::clamp(1 - (d - stopDistance) / (startMoveDistance - stopDistance), 0.0f, 1.0f);
     place = lerp(defaultLocalPosition, closeLocalPosition, t);
     scale = lerp(defaultPNGScale, closePNGScale, t);
   }

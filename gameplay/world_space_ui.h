@@ -10,8 +10,8 @@
 class AdjustCanvasPosition : public platform::Component {
  public:
   platform::Ref<platform::Object> cameraTransform;  // else the main camera's
-  float minDistance = 2;    // at or nearer: fully lowered
-  float maxDistance = 10;   // at or farther: at its start height
+  float minDistance = 2;                            // at or nearer: fully lowered
+  float maxDistance = 10;                           // at or farther: at its start height
   float maxDownOffset = 1;
   platform::Vec3 defaultPosition;  // where it started
 

@@ -105,7 +105,8 @@ void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow,
   if (arrow.children().empty()) return;
   Object& shown = *arrow.children().front();
   Renderer* renderer = shown.getComponent<Renderer>();
-  if (!renderer || renderer->materials.empty() || !renderer->materials.front().hasProperty(kMainColor))
+  if (!renderer || renderer->materials.empty() ||
+      !renderer->materials.front().hasProperty(kMainColor))
     return;
   Color& colour = renderer->materials.front().color;
   const Vec3 toArrow = shown.transform().position() - camera.position();

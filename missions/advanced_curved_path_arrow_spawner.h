@@ -18,10 +18,10 @@ class AdvancedCurvedPathArrowSpawner : public platform::Component {
   bool fadeArrows = true;
   float fadeStartDistance = 10;
   float fadeEndDistance = 20;
-  float DesiredView = 0;  // switched on up to fadeEndDistance + this
+  float DesiredView = 0;      // switched on up to fadeEndDistance + this
   float curveTension = 0.5f;  // 0 Catmull-Rom, 1 straight segments
   std::vector<platform::Ref<platform::Object>> spawnedArrows;  // only once complete
-  platform::Ref<platform::Object> cameraPos;  // decides which arrows are on
+  platform::Ref<platform::Object> cameraPos;                   // decides which arrows are on
 
   void onEnable() override;  // takes the car camera while a car is driven
   void start() override;     // begins the build

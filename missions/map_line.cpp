@@ -6,10 +6,10 @@ using namespace platform;
 
 namespace {
 
-constexpr float kLift = 0.2f;          // the line's height over the ground
-constexpr float kRayStart = 5;         // above the point
+constexpr float kLift = 0.2f;   // the line's height over the ground
+constexpr float kRayStart = 5;  // above the point
 constexpr float kRayLength = 10;
-constexpr float kOnMesh = 0.1f;        // an end this near its mesh point is drawn to it
+constexpr float kOnMesh = 0.1f;  // an end this near its mesh point is drawn to it
 
 }  // namespace
 
@@ -34,8 +34,7 @@ void MapLine::fixedUpdate() {
   if (!startPoint || !endPoint) {
     setPointCount(0);
   } else {
-    const float d =
-        distance(startPoint->transform().position(), endPoint->transform().position());
+    const float d = distance(startPoint->transform().position(), endPoint->transform().position());
     if (d > stopDistance) {
       isLineActive = true;
       UpdatePath();

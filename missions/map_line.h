@@ -18,8 +18,8 @@ class MapLine : public platform::Component {
   platform::Ref<platform::LineRenderer> lineRenderer;  // else its own
   platform::Ref<platform::Object> endPoint;
   platform::Ref<platform::Object> startPoint;
-  platform::Vec3 position;  // only y: the height its own object is held at
-  float textureSpeed = 0.5f;  // texture units per second of physics steps
+  platform::Vec3 position;      // only y: the height its own object is held at
+  float textureSpeed = 0.5f;    // texture units per second of physics steps
   int interpolationFactor = 5;  // points per path segment
   float stopDistance = 2;
   float navMeshSearchDistance = 10;
@@ -41,7 +41,7 @@ class MapLine : public platform::Component {
   // Points `factor` to a segment, each over the ground; the last corner ends
   // the list. The result is a buffer reused by the next call.
   const std::vector<platform::Vec3>& InterpolatePath(const std::vector<platform::Vec3>& corners,
-                                                      int factor);
+                                                     int factor);
 
  private:
   void setPointCount(int count);

@@ -95,7 +95,6 @@ void setText(const Ref<Text>& t, std::string_view s) {
   if (t) t->setText(s);
 }
 
-
 // A float in its shortest general form: 200 prints "200", 2.5 prints "2.5".
 std::string general(float v) {
   char buf[32];
@@ -107,12 +106,11 @@ std::string general(float v) {
 // the end.
 char* putTwoDigits(char* p, int v) {
   if (v < 0) *p++ = '-';
-  const unsigned long long u = v < 0 ? 0ull - static_cast<unsigned long long>(v)
-                                     : static_cast<unsigned long long>(v);
+  const unsigned long long u =
+      v < 0 ? 0ull - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
   if (u < 10) *p++ = '0';
   return std::to_chars(p, p + 24, u).ptr;
 }
-
 
 LevelManager* level() {
   return LevelManager::instance.get();

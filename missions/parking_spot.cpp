@@ -23,8 +23,8 @@ using Zorvat::RudezaGame::LevelManager;
 
 namespace {
 
-constexpr float kLeaveBefore = 3;   // game seconds: leaving earlier ends the stay
-constexpr float kRespawn = 60;      // game seconds after the popup closed
+constexpr float kLeaveBefore = 3;  // game seconds: leaving earlier ends the stay
+constexpr float kRespawn = 60;     // game seconds after the popup closed
 constexpr float kPopupTimeScale = 0.05f;
 constexpr double kPopupDelay = 0.3;  // real seconds
 

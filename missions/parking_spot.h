@@ -19,10 +19,10 @@ class ParkingSpot : public platform::Component {
   bool StartReseting = false;
   platform::Ref<platform::BoxCollider> Trigger;  // taken at start
   platform::Ref<platform::Object> ParkUi;
-  platform::Ref<platform::Image> Fill;      // the stay's gauge
-  platform::Ref<platform::Renderer> Mesh;   // taken at start
-  bool inSpot = false;   // a stay is being counted
-  bool onetime = false;  // the gauge was reset for this stay
+  platform::Ref<platform::Image> Fill;     // the stay's gauge
+  platform::Ref<platform::Renderer> Mesh;  // taken at start
+  bool inSpot = false;                     // a stay is being counted
+  bool onetime = false;                    // the gauge was reset for this stay
 
   void start() override;
   void update() override;

@@ -13,14 +13,14 @@ class PathDrawer : public platform::Component {
  public:
   platform::Ref<platform::Object> player;
   platform::Ref<platform::Object> destination;
-  platform::Material pathMaterial;               // given to the line when it starts
-  platform::Vec3 offset{0.1f, 0.1f, 0.1f};       // added to every point
+  platform::Material pathMaterial;          // given to the line when it starts
+  platform::Vec3 offset{0.1f, 0.1f, 0.1f};  // added to every point
   platform::Ref<platform::LineRenderer> lineRenderer;
-  float ofset = 0;                               // the texture offset
+  float ofset = 0;  // the texture offset
   float DistanceFactor = 10;
-  bool UseDistanceFactor = false;                // hide the line within DistanceFactor
-  bool RemoveAfterReach = false;                 // hide it for good once reached
-  bool IsReached = false;                        // never cleared
+  bool UseDistanceFactor = false;  // hide the line within DistanceFactor
+  bool RemoveAfterReach = false;   // hide it for good once reached
+  bool IsReached = false;          // never cleared
 
   void start() override;
   void fixedUpdate() override;

@@ -97,7 +97,8 @@ std::string slotDetail(AdFormat format, int slot) {
 
 // `more` follows the slot.
 void noteNetwork(const char* what, AdFormat format, int slot, const std::string& more = {}) {
-  AdTrace::note({what, "network", adFormatName(format), withDetail(slotDetail(format, slot), more)});
+  AdTrace::note(
+      {what, "network", adFormatName(format), withDetail(slotDetail(format, slot), more)});
 }
 
 void noteMediation(const char* what, AdFormat format, const std::string& more = {}) {
@@ -337,8 +338,9 @@ NetworkBannerView::NetworkBannerView(std::string unitId, AdSize size, NetworkAdP
 
 template <class F>
 void NetworkBannerView::change(F&& step) {
-  traceViewChange(*this, [](const NetworkBannerView& v) { return v.onScreen(); },
-                  std::forward<F>(step), "network", format_, slot_);
+  traceViewChange(
+      *this, [](const NetworkBannerView& v) { return v.onScreen(); }, std::forward<F>(step),
+      "network", format_, slot_);
 }
 
 void NetworkBannerView::loadAd(const AdRequest& request) {
@@ -375,8 +377,9 @@ NetworkBannerViewPtr NetworkAds::createBannerView(const std::string& unitId, AdS
                                                   NetworkAdPosition position) {
   auto view = std::make_shared<NetworkBannerView>(unitId, size, position);
   journal("network banner create " + std::string(adFormatName(view->format())) + " " + unitId +
-          " " + (size.fullWidth ? "full-width" : std::to_string(size.width) + "x" +
-                                                     std::to_string(size.height)));
+          " " +
+          (size.fullWidth ? "full-width"
+                          : std::to_string(size.width) + "x" + std::to_string(size.height)));
   auto& views = state().bannerViews;
   std::erase_if(views, [](const auto& w) { return w.expired(); });
   views.push_back(view);
@@ -417,9 +420,8 @@ void ConsentInformation::update(const ConsentRequestParameters& parameters,
   for (const auto& id : parameters.debugSettings.testDeviceHashedIds)
     devices += (devices.empty() ? "\"" : ",\"") + id + "\"";
   journal(std::string("consent update underAge=") +
-          (parameters.tagForUnderAgeOfConsent ? "true" : "false") +
-          " geography=" + geographyName(parameters.debugSettings.debugGeography) + " devices=[" +
-          devices + "]");
+          (parameters.tagForUnderAgeOfConsent ? "true" : "false") + " geography=" +
+          geographyName(parameters.debugSettings.debugGeography) + " devices=[" + devices + "]");
   s.consentRequest = parameters;
   s.consentCallback = std::move(onUpdated);
 }
@@ -643,7 +645,8 @@ bool viewOnScreenNow(const AdSdkState::MediationView& v) {
 }
 void changeView(AdFormat format, const std::function<void(AdSdkState::MediationView&)>& step) {
   auto& view = state().mediationViews[viewIndex(format)];
-  traceViewChange(view, viewOnScreenNow, [&] { step(view); }, "mediation", format, 0);
+  traceViewChange(
+      view, viewOnScreenNow, [&] { step(view); }, "mediation", format, 0);
 }
 }  // namespace
 

@@ -89,7 +89,7 @@ class NetworkAd : public std::enable_shared_from_this<NetworkAd> {
   std::function<void()> onAdImpressionRecorded;
   std::function<void()> onAdClicked;
 
-  void show();  // interstitial, app-open
+  void show();                                                         // interstitial, app-open
   void show(std::function<void(const AdReward&)> onUserEarnedReward);  // rewarded formats
   void destroy();
 

@@ -84,8 +84,7 @@ std::optional<DateTime> build(const Fields& f) {
       f.day > daysInMonth(f.year, f.month) || f.hour > 23 || f.minute > 59 || f.second > 59 ||
       f.offsetMinutes < -14 * 60 || f.offsetMinutes > 14 * 60)
     return std::nullopt;
-  DateTime t = DateTime::local(f.year, f.month, f.day, f.hour, f.minute, f.second,
-                               f.offsetMinutes);
+  DateTime t = DateTime::local(f.year, f.month, f.day, f.hour, f.minute, f.second, f.offsetMinutes);
   t.ticks += f.fraction;
   return t;
 }
@@ -146,8 +145,8 @@ ClockState& state() {
 
 DateTime DateTime::local(int year, int month, int day, int hour, int minute, int second,
                          int offsetMinutes) {
-  const std::int64_t secs = daysFromYearOne(year, month, day) * 86400 + hour * 3600 +
-                            minute * 60 + second;
+  const std::int64_t secs =
+      daysFromYearOne(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
   return {secs * TimeSpan::kTicksPerSecond, offsetMinutes};
 }
 
@@ -159,8 +158,8 @@ std::string formatRoundTrip(DateTime t) {
   const int fraction = static_cast<int>(inDay % TimeSpan::kTicksPerSecond);
   const int offset = t.offsetMinutes < 0 ? -t.offsetMinutes : t.offsetMinutes;
   char text[96];  // room for any int the compiler cannot rule out
-  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07d%c%02d:%02d", c.year,
-                c.month, c.day, secs / 3600, secs / 60 % 60, secs % 60, fraction,
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d.%07d%c%02d:%02d", c.year, c.month,
+                c.day, secs / 3600, secs / 60 % 60, secs % 60, fraction,
                 t.offsetMinutes < 0 ? '-' : '+', offset / 60, offset % 60);
   return text;
 }

@@ -46,8 +46,8 @@ struct DateTime {
   int offsetMinutes = 0;
 
   // From a local calendar date and time; the caller keeps the fields in range.
-  static DateTime local(int year, int month, int day, int hour = 0, int minute = 0,
-                        int second = 0, int offsetMinutes = 0);
+  static DateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                        int offsetMinutes = 0);
 
   // The instant on the UTC scale, which differences use: a change of the
   // local offset between two readings moves no time.

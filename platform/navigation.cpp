@@ -210,8 +210,8 @@ class NavigationWorld : public AppService {
     query_->findNearestPoly(fb, kEndReach, &filter, &end, b);
     if (!start || !end) return false;
     int count = 0;
-    const dtStatus found = query_->findPath(start, end, a, b, &filter, polys_.data(), &count,
-                                            kMaxPathPolys);
+    const dtStatus found =
+        query_->findPath(start, end, a, b, &filter, polys_.data(), &count, kMaxPathPolys);
     if (dtStatusFailed(found) || (found & DT_PARTIAL_RESULT) || count == 0 ||
         polys_[count - 1] != end)
       return false;
@@ -265,7 +265,8 @@ bool NavMeshSurface::build() {
   }
 
   std::vector<float> key = tris;
-  for (const Bounds& b : cuts) key.insert(key.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
+  for (const Bounds& b : cuts)
+    key.insert(key.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
   key.insert(key.end(), {agentRadius, agentHeight, agentClimb, cellSize});
   std::shared_ptr<const BuiltMesh>& cached = lastBuilt();
   if (!cached || cached->key != key) {

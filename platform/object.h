@@ -165,10 +165,10 @@ class Component : public Lifetime {
   bool inStartQueue_ = false;
   bool hadRoutine_ = false;  // lets most components skip the routine and invoke lists
   bool hadInvoke_ = false;
-  bool live_ = false;        // awoken, started, enabled, active and not destroyed
-  unsigned hooks_ = 0;       // HookBits of the passes it takes part in
-  unsigned joining_ = 0;     // HookBits of the passes it waits to join
-  std::uint64_t order_ = 0;  // registration order: its place in every pass
+  bool live_ = false;                    // awoken, started, enabled, active and not destroyed
+  unsigned hooks_ = 0;                   // HookBits of the passes it takes part in
+  unsigned joining_ = 0;                 // HookBits of the passes it waits to join
+  std::uint64_t order_ = 0;              // registration order: its place in every pass
   std::int32_t slot_[3] = {-1, -1, -1};  // index in each pass's list, -1 when not on it
   // Live components are on their passes' lists; a change of liveness joins or
   // leaves them (joining takes effect when the next pass begins).

@@ -294,7 +294,7 @@ struct PhysicsProxy {
   btCollisionObject object;
   btBoxShape box;
   btSphereShape sphere;
-  bool added = false;         // to the world, at its first shape
+  bool added = false;              // to the world, at its first shape
   std::uint64_t boxSetInStep = 0;  // the last step that set its broadphase box
 };
 
@@ -400,7 +400,7 @@ class PhysicsWorld : public AppService {
 
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
-  int balancedLeaves_ = 0;  // in the static tree when it was last rebuilt
+  int balancedLeaves_ = 0;          // in the static tree when it was last rebuilt
   std::vector<Rigidbody*> bodies_;  // registration order
   std::vector<Rigidbody*> stepping_;
   std::vector<Collider*> dirty_;
@@ -790,9 +790,8 @@ void PhysicsWorld::deliver(Collider& self, std::uint32_t selfGen, Collider& othe
     deliverTo(body->object(), self, selfGen, other, otherGen, e, collision);
 }
 
-void PhysicsWorld::deliverTo(Object& target, Collider& self, std::uint32_t selfGen,
-                             Collider& other, std::uint32_t otherGen, const Event& e,
-                             const Collision& collision) {
+void PhysicsWorld::deliverTo(Object& target, Collider& self, std::uint32_t selfGen, Collider& other,
+                             std::uint32_t otherGen, const Event& e, const Collision& collision) {
   const size_t n = target.components().size();  // what a handler adds waits for the next step
   for (size_t k = 0; k < n; ++k) {
     if (!valid(self, selfGen) || !valid(other, otherGen)) return;

@@ -69,14 +69,14 @@ class Collider : public Component {
   friend class PhysicsWorld;
   friend class Physics;
   Shape shape_;
-  std::uint64_t serial_ = 0;      // registration order, for deterministic dispatch
-  std::uint32_t generation_ = 0;  // bumped when it stops taking part
-  PhysicsWorld* world_ = nullptr;  // while registered
-  PhysicsProxy* proxy_ = nullptr;  // owned by the world while registered
-  Rigidbody* body_ = nullptr;           // attached: found on joining and when the tree changes
-  Collider* nextOnObject_ = nullptr;    // the object's colliders, linked
-  bool dirty_ = false;                  // moved since `geometry_` was computed
-  bool on_ = false;                     // enabled and active: paired in the broadphase
+  std::uint64_t serial_ = 0;          // registration order, for deterministic dispatch
+  std::uint32_t generation_ = 0;      // bumped when it stops taking part
+  PhysicsWorld* world_ = nullptr;     // while registered
+  PhysicsProxy* proxy_ = nullptr;     // owned by the world while registered
+  Rigidbody* body_ = nullptr;         // attached: found on joining and when the tree changes
+  Collider* nextOnObject_ = nullptr;  // the object's colliders, linked
+  bool dirty_ = false;                // moved since `geometry_` was computed
+  bool on_ = false;                   // enabled and active: paired in the broadphase
   WorldShape geometry_;
   Bounds bounds_;
 };

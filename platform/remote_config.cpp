@@ -119,10 +119,9 @@ void RemoteConfigState::beforeFrame() {
   if (!automatic) return;
   const std::uint64_t now = frameNow();
   const RemoteConfig::FetchAnswer answer =
-      servesValues
-          ? RemoteConfig::FetchAnswer{}
-          : RemoteConfig::FetchAnswer{TaskOutcome::Faulted, FetchStatus::Failure,
-                                      FetchFailureReason::Error, 0};
+      servesValues ? RemoteConfig::FetchAnswer{}
+                   : RemoteConfig::FetchAnswer{TaskOutcome::Faulted, FetchStatus::Failure,
+                                               FetchFailureReason::Error, 0};
   while (finishCheck(now, DependencyStatus::Available)) {
   }
   while (finishDefaults(now)) {

@@ -95,7 +95,9 @@ class LineRenderer : public Renderer {
   Vec3 getPosition(int index) const { return points_.at(index); }
   void setPosition(int index, Vec3 point) { points_.at(index) = point; }
   // Count and points at once; reuses the buffer.
-  void setPositions(const std::vector<Vec3>& points) { points_.assign(points.begin(), points.end()); }
+  void setPositions(const std::vector<Vec3>& points) {
+    points_.assign(points.begin(), points.end());
+  }
   const std::vector<Vec3>& positions() const { return points_; }
 
  private:

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <coroutine>
 #include <atomic>
+#include <coroutine>
 #include <cstdint>
 #include <memory>
 #include <utility>

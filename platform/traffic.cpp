@@ -10,7 +10,7 @@ namespace platform {
 
 namespace {
 
-constexpr float kWaypointReach = 2;  // m, horizontal
+constexpr float kWaypointReach = 2;        // m, horizontal
 constexpr float kSameHeading = 1 - 1e-6f;  // cosine: about a tenth of a degree
 
 Vec3 flat(Vec3 v) {

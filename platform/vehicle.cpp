@@ -125,11 +125,11 @@ bool VehicleController::onSolid(const BoxCollider& box) const {
   const Vec3 half = box.size * 0.5f;
   for (float x : {-1.0f, 1.0f})
     for (float z : {-1.0f, 1.0f}) {
-      const Vec3 local = box.center + Vec3{x * (half.x - kInside), kInside - half.y,
-                                           z * (half.z - kInside)};
+      const Vec3 local =
+          box.center + Vec3{x * (half.x - kInside), kInside - half.y, z * (half.z - kInside)};
       if (Physics::raycast(transform().transformPoint(local), Vec3{0, -1, 0},
-                           kInside + kGroundTolerance,
-                           kDefaultRaycastLayers, QueryTriggers::Ignore))
+                           kInside + kGroundTolerance, kDefaultRaycastLayers,
+                           QueryTriggers::Ignore))
         return true;
     }
   return false;

@@ -18,9 +18,8 @@ namespace {
 // The day table (scene values): a week that grows, with one day that pays a
 // label instead of coins.
 const Reward kWeek[] = {
-    {"", 100, "Coins1"}, {"", 200, "Coins2"},          {"", 300, "Coins3"},
-    {"", 400, "Coins4"}, {"Lucky Spin", 0, "Spin"},    {"", 600, "Coins6"},
-    {"", 1000, "Chest"},
+    {"", 100, "Coins1"},       {"", 200, "Coins2"}, {"", 300, "Coins3"}, {"", 400, "Coins4"},
+    {"Lucky Spin", 0, "Spin"}, {"", 600, "Coins6"}, {"", 1000, "Chest"},
 };
 // The panel stays up after its claim popup closes; no debug buttons shipped.
 constexpr bool kKeepOpen = true;

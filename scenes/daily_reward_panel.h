@@ -14,6 +14,6 @@ namespace scenes {
 // The daily-reward core (a persistent singleton) and its panel: a hidden
 // container under `canvas` with the panel's own hidden canvas inside.
 DailyReward::DailyRewardsInterface& addDailyRewards(platform::Object& canvas,
-                                                     Zorvat::RudezaGame::MainMenu* menu);
+                                                    Zorvat::RudezaGame::MainMenu* menu);
 
 }  // namespace scenes

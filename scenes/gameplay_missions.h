@@ -15,7 +15,7 @@ namespace scenes {
 // destinations, the stunt-jump start and ramp, and the ground they need.
 // The director's route line is `route`, the one the mode handler moves.
 MissionSystem& addMissions(Zorvat::RudezaGame::LevelManager& level, platform::Object& canvas,
-                 PathDrawer& route);
+                           PathDrawer& route);
 
 // Values of the mission world that tests and the runner look up.
 inline constexpr float kMissionCallInterval = 25;  // seconds of game time

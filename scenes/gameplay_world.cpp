@@ -95,8 +95,8 @@ void setUpPet(dogController& pet, int id, Object& walker, const Ref<Animator>& w
   pet.Id = id;
   pet.player = walker;
   pet.playerAnim = walkerAnim;
-  pet.dogAnimator = o.getComponent<Animator>() ? o.getComponent<Animator>()
-                                               : &o.addComponent<Animator>();
+  pet.dogAnimator =
+      o.getComponent<Animator>() ? o.getComponent<Animator>() : &o.addComponent<Animator>();
   auto& bark = child(o, "Bark").addComponent<AudioSource>();
   bark.clip = "Bark";
   pet.dogSound = bark;

@@ -12,8 +12,8 @@
 #include "scenes/garage.h"
 #include "scenes/kit.h"
 #include "scenes/mask_stand.h"
-#include "scenes/settings_controls.h"
 #include "scenes/scene_builders.h"
+#include "scenes/settings_controls.h"
 #include "shell/coins.h"
 #include "shell/settings_choice.h"
 

@@ -56,11 +56,12 @@ InAppManager& addOfferManager(AdRequests* ads) {
     successes[i] = child(panel, offer.success, false);
     // The scene closes the panel; Hidebanner drops the medium rectangle and
     // the cross.
-    Button& cross = button(panel, "CrossButtons" + std::to_string(i), [self, canvas = Ref<Object>(canvas), p = panels[i]] {
-      setActive(canvas, false);
-      setActive(p, false);
-      if (InAppManager* m = self.get()) m->Hidebanner();
-    });
+    Button& cross = button(panel, "CrossButtons" + std::to_string(i),
+                           [self, canvas = Ref<Object>(canvas), p = panels[i]] {
+                             setActive(canvas, false);
+                             setActive(p, false);
+                             if (InAppManager* m = self.get()) m->Hidebanner();
+                           });
     cross.getComponent<Image>()->setEnabled(false);
     cross.object().transform().setLocalScale(Vec3{});
     offers.CrossButtons.emplace_back(&cross.object());

@@ -35,10 +35,9 @@ void addOffers(Object& canvas) {
     button(page, "showAd" + n, "DriveOnce", bindRef(self, &IngameInapps::showAd, id));
     auto& car = page.addComponent<InappCarId>();
     car.CarId = world::kFirstLockedCar + id;
-    car.UnlockWithRewardButton =
-        button(page, "UnlockWithRewardButton" + n, "UnlockByAds",
-               bindRef(self, &IngameInapps::buycar))
-            .object();
+    car.UnlockWithRewardButton = button(page, "UnlockWithRewardButton" + n, "UnlockByAds",
+                                        bindRef(self, &IngameInapps::buycar))
+                                     .object();
     offers.inAppCarIDs.emplace_back(&car);
     if (id == IngameInapps::kLighteningOffer)
       offers.C632ndLightening = child(page, "C632ndLightening", false);

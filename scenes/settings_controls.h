@@ -26,9 +26,11 @@ void settingsControls(platform::Object& panel, Owner& owner, Sliders& sliders) {
   owner.CarSettings = &VehicleSettings::instance();
   for (int id = 0; id < settings::kChoices; ++id) {
     const std::string n = std::to_string(id);
-    Button& control = button(panel, "onControlPress" + n, bindRef(&owner, &Owner::onControlPress, id));
+    Button& control =
+        button(panel, "onControlPress" + n, bindRef(&owner, &Owner::onControlPress, id));
     owner.ControlsPressBtns.emplace_back(&child(control.object(), "ControlsPressBtns" + n, false));
-    Button& graphic = button(panel, "onGraphicPress" + n, bindRef(&owner, &Owner::onGraphicPress, id));
+    Button& graphic =
+        button(panel, "onGraphicPress" + n, bindRef(&owner, &Owner::onGraphicPress, id));
     owner.GraphicsPressBtns.emplace_back(&child(graphic.object(), "GraphicsPressBtns" + n, false));
   }
 
@@ -57,7 +59,8 @@ void settingsControls(platform::Object& panel, Owner& owner, Sliders& sliders) {
     return body;
   };
   owner.DropdownAnim = animator("DropdownAnim");
-  owner.DropDownBtn = button(panel, "DropDownBtn", bindRef(&owner, &Owner::GraphicDropDown)).object();
+  owner.DropDownBtn =
+      button(panel, "DropDownBtn", bindRef(&owner, &Owner::GraphicDropDown)).object();
   owner.DropUpBtn =
       button(panel, "DropUpBtn", bindRef(&owner, &Owner::GraphicDropUp), false).object();
   owner.GraphicDropDownPNG = folded("GraphicDropDownPNG");

@@ -14,7 +14,7 @@ using namespace platform;
 
 namespace {
 // Real seconds from the panel to the show.
-constexpr float kLoadedDelay = 2.5f;        // an interstitial that is there
+constexpr float kLoadedDelay = 2.5f;            // an interstitial that is there
 constexpr float kInterstitialLoadDelay = 4.5f;  // one asked for now
 constexpr float kRewardedDelay = 3;
 constexpr float kRewardedLoadDelay = 10;

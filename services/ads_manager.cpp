@@ -81,9 +81,8 @@ void AdsManager::start() {
   RequestNetworkAppOpenAd();
 
   invoke("MediatorStart", kMediatorStartDelay, [this] { MediatorStart(); });
-  App::current().onSceneLoaded.connect(Ref<AdsManager>(this), [this](const std::string&, int) {
-    OnSceneLoadedUnderPanel();
-  });
+  App::current().onSceneLoaded.connect(
+      Ref<AdsManager>(this), [this](const std::string&, int) { OnSceneLoadedUnderPanel(); });
 }
 
 void AdsManager::MediatorStart() {
@@ -132,7 +131,8 @@ void AdsManager::ShowInterstitialWithMediation() {
     return;
   }
   GamePlayReset();
-  const bool ready = MediationAds::isReady(AdFormat::Interstitial, mediatorID->InterstitialadUnitId);
+  const bool ready =
+      MediationAds::isReady(AdFormat::Interstitial, mediatorID->InterstitialadUnitId);
   if (!MediatorInterstitialADSwitch && !NetworkInterstitialADSwitch)
     AdTrace::blocked(AdFormat::Interstitial, "switch-off");
   if (ready) {
@@ -241,7 +241,8 @@ void AdsManager::ShowNetworkRewardedInterstitial(RewardAction onReward) {
 void AdsManager::CanShowAppOpenAfterDelay() {
   AllowedToShowAppOpenAd = false;
   ++AppOpenCalls;
-  tweens::delayedCall(kAppOpenBlock, bindRef(this, &AdsManager::AllowedToShowAppOpenAdNow), &object());
+  tweens::delayedCall(kAppOpenBlock, bindRef(this, &AdsManager::AllowedToShowAppOpenAdNow),
+                      &object());
 }
 
 void AdsManager::AllowedToShowAppOpenAdNow() {
@@ -284,11 +285,11 @@ void AdsManager::RequestNetwork(NetworkSlot slot) {
       {AdFormat::RewardedInterstitial, &AdsManager::networkRewardedInterstitialAdUnitId, 0},
   };
   const SlotInfo& info = kSlots[static_cast<int>(slot)];
-  NetworkAds::load(info.format, this->*info.unitId, AdRequest{info.traceSlot},
-                   [self = Ref<AdsManager>(this), slot](NetworkAdPtr ad,
-                                                        std::optional<AdError> error) {
-                     if (self) self->OnNetworkLoaded(slot, std::move(ad), error);
-                   });
+  NetworkAds::load(
+      info.format, this->*info.unitId, AdRequest{info.traceSlot},
+      [self = Ref<AdsManager>(this), slot](NetworkAdPtr ad, std::optional<AdError> error) {
+        if (self) self->OnNetworkLoaded(slot, std::move(ad), error);
+      });
 }
 
 void AdsManager::RequestNetworkInterstitial() {
@@ -329,15 +330,18 @@ void AdsManager::OnNetworkLoaded(NetworkSlot slot, NetworkAdPtr ad,
   switch (slot) {
     case NetworkSlot::Interstitial1:
       if (FetchFallBackInterstitialAdData)
-        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid = bindRef(
+            self, &AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial2:
       if (FetchInterstitial2AdData)
-        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid =
+            bindRef(self, &AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Interstitial3:
       if (FetchInterstitial3AdData)
-        ad->onAdPaid = bindRef(self, &AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics);
+        ad->onAdPaid =
+            bindRef(self, &AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics);
       break;
     case NetworkSlot::Rewarded:
     case NetworkSlot::RewardedInterstitial: {
@@ -386,12 +390,12 @@ void AdsManager::RetryMediatorLoads(MediationFullScreenEvents& events, int AdsMa
   events.onAdLoaded.connect([self, failures](const std::string&, const MediationAdInfo&) {
     if (self) self.get()->*failures = 0;
   });
-  events.onAdLoadFailed.connect([self, failures, name, load](const std::string&,
-                                                             const MediationError&) {
-    if (!self) return;
-    const int inARow = ++(self.get()->*failures);
-    self->invoke(name, BackOff(inARow), [self, load] { (self.get()->*load)(); });
-  });
+  events.onAdLoadFailed.connect(
+      [self, failures, name, load](const std::string&, const MediationError&) {
+        if (!self) return;
+        const int inARow = ++(self.get()->*failures);
+        self->invoke(name, BackOff(inARow), [self, load] { (self.get()->*load)(); });
+      });
 }
 
 void AdsManager::InitializeMediatorInterstitialAds() {
@@ -409,7 +413,8 @@ void AdsManager::InitializeMediatorInterstitialAds() {
     if (self->AfterInterstitialAppOpen()) self->ShowNetworkAppOpen();
   });
   events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
-  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::onInterstitialRevenuePaidEventAttribution));
+  events.onAdRevenuePaid.connect(
+      bindRef(self, &AdsManager::onInterstitialRevenuePaidEventAttribution));
   LoadMediatorInterstitial();
 }
 
@@ -438,7 +443,8 @@ void AdsManager::InitializeMediatorRewardedAds() {
         action();
       });
   events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
-  events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnRewardedAdRevenuePaidEventAttribution));
+  events.onAdRevenuePaid.connect(
+      bindRef(self, &AdsManager::OnRewardedAdRevenuePaidEventAttribution));
   LoadMediatorRewardedAd();
 }
 
@@ -536,8 +542,9 @@ void AdsManager::CreateNetworkBanner1() {
 
 void AdsManager::CreateNetworkBanner2() {
   if (!UseNetworkBanner2 || networkBannerView2) return;
-  networkBannerView2 = MakeNetworkBanner(networkBannerAdUnitId2, banner2Type, banner2Position, 2,
-                                         &AdsManager::onNetworkBanner2AdRevenuePaidEventBothAnalytics);
+  networkBannerView2 =
+      MakeNetworkBanner(networkBannerAdUnitId2, banner2Type, banner2Position, 2,
+                        &AdsManager::onNetworkBanner2AdRevenuePaidEventBothAnalytics);
   isBanner2Created = true;
   isBanner2Hidden = false;
 }
@@ -646,7 +653,8 @@ void AdsManager::InitializeMediatorBannerAds() {
   });
   events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::OnAdRevenuePaidEvent));
   if (ShowBannerDataAttribution)
-    events.onAdRevenuePaid.connect(bindRef(self, &AdsManager::onBannerAdRevenuePaidEventAttribution));
+    events.onAdRevenuePaid.connect(
+        bindRef(self, &AdsManager::onBannerAdRevenuePaidEventAttribution));
 }
 
 void AdsManager::InitializeMediatorMRecAds() {
@@ -669,7 +677,8 @@ void AdsManager::InitializeMediatorMRecAds() {
 // Queued: ads removed meanwhile keep it away.
 void AdsManager::ShowMediatorBanner() {
   Dispatcher::main().enqueue([self = Ref<AdsManager>(this)] {
-    if (self && !AdsRemoved()) MediationAds::showView(AdFormat::Banner, self->mediatorID->bannerAdUnitId);
+    if (self && !AdsRemoved())
+      MediationAds::showView(AdFormat::Banner, self->mediatorID->bannerAdUnitId);
   });
 }
 
@@ -760,7 +769,8 @@ void AdsManager::onNetworkBanner2AdRevenuePaidEventBothAnalytics(const AdValue& 
 void AdsManager::onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const AdValue& value) {
   networkAttributionEvent(networkMediumRectAdUnitId, value, kMediumRectCode);
 }
-void AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(const AdValue& value) {
+void AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(
+    const AdValue& value) {
   networkAttributionEvent(networkInterstitialAdUnitId, value, kInterstitialCode);
 }
 void AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const AdValue& value) {

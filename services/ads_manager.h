@@ -83,7 +83,7 @@ class AdsManager : public AdRequests {
   platform::Ref<platform::Object> IOS_InternetConnection;
   platform::Ref<platform::Object> Android_InternetConnection;
   bool ShowBannerDataAttribution = false;  // banner paid events make attribution records
-  bool TestAd = true;  // at start, the network unit ids become the sample ids
+  bool TestAd = true;                      // at start, the network unit ids become the sample ids
   bool UseNetworkBanner1 = false;
   std::string networkBannerAdUnitId1;
   BannerType banner1Type = BannerType::Simple;
@@ -149,7 +149,7 @@ class AdsManager : public AdRequests {
   // Opens the mediation SDK's consent dialog.
   static const platform::PluginClass _mediatorPluginClass;
   bool isMediumRectCreating = false;
-  int AppOpenCalls = 0;  // app-open blocks still running
+  int AppOpenCalls = 0;           // app-open blocks still running
   bool AdYetToDisplayed = false;  // a full-screen show waits behind the loading panel
   bool MediatorBannerADLoaded = false;
   bool MediatorMRecADLoaded = false;
@@ -286,8 +286,8 @@ class AdsManager : public AdRequests {
   void onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
   void onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const platform::AdValue& value);
   // Attribution codes of the formats.
-  static constexpr int kAppOpenCode = 0, kRewardedCode = 1, kInterstitialCode = 3,
-                       kBannerCode = 5, kMediumRectCode = 10;
+  static constexpr int kAppOpenCode = 0, kRewardedCode = 1, kInterstitialCode = 3, kBannerCode = 5,
+                       kMediumRectCode = 10;
   static void networkAttributionEvent(const std::string& unitId, const platform::AdValue& value,
                                       int adType);
 
@@ -301,17 +301,22 @@ class AdsManager : public AdRequests {
   void ShowMediatorRewardedAd(RewardAction onReward);
   bool AfterInterstitialAppOpen() const;
   // The five network full-screen slots that load and reload alike.
-  enum class NetworkSlot { Interstitial1, Interstitial2, Interstitial3, Rewarded, RewardedInterstitial };
+  enum class NetworkSlot {
+    Interstitial1,
+    Interstitial2,
+    Interstitial3,
+    Rewarded,
+    RewardedInterstitial
+  };
   platform::NetworkAdPtr& SlotAd(NetworkSlot slot);
   void RequestNetwork(NetworkSlot slot);
   void OnNetworkLoaded(NetworkSlot slot, platform::NetworkAdPtr ad,
                        const std::optional<platform::AdError>& error);
   void OnNetworkClosed(NetworkSlot slot, const platform::NetworkAdPtr& closed);
 
-  platform::NetworkBannerViewPtr MakeNetworkBanner(const std::string& unitId, BannerType type,
-                                                   platform::NetworkAdPosition position, int slot,
-                                                   void (AdsManager::*paid)(const platform::AdValue&),
-                                                   std::function<void()> onLoaded = {});
+  platform::NetworkBannerViewPtr MakeNetworkBanner(
+      const std::string& unitId, BannerType type, platform::NetworkAdPosition position, int slot,
+      void (AdsManager::*paid)(const platform::AdValue&), std::function<void()> onLoaded = {});
 
   bool mediatorRewardedBusy_ = false;  // a mediation rewarded show is queued or on screen
   // The loading panel's request, once its entry's gate passed and it was not refused.
@@ -323,5 +328,5 @@ class AdsManager : public AdRequests {
   // Numbers the waits: a delay left over from an earlier one does nothing.
   unsigned loadingWait_ = 0;
   bool loadingPanelOpen_ = false;  // from ShowLoadingPanel to OnHideLoading
-  bool offlineHold_ = false;  // an entry's no-internet panel holds the saved time scale
+  bool offlineHold_ = false;       // an entry's no-internet panel holds the saved time scale
 };

@@ -66,8 +66,8 @@ void IngameInapps::ShowCountdown(bool shown) {
 void IngameInapps::ShowTimerInapp() {
   if (!showOfferSwitch) return;
   const LevelManager* lm = LevelManager::instance.get();
-  const bool held = inAppInts.empty() || (lm && (lm->PopupOn || shown(lm->Cutscene) ||
-                                                 shown(lm->GameObjectivePanel))) ||
+  const bool held = inAppInts.empty() ||
+                    (lm && (lm->PopupOn || shown(lm->Cutscene) || shown(lm->GameObjectivePanel))) ||
                     MissionSystem::MissionRunning();
   if (held) {
     ShowCountdown(false);
@@ -203,9 +203,9 @@ void IngameInapps::PlaceAndMark(bool purchased) {
     else
       OfferCarEnter = true;
     if (!lm->dummyCar) {
-      const int carId =
-          within(RandomNum, inAppCarIDs) && inAppCarIDs[RandomNum] ? inAppCarIDs[RandomNum]->CarId
-                                                                   : -1;
+      const int carId = within(RandomNum, inAppCarIDs) && inAppCarIDs[RandomNum]
+                            ? inAppCarIDs[RandomNum]->CarId
+                            : -1;
       if (!within(carId, lm->dummyCars) || !lm->dummyCars[carId]) {
         Log::error("IngameInapps: no parked car " + std::to_string(carId) + " to place");
         // Nothing was granted: a flag left up would let the next locked car in for free.

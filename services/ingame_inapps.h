@@ -24,24 +24,24 @@ class IngameInapps : public platform::Component {
  public:
   static inline platform::Slot<IngameInapps> Instance;
 
-  platform::Ref<platform::Object> inappsPanel;        // the backdrop of all pages
+  platform::Ref<platform::Object> inappsPanel;                // the backdrop of all pages
   std::vector<platform::Ref<platform::Object>> inapps;        // the pages, by offer id
   std::vector<platform::Ref<platform::Object>> CrossButtons;  // by offer id
-  std::vector<int> inAppInts;                         // offer ids still on offer, ascending
-  std::vector<platform::Ref<InappCarId>> inAppCarIDs;  // by offer id
-  float inappTimer = 0;      // seconds left until the next timed offer
-  float inappShowTimer = 0;  // between timed offers
-  int RandomNum = 0;         // the offer id the timer drew
+  std::vector<int> inAppInts;                                 // offer ids still on offer, ascending
+  std::vector<platform::Ref<InappCarId>> inAppCarIDs;         // by offer id
+  float inappTimer = 0;                              // seconds left until the next timed offer
+  float inappShowTimer = 0;                          // between timed offers
+  int RandomNum = 0;                                 // the offer id the timer drew
   platform::Ref<platform::Object> C632ndLightening;  // on the page of offer 6
   std::vector<int> RewardsRequired;                  // ads that unlock, by offer id
   int RewardCounter = 0;  // unlock taps on the open page, from the stored count
   std::vector<platform::Ref<platform::Text>> RewardSeenText;  // by offer id
-  int PopUpId = 0;                // the offer id of the open page
-  bool ShowRandomInapp = false;   // a timed offer is open: the countdown holds
-  bool showOfferSwitch = true;    // timed offers are on
-  bool offerCar = false;          // the open page was opened by the timer
-  bool OfferCarEnter = false;     // a car granted on foot may be entered
-  bool OfferSwitchCar = false;    // a car granted while driving stands in the old one's place
+  int PopUpId = 0;                                            // the offer id of the open page
+  bool ShowRandomInapp = false;  // a timed offer is open: the countdown holds
+  bool showOfferSwitch = true;   // timed offers are on
+  bool offerCar = false;         // the open page was opened by the timer
+  bool OfferCarEnter = false;    // a car granted on foot may be entered
+  bool OfferSwitchCar = false;   // a car granted while driving stands in the old one's place
   platform::Ref<platform::Text> OfferLoadingText;  // its parent shows and hides with it
 
   // The countdown shows for its last seconds; the timed page slows the game.
@@ -75,4 +75,3 @@ class IngameInapps : public platform::Component {
   void PlaceAndMark(bool purchased);
   int shownSecond_ = -1;  // the figure the countdown text holds, -1 before any
 };
-

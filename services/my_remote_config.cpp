@@ -35,28 +35,43 @@ using G = GameManager;
 }  // namespace
 
 const R::Entry MyRemoteConfig::kValues[22] = {
-    {&R::adSwitchRemotestring, &R::adSwitchRemote, nullptr, &A::adSwitchRemote, nullptr, nullptr, 0, 1},
-    {&R::NetworkBannerADSwitchstring, &R::NetworkBannerADSwitch, nullptr, &A::NetworkBannerADSwitch, nullptr, nullptr, 0, 1},
-    {&R::NetworkMRECADSwitchstring, &R::NetworkMRECADSwitch, nullptr, &A::NetworkMRECADSwitch, nullptr, nullptr, 0, 1},
-    {&R::NetworkInterstitialADSwitchstring, &R::NetworkInterstitialADSwitch, nullptr, &A::NetworkInterstitialADSwitch, nullptr, nullptr, 0, 1},
-    {&R::NetworkAppOpenADSwitchstring, &R::NetworkAppOpenADSwitch, nullptr, &A::NetworkAppOpenADSwitch, nullptr, nullptr, 0, 1},
-    {&R::MediatorBannerADSwitchstring, &R::MediatorBannerADSwitch, nullptr, &A::MediatorBannerADSwitch, nullptr, nullptr, 0, 1},
-    {&R::MediatorMRECADSwitchstring, &R::MediatorMRECADSwitch, nullptr, &A::MediatorMRECADSwitch, nullptr, nullptr, 0, 1},
-    {&R::MediatorInterstitialADSwitchstring, &R::MediatorInterstitialADSwitch, nullptr, &A::MediatorInterstitialADSwitch, nullptr, nullptr, 0, 1},
-    {&R::MediatorAppOpenADSwitchstring, &R::MediatorAppOpenADSwitch, nullptr, &A::MediatorAppOpenADSwitch, nullptr, nullptr, 0, 1},
+    {&R::adSwitchRemotestring, &R::adSwitchRemote, nullptr, &A::adSwitchRemote, nullptr, nullptr, 0,
+     1},
+    {&R::NetworkBannerADSwitchstring, &R::NetworkBannerADSwitch, nullptr, &A::NetworkBannerADSwitch,
+     nullptr, nullptr, 0, 1},
+    {&R::NetworkMRECADSwitchstring, &R::NetworkMRECADSwitch, nullptr, &A::NetworkMRECADSwitch,
+     nullptr, nullptr, 0, 1},
+    {&R::NetworkInterstitialADSwitchstring, &R::NetworkInterstitialADSwitch, nullptr,
+     &A::NetworkInterstitialADSwitch, nullptr, nullptr, 0, 1},
+    {&R::NetworkAppOpenADSwitchstring, &R::NetworkAppOpenADSwitch, nullptr,
+     &A::NetworkAppOpenADSwitch, nullptr, nullptr, 0, 1},
+    {&R::MediatorBannerADSwitchstring, &R::MediatorBannerADSwitch, nullptr,
+     &A::MediatorBannerADSwitch, nullptr, nullptr, 0, 1},
+    {&R::MediatorMRECADSwitchstring, &R::MediatorMRECADSwitch, nullptr, &A::MediatorMRECADSwitch,
+     nullptr, nullptr, 0, 1},
+    {&R::MediatorInterstitialADSwitchstring, &R::MediatorInterstitialADSwitch, nullptr,
+     &A::MediatorInterstitialADSwitch, nullptr, nullptr, 0, 1},
+    {&R::MediatorAppOpenADSwitchstring, &R::MediatorAppOpenADSwitch, nullptr,
+     &A::MediatorAppOpenADSwitch, nullptr, nullptr, 0, 1},
     {&R::TimerAdSwitchString, &R::showTimerAd, nullptr, nullptr, &G::CanShowTimerAd, nullptr, 0, 0},
     {&R::TimerAdValueSwitchString, nullptr, &R::TimerAd, nullptr, nullptr, &G::CallTimer, 38, 38},
-    {&R::MissionFailAdSwitchString, &R::MissionDeclineAdSwitch, nullptr, nullptr, nullptr, nullptr, 0, 0},
-    {&R::MissionPassAdSwitchString, &R::MissionPassAdSwitch, nullptr, nullptr, nullptr, nullptr, 0, 1},
+    {&R::MissionFailAdSwitchString, &R::MissionDeclineAdSwitch, nullptr, nullptr, nullptr, nullptr,
+     0, 0},
+    {&R::MissionPassAdSwitchString, &R::MissionPassAdSwitch, nullptr, nullptr, nullptr, nullptr, 0,
+     1},
     {&R::OfferPanelTimerString, nullptr, &R::OfferAd, nullptr, nullptr, nullptr, 60, 60},
-    {&R::OfferPanelSwitchString, &R::showOfferPanelSwitch, nullptr, nullptr, nullptr, nullptr, 1, 1},
+    {&R::OfferPanelSwitchString, &R::showOfferPanelSwitch, nullptr, nullptr, nullptr, nullptr, 1,
+     1},
     {&R::OfferCrossADSwitchString, &R::showOfferCrossAd, nullptr, nullptr, nullptr, nullptr, 1, 1},
-    {&R::BannerRivertString, &R::BannerRivertSwitch, nullptr, &A::BannerRivert, nullptr, nullptr, 0, 0},
-    {&R::AppOpenAfterInterAdString, &R::AppOpenAfterInterAdSwitch, nullptr, &A::AppOpenAfterInter, nullptr, nullptr, 0, 0},
+    {&R::BannerRivertString, &R::BannerRivertSwitch, nullptr, &A::BannerRivert, nullptr, nullptr, 0,
+     0},
+    {&R::AppOpenAfterInterAdString, &R::AppOpenAfterInterAdSwitch, nullptr, &A::AppOpenAfterInter,
+     nullptr, nullptr, 0, 0},
     {&R::CarEnterAdString, &R::CarEnterAdSwitch, nullptr, nullptr, nullptr, nullptr, 0, 1},
     {&R::CarExitAdString, &R::CarExitAdSwitch, nullptr, nullptr, nullptr, nullptr, 0, 0},
     {&R::SceneSwitchString, &R::SceneSwitch, nullptr, nullptr, nullptr, nullptr, 0, 0},
-    {&R::HideMissionPopupString, &R::HideMissionPopupSwitch, nullptr, nullptr, nullptr, nullptr, 0, 0},
+    {&R::HideMissionPopupString, &R::HideMissionPopupSwitch, nullptr, nullptr, nullptr, nullptr, 0,
+     0},
 };
 
 namespace {
@@ -107,23 +122,24 @@ void MyRemoteConfig::InitializeRemoteConfig() {
   Ref<MyRemoteConfig> self(this);
   // Runs on the SDK's worker thread: it logs, switches analytics on and asks
   // for the defaults, and leaves every game state to the main thread.
-  RemoteConfig::checkAndFixDependencies().thenOnWorker([self](const Async<DependencyStatus>& check) {
-    const DependencyStatus status = check.value();
-    if (status != DependencyStatus::Available) {
-      Log::error(std::string("Could not resolve all app-services dependencies: ") +
-                 dependencyStatusName(status));
-      return;
-    }
-    Log::info("App services initialized");
-    Analytics::setCollectionEnabled(true);
-    try {
-      RemoteConfig::setDefaults({}).then([self](const Async<Done>&) {
-        if (MyRemoteConfig* holder = self.get()) holder->FetchDataAsync();
+  RemoteConfig::checkAndFixDependencies().thenOnWorker(
+      [self](const Async<DependencyStatus>& check) {
+        const DependencyStatus status = check.value();
+        if (status != DependencyStatus::Available) {
+          Log::error(std::string("Could not resolve all app-services dependencies: ") +
+                     dependencyStatusName(status));
+          return;
+        }
+        Log::info("App services initialized");
+        Analytics::setCollectionEnabled(true);
+        try {
+          RemoteConfig::setDefaults({}).then([self](const Async<Done>&) {
+            if (MyRemoteConfig* holder = self.get()) holder->FetchDataAsync();
+          });
+        } catch (const RemoteConfigError& e) {
+          Log::warning(std::string("RemoteConfig initialization failed: ") + e.what());
+        }
       });
-    } catch (const RemoteConfigError& e) {
-      Log::warning(std::string("RemoteConfig initialization failed: ") + e.what());
-    }
-  });
 }
 
 void MyRemoteConfig::FetchDataAsync() {

@@ -20,7 +20,7 @@ class RateUsManager : public platform::Component {
   // The filled-star pictures, one per rating step, each on the star button it
   // lights.
   std::vector<platform::Ref<platform::Object>> Stars;
-  platform::Ref<platform::Object> HandIcon;  // the hint shown while the popup waits
+  platform::Ref<platform::Object> HandIcon;                // the hint shown while the popup waits
   std::unique_ptr<platform::ReviewManager> reviewManager;  // made on waking
   std::optional<platform::ReviewInfo> playReviewInfo;      // between request and launch
 

@@ -108,8 +108,7 @@ void GameManager::BGSet() {
   const auto& pictures = screen->BGs;
   if (pictures.size() < 3)
     Log::warning("loading screen has " + std::to_string(pictures.size()) + " backgrounds, needs 3");
-  if (!pictures.empty())
-    screen->BG->sprite = pictures[static_cast<size_t>(turn) % pictures.size()];
+  if (!pictures.empty()) screen->BG->sprite = pictures[static_cast<size_t>(turn) % pictures.size()];
   screen->BG->object().setActive(true);
 }
 

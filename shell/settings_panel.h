@@ -14,8 +14,8 @@ namespace settings {
 void highlight(const std::vector<platform::Ref<platform::Object>>& highlights, int on);
 // A press of choice `id`: highlighted and stored under `key`; false, with
 // the warning `missing` and the id, for an id the panel does not have.
-bool press(const std::vector<platform::Ref<platform::Object>>& highlights, int id,
-           const char* key, const std::string& missing);
+bool press(const std::vector<platform::Ref<platform::Object>>& highlights, int id, const char* key,
+           const std::string& missing);
 // Hands control choice `id` to the vehicle settings (the run's asset when null).
 void applyScheme(platform::VehicleSettings* vehicle, int id);
 // A drop-down shown open or folded: its animator's "Down" and "Up", and

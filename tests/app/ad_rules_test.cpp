@@ -38,13 +38,10 @@ class AdRulesTest : public ::testing::Test {
   }
   void recordMediation(AdFormat format) {
     MediationFullScreenEvents& e = MediationAds::events(format);
-    e.onAdHidden.connect([this](const std::string&, const MediationAdInfo&) {
-      answers.push_back("hidden");
-    });
-    e.onAdReceivedReward.connect(
-        [this](const std::string&, const MediationReward&, const MediationAdInfo&) {
-          answers.push_back("reward");
-        });
+    e.onAdHidden.connect(
+        [this](const std::string&, const MediationAdInfo&) { answers.push_back("hidden"); });
+    e.onAdReceivedReward.connect([this](const std::string&, const MediationReward&,
+                                        const MediationAdInfo&) { answers.push_back("reward"); });
   }
 
   testing_support::Harness h;
@@ -181,7 +178,8 @@ TEST_F(AdRulesTest, UnderRequiredConsentAFormLoadsInASecondAndIsAgreedToTwoSecon
 // pays each time it comes on screen, not while it stays there.
 TEST_F(AdRulesTest, AMadeViewLoadsASecondLaterAndPaysEachTimeItComesOnScreen) {
   AdTrace::onNote().connect([this](const AdNote& n) {
-    answers.push_back(n.what + " " + n.sdk + " " + n.format + (n.detail.empty() ? "" : " " + n.detail));
+    answers.push_back(n.what + " " + n.sdk + " " + n.format +
+                      (n.detail.empty() ? "" : " " + n.detail));
   });
   NetworkBannerViewPtr banner =
       NetworkAds::createBannerView("banner", AdSize::Banner(), NetworkAdPosition::TopLeft);

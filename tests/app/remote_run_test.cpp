@@ -23,7 +23,8 @@ class RemoteRun : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = fs::temp_directory_path() /
-           ("rudeza-remote-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("rudeza-remote-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -67,15 +68,15 @@ TEST_P(RemoteRunBadFile, ExitsTwoNamingTheLineOrKeyBeforeTheGameStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteRunBadFile,
-    ::testing::Values(
-        BadFileCase{"Missing", nullptr, "cannot read the remote values"},
-        BadFileCase{"NotJson", "{\n  \"timer_ad\": true,\n  \"car_offers\" false\n}\n",
-                    "remote.json:3: "},
-        BadFileCase{"NotAnObject", "[true]", "must be one JSON object"},
-        BadFileCase{"ArrayValue", "{\"timer_ad\": true, \"car_offers\": [1]}",
-                    "key 'car_offers': a value must be"},
-        BadFileCase{"ObjectValue", "{\"x\": {}}", "key 'x'"},
-        BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"}),
+    ::testing::Values(BadFileCase{"Missing", nullptr, "cannot read the remote values"},
+                      BadFileCase{"NotJson",
+                                  "{\n  \"timer_ad\": true,\n  \"car_offers\" false\n}\n",
+                                  "remote.json:3: "},
+                      BadFileCase{"NotAnObject", "[true]", "must be one JSON object"},
+                      BadFileCase{"ArrayValue", "{\"timer_ad\": true, \"car_offers\": [1]}",
+                                  "key 'car_offers': a value must be"},
+                      BadFileCase{"ObjectValue", "{\"x\": {}}", "key 'x'"},
+                      BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Online with no remote file: both fetches fail, the holder falls back, the
@@ -100,10 +101,10 @@ TEST_F(RemoteRun, WithoutARemoteFileBothFetchesFailAndTheStartUpTimerLeaves) {
 // A value of the wrong type is left out, so its key takes the missing path:
 // a missing interval is a read error and the holder falls back.
 TEST_F(RemoteRun, AWrongTypedValueIsLoggedAndLeftOutAndTheOthersStand) {
-  const Outcome r = run({"--remote",
-                     file("remote.json", R"({"timer_ad": "yes", "timer_ad_seconds": "45",
+  const Outcome r =
+      run({"--remote", file("remote.json", R"({"timer_ad": "yes", "timer_ad_seconds": "45",
                                              "update_check": false})"),
-                     "--script", file("wait.script", "wait 1\n")});
+           "--script", file("wait.script", "wait 1\n")});
   ASSERT_EQ(r.code, kExitOk) << r.err;
   EXPECT_NE(r.out.find("log warning remote key 'timer_ad' must be true or false, not \"yes\"; "
                        "it is left out"),

@@ -395,7 +395,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineErrorCase{"NoButton", "tap Label\ntap after\n", kExitUsage,
                       "1: tap Label: 'Label' has no button"},
         LineErrorCase{"NotInteractable", "\ntap Locked\ntap after\n", kExitUsage,
-                      "2: tap Locked: 'Locked' cannot be tapped (not interactable, disabled, or its picture takes no taps)"},
+                      "2: tap Locked: 'Locked' cannot be tapped (not interactable, disabled, or "
+                      "its picture takes no taps)"},
         LineErrorCase{"PressWithoutHandler", "press Go\ntap after\n", kExitUsage,
                       "1: press Go: 'Go' has nothing that can be held"},
         LineErrorCase{"ReleaseMissing", "release Brake\ntap after\n", kExitUsage,

@@ -182,8 +182,8 @@ TEST_F(WorldActions, WhereLogsThePositionAndHeadingOfTheNamedObject) {
 
 TEST_F(WorldActions, LineLogsTheRouteAndArrowsTheTrail) {
   EXPECT_EQ(play("line Route").kind, Progress::Kind::Done);
-  EXPECT_TRUE(
-      Log::contains(Log::Level::Info, "Route line 3 points from 1.00 0.20 2.00 to 5.00 0.25 6.00 enabled"));
+  EXPECT_TRUE(Log::contains(Log::Level::Info,
+                            "Route line 3 points from 1.00 0.20 2.00 to 5.00 0.25 6.00 enabled"));
   EXPECT_EQ(play("line Bare").kind, Progress::Kind::Done);
   EXPECT_TRUE(Log::contains(Log::Level::Info, "Bare line 0 points disabled"));
   EXPECT_EQ(play("arrows Trail").kind, Progress::Kind::Done);

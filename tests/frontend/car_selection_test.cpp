@@ -11,8 +11,8 @@
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
-#include "shell/world.h"
 #include "platform/tween.h"
+#include "shell/world.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace frontend_tests {
@@ -233,8 +233,9 @@ TEST_F(GarageTest, CoinWithAdPaysAThousandWithoutAnAd) {
 
 TEST_F(GarageTest, ShortSetUpIsLoggedOnce) {
   openGarage([] { garage().CarNames.pop_back(); });
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "CarNames has " + std::to_string(world::kCarCount - 1) + " entries for " +
-                                                    std::to_string(world::kCarCount) + " cars"));
+  EXPECT_TRUE(Log::contains(
+      Log::Level::Error, "CarNames has " + std::to_string(world::kCarCount - 1) + " entries for " +
+                             std::to_string(world::kCarCount) + " cars"));
   EXPECT_FALSE(carShown(0));
   tap("RightBtn");  // browsing an empty garage does nothing
   EXPECT_FALSE(prefs().hasKey("CurrentActive"));

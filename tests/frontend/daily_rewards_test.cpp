@@ -108,16 +108,15 @@ TEST_P(DayRule, TheClaimableDayAndTheSlotLooks) {
   EXPECT_EQ(shownNamed("buttonClose"), c.available == 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, DayRule,
-    ::testing::Values(DayCase{"Fresh", std::nullopt, 0, 1, "A------"},
-                      DayCase{"NextDay", 3, 30, 4, "CCCA---"},
-                      DayCase{"SameDay", 3, 5, 0, "CCC----"},
-                      DayCase{"MissedADay", 3, 50, 1, "A------"},
-                      DayCase{"AfterTheLastDay", 7, 30, 1, "A------"},
-                      DayCase{"ClockSetBack30Hours", 3, -30, 4, "CCCA---"},
-                      DayCase{"StoredDayBeyondTheTable", 9, 30, 1, "A------"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, DayRule,
+                         ::testing::Values(DayCase{"Fresh", std::nullopt, 0, 1, "A------"},
+                                           DayCase{"NextDay", 3, 30, 4, "CCCA---"},
+                                           DayCase{"SameDay", 3, 5, 0, "CCC----"},
+                                           DayCase{"MissedADay", 3, 50, 1, "A------"},
+                                           DayCase{"AfterTheLastDay", 7, 30, 1, "A------"},
+                                           DayCase{"ClockSetBack30Hours", 3, -30, 4, "CCCA---"},
+                                           DayCase{"StoredDayBeyondTheTable", 9, 30, 1, "A------"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DailyRewardsTest, AnUnreadableClaimTimeCountsAsNeverClaimed) {
   h_ = std::make_unique<testing_support::Harness>(&scenes_, 1, store_);

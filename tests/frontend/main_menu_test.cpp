@@ -17,7 +17,6 @@
 namespace frontend_tests {
 namespace {
 
-
 class MainMenuTest : public MenuScenes {
  protected:
   static bool lockShown(int step) { return shown("RewardBtns" + std::to_string(step)); }

@@ -64,8 +64,8 @@ TEST_F(CarBody, TheBarrierStopsTheCarAndAHitHeldAgainstItCostsOnce) {
   EXPECT_NEAR(damage(), 0.85f, 1e-6);
   EXPECT_GE(car().transform().position().z, -17 + 2.1f - 1e-3f) << "outside the barrier";
   EXPECT_LT(std::fabs(body().velocity.z), 0.5f);
-  EXPECT_TRUE(Physics::touching(*car().getComponent<Collider>(),
-                                *barrier.getComponent<Collider>()));
+  EXPECT_TRUE(
+      Physics::touching(*car().getComponent<Collider>(), *barrier.getComponent<Collider>()));
 }
 
 class GracePeriod : public CarBody, public ::testing::WithParamInterface<float> {};

@@ -1,7 +1,6 @@
-#include "gameplay/dog_controller.h"
-
 #include <gtest/gtest.h>
 
+#include "gameplay/dog_controller.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/log.h"

@@ -20,8 +20,8 @@ class DrivingExtras : public CarBody {
   }
   // The money animation and its coin's pop have played.
   void waitForMoney() {
-    ASSERT_TRUE(h().runUntil([] { return !findObject("MoneyAnim") && !findObject("MoneyPng"); },
-                             10));
+    ASSERT_TRUE(
+        h().runUntil([] { return !findObject("MoneyAnim") && !findObject("MoneyPng"); }, 10));
   }
   bool rampPress() { return lm().RampButton->getComponent<Button>()->click(); }
 };

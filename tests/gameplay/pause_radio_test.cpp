@@ -31,7 +31,9 @@ class Radio : public CarBody {
       if (shown(mode().Tracks[i])) return static_cast<int>(i);
     return -1;
   }
-  bool offShown() { return shown(mode().OffText) && shown(mode().RedRadio) && shown(mode().RedRight); }
+  bool offShown() {
+    return shown(mode().OffText) && shown(mode().RedRadio) && shown(mode().RedRight);
+  }
 };
 
 TEST_F(Radio, TheDialWalksThroughTheStationsToOffAndBack) {
@@ -49,8 +51,10 @@ TEST_F(Radio, TheDialWalksThroughTheStationsToOffAndBack) {
     int counter;
     const char* playing;
   };
-  const Step walk[] = {{"NextSong", 1, "GameplayBg1"}, {"NextSong", 2, "GameplayBg2"},
-                       {"NextSong", 3, ""},            {"NextSong", 3, ""},
+  const Step walk[] = {{"NextSong", 1, "GameplayBg1"},
+                       {"NextSong", 2, "GameplayBg2"},
+                       {"NextSong", 3, ""},
+                       {"NextSong", 3, ""},
                        {"PrevSong", 2, "GameplayBg2"}};
   for (const Step& s : walk) {
     SCOPED_TRACE(std::string(s.button) + " to " + std::to_string(s.counter));

@@ -1,8 +1,9 @@
+#include "gameplay/speed_camera.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "gameplay/speed_camera.h"
 #include "missions/count_up_number.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
@@ -121,10 +122,12 @@ TEST_F(SpeedCameras, TheCaptureLineAndPanelSpeedFollowTheCameraKind) {
   }
 }
 
-TEST_F(SpeedCameras, ACaptureFlashesForASecondOfGameTimeThenSlowsTheGameAndOpensThePanelHalfARealSecondLater) {
+TEST_F(SpeedCameras,
+       ACaptureFlashesForASecondOfGameTimeThenSlowsTheGameAndOpensThePanelHalfARealSecondLater) {
   drive();
   camera(80);
-  Image& overlay = *lm().speedCheckObject->getComponent<Zorvat::RudezaGame::EffectFadout>()->objectTMP;
+  Image& overlay =
+      *lm().speedCheckObject->getComponent<Zorvat::RudezaGame::EffectFadout>()->objectTMP;
   pass(kGateAt, 100);
   EXPECT_GT(overlay.color.a, 0.9f) << "flashed in at once, fading out";
   h().runFor(0.95);

@@ -36,7 +36,7 @@ TEST(PlayerLook, TurnsOnlyAboutTheVerticalWhileFartherThanTheStoppingDistance) {
   h.runFrames(1);
   EXPECT_NEAR(yaw(sign), 90, 1e-3f);
   EXPECT_NEAR(sign.transform().up().y, 1, 1e-5f);  // no pitch toward the raised car
-  car.transform().setPosition({0, 40, 0});  // straight above: no heading to take
+  car.transform().setPosition({0, 40, 0});         // straight above: no heading to take
   h.runFrames(1);
   EXPECT_NEAR(yaw(sign), 90, 1e-3f);
 }
@@ -127,7 +127,9 @@ TEST_P(MarkerScale, EasesToItsPlaceAndImageScaleForTheDistance) {
   h.runFor(3);
   EXPECT_NEAR(marker.transform().localPosition().y, c.y, 0.01f);
   EXPECT_NEAR(png.transform().localScale().x, c.scale, 0.01f);
-  EXPECT_GT(dot(marker.transform().forward(), eye.transform().position() - marker.transform().position()), 0);
+  EXPECT_GT(
+      dot(marker.transform().forward(), eye.transform().position() - marker.transform().position()),
+      0);
 }
 
 INSTANTIATE_TEST_SUITE_P(WorldSpaceUi, MarkerScale,
@@ -185,8 +187,8 @@ TEST(DistanceAdjuster, DisablesItselfWithoutAMainCameraOrACanvas) {
   testing_support::Harness h;
   auto& alone = at("Element", {}).addComponent<DistanceAdjuster>();
   EXPECT_FALSE(alone.enabled());
-  EXPECT_TRUE(Log::contains(Log::Level::Error,
-                            "DistanceAdjuster requires a Main Camera in the scene. Script disabled."));
+  EXPECT_TRUE(Log::contains(
+      Log::Level::Error, "DistanceAdjuster requires a Main Camera in the scene. Script disabled."));
   Object& main = at("Main", {});
   main.setTag("MainCamera");
   main.addComponent<Camera>();

@@ -66,8 +66,9 @@ TEST(DefaultRun, CompletesACheckpointMissionAndPaysTheDoubledReward) {
 }
 
 // The run leaves the menu by its buttons: day 1's reward, the settings, a
-// name, mask 1 bought and worn, the garage's free coins spent on car 1, which then stands at the first parking marker of
-// the open world. A second run on the store the first left goes the same way.
+// name, mask 1 bought and worn, the garage's free coins spent on car 1, which then stands at the
+// first parking marker of the open world. A second run on the store the first left goes the same
+// way.
 TEST(DefaultRun, LeavesTheMenuThroughTheGarageOnAFreshStoreAndOnTheStoreItLeft) {
   const auto store = platform::PrefsStore::memory();
   for (int pass = 1; pass <= 2; ++pass) {
@@ -184,8 +185,8 @@ TEST(DefaultRun, ShowsTheDrivingExtrasAndGoesHomeFromThePause) {
   ASSERT_NE(paidOut, std::string::npos) << out;
   const std::string panel = out.substr(at, paidOut - at);
   std::smatch captured;
-  ASSERT_TRUE(std::regex_search(
-      panel, captured, std::regex(R"(text speedCheckText "Speed Captured (\d+)km/h")")))
+  ASSERT_TRUE(std::regex_search(panel, captured,
+                                std::regex(R"(text speedCheckText "Speed Captured (\d+)km/h")")))
       << panel;
   EXPECT_GT(std::stoi(captured[1]), 50);
   EXPECT_TRUE(testing_support::tracedInOrder(
@@ -207,8 +208,9 @@ TEST(DefaultRun, ShowsTheDrivingExtrasAndGoesHomeFromThePause) {
   EXPECT_GT(heightAfter(out, jump), 0.5f) << "in the jump";
 
   ASSERT_TRUE(testing_support::tracedInOrder(
-      out.substr(jump), {"event Kelvor_Mission_Deny", "event Kelvor_VehicleParked",
-                         "tap ParkingContinueButton"}, &at));
+      out.substr(jump),
+      {"event Kelvor_Mission_Deny", "event Kelvor_VehicleParked", "tap ParkingContinueButton"},
+      &at));
   at += jump;
   EXPECT_GT(paidAfter(out, at), 0) << "the stay paid";
 

@@ -1,9 +1,8 @@
-#include "missions/advanced_curved_path_arrow_spawner.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "tests/support/harness.h"

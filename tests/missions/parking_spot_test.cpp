@@ -1,9 +1,10 @@
+#include "missions/parking_spot.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "missions/count_up_number.h"
-#include "missions/parking_spot.h"
 #include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/car_body_fixture.h"

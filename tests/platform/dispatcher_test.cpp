@@ -1,3 +1,5 @@
+#include "platform/dispatcher.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/async.h"
-#include "platform/dispatcher.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 

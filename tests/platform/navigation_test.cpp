@@ -12,8 +12,7 @@ using namespace platform;
 
 namespace {
 
-Object& box(Object& parent, const std::string& name, Vec3 centre, Vec3 size,
-            bool trigger = false) {
+Object& box(Object& parent, const std::string& name, Vec3 centre, Vec3 size, bool trigger = false) {
   Object& o = Object::create(name, &parent);
   o.transform().setPosition(centre);
   auto& b = o.addComponent<BoxCollider>();

@@ -598,12 +598,12 @@ TEST_P(SolidStop, ABodyDrivenIntoASolidStopsAtItsFace) {
   EXPECT_TRUE(Physics::touching(*car.getComponent<Collider>(), *wall.getComponent<Collider>()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Physics, SolidStop,
-    ::testing::Values(StopCase{"Static", false, false, 0}, StopCase{"Kinematic", true, true, 0},
-                      // 0.2 m a step, 2 m apart: 30 steps pushing, half each.
-                      StopCase{"RestingBody", true, false, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Physics, SolidStop,
+                         ::testing::Values(StopCase{"Static", false, false, 0},
+                                           StopCase{"Kinematic", true, true, 0},
+                                           // 0.2 m a step, 2 m apart: 30 steps pushing, half each.
+                                           StopCase{"RestingBody", true, false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Triggers neither push nor are pushed, and a body's own colliders never
 // push it.
@@ -648,7 +648,7 @@ TEST_F(PhysicsTest, ContactsComeInRegistrationOrderAcrossACrowdedScene) {
   Calls expected;
   for (int i = 0; i < 400; ++i) {
     const int k = (i * 7919) % 400;  // a scattered walk over a 20 x 20 grid
-    std::string name = "t";  // built in two steps: GCC 12 warns falsely on "t" + string
+    std::string name = "t";          // built in two steps: GCC 12 warns falsely on "t" + string
     name += std::to_string(i);
     Object& o = make(name, {float(k % 20) * 3, 5, float(k / 20) * 3});
     box(o, {2.9f, 2, 2.9f}, true);

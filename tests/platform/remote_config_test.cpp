@@ -1,3 +1,5 @@
+#include "platform/remote_config.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -5,7 +7,6 @@
 
 #include "platform/device.h"
 #include "platform/log.h"
-#include "platform/remote_config.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -106,8 +107,8 @@ TEST(RemoteConfig, EachFetchHasItsOwnStatusWhileTheClientsIsPendingUntilAllAreDo
   EXPECT_EQ(RemoteConfig::timeText(first->info.fetchTime), "2026-01-01T00:00:02.000Z");
   EXPECT_EQ(RemoteConfig::info().status, FetchStatus::Pending);  // the second still runs
 
-  RemoteConfig::answerFetch({TaskOutcome::Faulted, FetchStatus::Failure,
-                             FetchFailureReason::Throttled, 60});
+  RemoteConfig::answerFetch(
+      {TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Throttled, 60});
   h.runFrames(1);
   ASSERT_TRUE(second);
   EXPECT_EQ(second->outcome, TaskOutcome::Faulted);

@@ -45,9 +45,10 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"NotInteractable", [](Object&, Button& b) { b.interactable = false; }, false},
         ClickCase{"Disabled", [](Object&, Button& b) { b.setEnabled(false); }, false},
         ClickCase{"BeingDestroyed", [](Object&, Button& b) { destroy(b.object()); }, false},
-        ClickCase{"PictureTakesNoTaps",
-                  [](Object&, Button& b) { b.object().addComponent<Image>().receivesPointer = false; },
-                  false},
+        ClickCase{
+            "PictureTakesNoTaps",
+            [](Object&, Button& b) { b.object().addComponent<Image>().receivesPointer = false; },
+            false},
         ClickCase{"PictureOff",
                   [](Object&, Button& b) { b.object().addComponent<Image>().setEnabled(false); },
                   false},

@@ -65,9 +65,9 @@ TEST_F(BannersTest, TopBannersFollowTheSourceTable) {
     Shown shown;
   };
   const std::vector<Case> cases = {
-      {true, true, true, Mediation},     {true, false, true, Network},
-      {true, false, false, Unchanged},   {false, true, true, Network},
-      {false, false, true, Network},     {false, true, false, Mediation},
+      {true, true, true, Mediation},    {true, false, true, Network},
+      {true, false, false, Unchanged},  {false, true, true, Network},
+      {false, false, true, Network},    {false, true, false, Mediation},
       {false, false, false, Unchanged},
   };
   for (const auto& c : cases) {

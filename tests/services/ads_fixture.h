@@ -66,9 +66,8 @@ class AdsTest : public ::testing::Test {
       if (configure) configure(ads);
     });
     scenes.add("MainMenu", 2, [] { platform::Object::create("Menu"); });
-    scenes.add("GamePlay", 3, [this] {
-      feature = platform::Object::create("Feature").addComponent<Feature>();
-    });
+    scenes.add("GamePlay", 3,
+               [this] { feature = platform::Object::create("Feature").addComponent<Feature>(); });
   }
 
   void TearDown() override {

@@ -88,9 +88,7 @@ TEST_F(LoadingPanelTest, EntriesFollowTheirGateDelayRequestAndShow) {
   auto net3 = [](AdsManager& a) { a.ShowNetworkInterstitial3WithLoading(); };
   auto rewardedNet = [none](AdsManager& a) { a.ShowRewardedNetworkWithLoading(none); };
   auto rewarded = [](AdsManager& a) { a.ShowNetworkRewardedWithLoadingExample(); };
-  auto rewardedInter = [](AdsManager& a) {
-    a.ShowNetworkRewardedInterstitialWithLoadingExample();
-  };
+  auto rewardedInter = [](AdsManager& a) { a.ShowNetworkRewardedInterstitialWithLoadingExample(); };
   const Setup preload = [](AdsManager& a) {
     a.UsePreLoadRewarded = a.UsePreLoadRewardedInterstitial = a.UseInterstitial2 = true;
   };
@@ -114,9 +112,13 @@ TEST_F(LoadingPanelTest, EntriesFollowTheirGateDelayRequestAndShow) {
   const std::vector<Case> cases = {
       {"interstitial", {}, {}, inter, 2.5, "", "med-inter"},
       {"interstitial, no loading screen", noScreen, {}, inter, 0, "", "med-inter"},
-      {"interstitial, network switch alone", {}, [](LoadingPanelTest& t) {
-         t.ads().MediatorInterstitialADSwitch = false;
-       }, inter, 2.5, "", "net-inter-1"},
+      {"interstitial, network switch alone",
+       {},
+       [](LoadingPanelTest& t) { t.ads().MediatorInterstitialADSwitch = false; },
+       inter,
+       2.5,
+       "",
+       "net-inter-1"},
       {"interstitial, ads removed", {}, removeAds, inter, -1, "", ""},
       {"interstitial, master off", {}, masterOff, inter, -1, "", ""},
       {"interstitial, both switches off", {}, bothOff, inter, -1, "", ""},
@@ -124,29 +126,52 @@ TEST_F(LoadingPanelTest, EntriesFollowTheirGateDelayRequestAndShow) {
       {"network 1, ads removed", {}, removeAds, net1, -1, "", ""},
       {"network 1, network switch off", {}, networkOff, net1, -1, "", ""},
       {"network 2 loaded", preload, fillPreloaded, net2, 2.5, "", "net-inter-2"},
-      {"network 2, master off", preload, [=](LoadingPanelTest& t) {
+      {"network 2, master off", preload,
+       [=](LoadingPanelTest& t) {
          fillPreloaded(t);
          masterOff(t);
-       }, net2, -1, "", ""},
-      {"network 3 asked for, still loading", {}, {}, net3, 4.5,
-       "network load interstitial net-inter-3", ""},
-      {"rewarded network, preloaded, master off", preload, [=](LoadingPanelTest& t) {
+       },
+       net2, -1, "", ""},
+      {"network 3 asked for, still loading",
+       {},
+       {},
+       net3,
+       4.5,
+       "network load interstitial net-inter-3",
+       ""},
+      {"rewarded network, preloaded, master off", preload,
+       [=](LoadingPanelTest& t) {
          fillPreloaded(t);
          masterOff(t);
-       }, rewardedNet, 3, "", "net-rewarded"},
-      {"rewarded network on demand, none comes", {}, {}, rewardedNet, 10,
-       "network load rewarded net-rewarded", "med-inter"},
+       },
+       rewardedNet, 3, "", "net-rewarded"},
+      {"rewarded network on demand, none comes",
+       {},
+       {},
+       rewardedNet,
+       10,
+       "network load rewarded net-rewarded",
+       "med-inter"},
       {"rewarded, mediation ready", {}, mediationRewarded, rewarded, 3, "", "med-rewarded"},
       {"rewarded, network preloaded", preload, fillPreloaded, rewarded, 3,
        "mediation load rewarded med-rewarded", "net-rewarded"},
-      {"rewarded, nothing preloaded", {}, {}, rewarded, 10, "network load rewarded net-rewarded",
+      {"rewarded, nothing preloaded",
+       {},
+       {},
+       rewarded,
+       10,
+       "network load rewarded net-rewarded",
        "med-inter"},
-      {"rewarded, no loading screen", noScreen, mediationRewarded, rewarded, 0, "",
-       "med-rewarded"},
+      {"rewarded, no loading screen", noScreen, mediationRewarded, rewarded, 0, "", "med-rewarded"},
       {"rewarded interstitial preloaded", preload, fillPreloaded, rewardedInter, 3, "",
        "net-rewarded-inter"},
-      {"rewarded interstitial on demand, no loading screen", noScreen, {}, rewardedInter, 10,
-       "network load rewarded-interstitial net-rewarded-inter", "med-inter"},
+      {"rewarded interstitial on demand, no loading screen",
+       noScreen,
+       {},
+       rewardedInter,
+       10,
+       "network load rewarded-interstitial net-rewarded-inter",
+       "med-inter"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

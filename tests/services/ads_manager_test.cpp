@@ -220,23 +220,37 @@ TEST_F(AdsTest, RewardedTakesTheFirstReadySource) {
     int blocks;
   };
   const std::vector<Case> cases = {
-      {"mediation rewarded", true,
+      {"mediation rewarded",
+       true,
        [](AdsTest& t) { t.answerMediation(AdFormat::Rewarded, true); },
-       {kShowRewarded, kShowRewardedPlaced}, 1},
-      {"mediation rewarded, master off", false,
+       {kShowRewarded, kShowRewardedPlaced},
+       1},
+      {"mediation rewarded, master off",
+       false,
        [](AdsTest& t) { t.answerMediation(AdFormat::Rewarded, true); },
-       {kShowRewarded, kShowRewardedPlaced}, 1},
-      {"network rewarded", true, [](AdsTest& t) { t.fillNetwork("net-rewarded"); },
-       {"network show rewarded net-rewarded", kLoadMedRewarded}, 1},
-      {"network rewarded interstitial", true,
+       {kShowRewarded, kShowRewardedPlaced},
+       1},
+      {"network rewarded",
+       true,
+       [](AdsTest& t) { t.fillNetwork("net-rewarded"); },
+       {"network show rewarded net-rewarded", kLoadMedRewarded},
+       1},
+      {"network rewarded interstitial",
+       true,
        [](AdsTest& t) { t.fillNetwork("net-rewarded-inter"); },
        {kLoadMedRewarded, kLoadNetRewarded,
         "network show rewarded-interstitial net-rewarded-inter"},
        2},
-      {"nothing ready", true, [](AdsTest&) {},
-       {kShowNetInter, kLoadMedRewarded, kLoadNetRewarded, kLoadNetRewardedInter}, 2},
-      {"nothing ready, master off", false, [](AdsTest&) {},
-       {kLoadMedRewarded, kLoadNetRewarded, kLoadNetRewardedInter}, 1},
+      {"nothing ready",
+       true,
+       [](AdsTest&) {},
+       {kShowNetInter, kLoadMedRewarded, kLoadNetRewarded, kLoadNetRewardedInter},
+       2},
+      {"nothing ready, master off",
+       false,
+       [](AdsTest&) {},
+       {kLoadMedRewarded, kLoadNetRewarded, kLoadNetRewardedInter},
+       1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,17 +291,15 @@ TEST_F(AdsTest, ANetworkRewardedAdPaysOnlyOnItsReward) {
 }
 
 TEST_F(AdsTest, NetworkRewardedInterstitialWithoutAnAdPaysNothingAndFallsBack) {
-  configure = [](AdsManager& a) {
-    a.adSwitchRemote = a.NetworkInterstitialADSwitch = true;
-  };
+  configure = [](AdsManager& a) { a.adSwitchRemote = a.NetworkInterstitialADSwitch = true; };
   bootToGamePlay();
   fillNetwork("net-inter-1");
   mark();
   int paid = 0;
   ads().ShowNetworkRewardedInterstitial(RewardAction(nullptr, [&] { ++paid; }));
   EXPECT_EQ(paid, 0);
-  EXPECT_EQ(actions(), (Calls{kShowNetInter, kLoadMedRewarded, kLoadNetRewarded,
-                              kLoadNetRewardedInter}));
+  EXPECT_EQ(actions(),
+            (Calls{kShowNetInter, kLoadMedRewarded, kLoadNetRewarded, kLoadNetRewardedInter}));
   EXPECT_EQ(ads().AppOpenCalls, 2);
 }
 
@@ -305,8 +317,8 @@ TEST_F(AdsTest, AMediationRewardIsPaidOnlyToItsOwnLiveRequest) {
        [](AdsTest&, int&) { MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose); },
        1, 0},
       {"hidden, then reward", true,
-       [](AdsTest&, int&) { MediationAds::close(AdFormat::Rewarded, RewardTiming::AfterClose); },
-       1, 0},
+       [](AdsTest&, int&) { MediationAds::close(AdFormat::Rewarded, RewardTiming::AfterClose); }, 1,
+       0},
       {"hidden only, then a request that finds nothing ready", true,
        [](AdsTest& t, int& later) {
          MediationAds::close(AdFormat::Rewarded);
@@ -466,8 +478,8 @@ TEST_F(AdsTest, ANetworkLoadKeepsOnlyAnAdWithoutAnError) {
       EXPECT_EQ(pendingNetwork(slot.unit), 0);  // no retry
       if (!o.kept) continue;
       EXPECT_TRUE(ad->onAdFullScreenContentClosed);
-      const bool paid = slot.unit == std::string("net-inter-1") ||
-                        slot.unit == std::string("net-inter-3");
+      const bool paid =
+          slot.unit == std::string("net-inter-1") || slot.unit == std::string("net-inter-3");
       EXPECT_EQ(static_cast<bool>(ad->onAdPaid), paid);
     }
   }
@@ -555,7 +567,8 @@ TEST_F(AdsTest, FailedMediationLoadsBackOffPerFormatInGameTime) {
     h->runFor(0.1);
     EXPECT_EQ(pendingMediation(format), 1) << seconds;
   };
-  for (double wait : {2, 4, 8, 16, 32, 64, 64}) failAndExpectRetryAfter(AdFormat::Interstitial, wait);
+  for (double wait : {2, 4, 8, 16, 32, 64, 64})
+    failAndExpectRetryAfter(AdFormat::Interstitial, wait);
   EXPECT_EQ(ads().retryAttempt, 7);
   // The rewarded ad counts on its own.
   failAndExpectRetryAfter(AdFormat::Rewarded, 2);

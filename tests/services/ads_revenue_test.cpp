@@ -46,8 +46,8 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
     bool sent;
   };
   const std::vector<Case> cases = {
-      {"Google AdMob", false}, {"Google AdMob ", false}, {"AdMob", false},
-      {"google admob", true},  {"Google AdMob  ", true},  {" AdMob", true},
+      {"Google AdMob", false},  {"Google AdMob ", false}, {"AdMob", false},
+      {"google admob", true},   {"Google AdMob  ", true}, {" AdMob", true},
       {"StandInNetwork", true},
   };
   for (const auto& c : cases) {
@@ -72,13 +72,12 @@ TEST_F(RevenueTest, TheImpressionEventCarriesSixParametersInOrderWithTheExactVal
   ASSERT_EQ(e.name, "ad_impression");
   std::vector<std::pair<std::string, std::string>> got;
   for (const auto& p : e.params) got.emplace_back(p.name, p.value);
-  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                     {"ad_platform", "AppLovin"},
-                     {"ad_source", "Net"},
-                     {"ad_unit_name", ""},
-                     {"ad_format", "rewarded"},
-                     {"value", "0.30000000000000004"},
-                     {"currency", "USD"}}));
+  EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{{"ad_platform", "AppLovin"},
+                                                                   {"ad_source", "Net"},
+                                                                   {"ad_unit_name", ""},
+                                                                   {"ad_format", "rewarded"},
+                                                                   {"value", "0.30000000000000004"},
+                                                                   {"currency", "USD"}}));
 }
 
 TEST_F(RevenueTest, AttributionRecordsCarryTheFormatCodeAndEcpm) {

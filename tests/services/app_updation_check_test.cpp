@@ -1,3 +1,5 @@
+#include "services/app_updation_check.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,7 +12,6 @@
 #include "platform/remote_config.h"
 #include "platform/ui.h"
 #include "scenes/remote_keys.h"
-#include "services/app_updation_check.h"
 #include "shell/game_initializer.h"
 #include "tests/services/remote_fixture.h"
 #include "tests/support/harness.h"
@@ -153,14 +154,13 @@ using FA = RemoteConfig::FetchAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateCheckFailedFetch,
     ::testing::Values(
-        FailedFetchCase{"Throttled",
-                        FA{TaskOutcome::Completed, FetchStatus::Failure,
-                           FetchFailureReason::Throttled, 3600},
-                        "Fetch throttled until 2026-01-01T01:00:02."},
-        FailedFetchCase{"Error",
-                        FA{TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Error,
-                           0},
-                        "Fetch failed for unknown reason"},
+        FailedFetchCase{
+            "Throttled",
+            FA{TaskOutcome::Completed, FetchStatus::Failure, FetchFailureReason::Throttled, 3600},
+            "Fetch throttled until 2026-01-01T01:00:02."},
+        FailedFetchCase{
+            "Error", FA{TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Error, 0},
+            "Fetch failed for unknown reason"},
         FailedFetchCase{"Pending", FA{TaskOutcome::Completed, FetchStatus::Pending, {}, 0},
                         "Latest Fetch call still pending."}),
     [](const auto& info) { return std::string(info.param.name); });

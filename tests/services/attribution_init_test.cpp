@@ -1,10 +1,11 @@
+#include "services/attribution_init.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/attribution.h"
 #include "platform/log.h"
-#include "services/attribution_init.h"
 #include "tests/support/harness.h"
 
 using namespace platform;

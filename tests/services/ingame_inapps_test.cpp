@@ -89,21 +89,25 @@ TEST_P(CountdownHold, StopsTheCountdownAndHidesItsText) {
 INSTANTIATE_TEST_SUITE_P(
     Holds, CountdownHold,
     ::testing::Values(
-        HoldCase{"SwitchOff", [](OpenWorld&, IngameInapps& o) { o.showOfferSwitch = false; }, false},
+        HoldCase{"SwitchOff", [](OpenWorld&, IngameInapps& o) { o.showOfferSwitch = false; },
+                 false},
         HoldCase{"NoIdLeft", [](OpenWorld&, IngameInapps& o) { o.inAppInts.clear(); }},
-        HoldCase{"PopupOn", [](OpenWorld&, IngameInapps&) { LevelManager::instance->PopupOn = true; }},
-        HoldCase{"Cutscene",
-                 [](OpenWorld&, IngameInapps&) { LevelManager::instance->Cutscene->setActive(true); }},
+        HoldCase{"PopupOn",
+                 [](OpenWorld&, IngameInapps&) { LevelManager::instance->PopupOn = true; }},
+        HoldCase{
+            "Cutscene",
+            [](OpenWorld&, IngameInapps&) { LevelManager::instance->Cutscene->setActive(true); }},
         HoldCase{"ObjectivePanel",
                  [](OpenWorld&, IngameInapps&) {
                    LevelManager::instance->GameObjectivePanel->setActive(true);
                  }},
-        HoldCase{"Mission",
-                 [](OpenWorld&, IngameInapps&) {
-                   if (!MissionSystem::Instance)
-                     Object::create("MissionSystem").addComponent<MissionSystem>().setEnabled(false);
-                   MissionSystem::Instance->isMissionActive = true;
-                 }},
+        HoldCase{
+            "Mission",
+            [](OpenWorld&, IngameInapps&) {
+              if (!MissionSystem::Instance)
+                Object::create("MissionSystem").addComponent<MissionSystem>().setEnabled(false);
+              MissionSystem::Instance->isMissionActive = true;
+            }},
         HoldCase{"TimedPageOpen", [](OpenWorld&, IngameInapps& o) { o.ShowRandomInapp = true; },
                  false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -143,8 +147,8 @@ TEST_F(Offers, AnAdPushesANearOfferBackUnlessAPageIsOpen) {
 // it pushes the offer back by 15 s; with 29.5 s left it leaves it alone.
 TEST(OfferPushBack, ARealInterstitialInGamePlayPushesOnlyANearOfferBack) {
   auto countdownStart = [](const std::string& adAt) {
-    const std::string script = "wait 3.5\nload-scene GamePlay\nwait 1\nwalk-to ParkedCar0\n" +
-                               adAt + "wait 70\n";
+    const std::string script =
+        "wait 3.5\nload-scene GamePlay\nwait 1\nwalk-to ParkedCar0\n" + adAt + "wait 70\n";
     const testing_support::PlayedRun run = testing_support::playGameScript(script);
     EXPECT_EQ(run.code, 0) << run.err << run.out;
     if (!adAt.empty()) {
@@ -224,7 +228,7 @@ TEST_F(Offers, DrivingATimedOfferOnceOnFootPlacesTheCarAtTheWalker) {
   EXPECT_EQ(car().object().name(), "PlayerCar" + std::to_string(world::kFirstLockedCar + id));
   EXPECT_LT(distance(car().transform().position(), at), 0.01f);
   EXPECT_NEAR(angle(car().transform().rotation(), facing), 143.1f, 0.1f);  // y + 3, normalised
-  EXPECT_FALSE(lm().drivenDummyCar->Watched);  // cleared on entry
+  EXPECT_FALSE(lm().drivenDummyCar->Watched);                              // cleared on entry
   EXPECT_FLOAT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(offers().ShowRandomInapp);
   EXPECT_FALSE(lm().PopupOn);
@@ -301,7 +305,8 @@ TEST_F(Offers, IdsWithoutAPageAreLoggedAndOpenNothing) {
   for (int id : {-1, world::kOfferCount}) {
     offers().showInapps(id);
     offers().showAd(id);
-    EXPECT_TRUE(Log::contains(Log::Level::Error, "IngameInapps: no offer page " + std::to_string(id)));
+    EXPECT_TRUE(
+        Log::contains(Log::Level::Error, "IngameInapps: no offer page " + std::to_string(id)));
   }
   EXPECT_FALSE(shown(offers().inappsPanel));
   EXPECT_FALSE(lm().PopupOn);

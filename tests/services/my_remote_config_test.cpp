@@ -1,3 +1,5 @@
+#include "services/my_remote_config.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -12,7 +14,6 @@
 #include "scenes/remote_keys.h"
 #include "services/ads_manager.h"
 #include "services/app_updation_check.h"
-#include "services/my_remote_config.h"
 #include "shell/game_manager.h"
 #include "tests/services/remote_fixture.h"
 #include "tests/support/harness.h"
@@ -87,27 +88,44 @@ class RemoteHolder : public ::testing::Test {
   // Every switch, holder and copies alike, set to `on`; every interval to 5 s.
   void preset(bool on) {
     MyRemoteConfig& r = *holder;
-    for (bool* b : {&r.adSwitchRemote, &r.NetworkBannerADSwitch, &r.NetworkMRECADSwitch,
-                    &r.NetworkInterstitialADSwitch, &r.NetworkAppOpenADSwitch,
-                    &r.MediatorBannerADSwitch, &r.MediatorMRECADSwitch,
-                    &r.MediatorInterstitialADSwitch, &r.MediatorAppOpenADSwitch, &r.showTimerAd,
-                    &r.MissionDeclineAdSwitch, &r.MissionPassAdSwitch, &r.showOfferPanelSwitch,
-                    &r.showOfferCrossAd, &r.BannerRivertSwitch, &r.AppOpenAfterInterAdSwitch,
-                    &r.CarEnterAdSwitch, &r.CarExitAdSwitch, &r.SceneSwitch,
-                    &r.HideMissionPopupSwitch, &ads->adSwitchRemote, &ads->NetworkBannerADSwitch,
-                    &ads->NetworkMRECADSwitch, &ads->NetworkInterstitialADSwitch,
-                    &ads->NetworkAppOpenADSwitch, &ads->MediatorBannerADSwitch,
-                    &ads->MediatorMRECADSwitch, &ads->MediatorInterstitialADSwitch,
-                    &ads->MediatorAppOpenADSwitch, &ads->BannerRivert, &ads->AppOpenAfterInter,
+    for (bool* b : {&r.adSwitchRemote,
+                    &r.NetworkBannerADSwitch,
+                    &r.NetworkMRECADSwitch,
+                    &r.NetworkInterstitialADSwitch,
+                    &r.NetworkAppOpenADSwitch,
+                    &r.MediatorBannerADSwitch,
+                    &r.MediatorMRECADSwitch,
+                    &r.MediatorInterstitialADSwitch,
+                    &r.MediatorAppOpenADSwitch,
+                    &r.showTimerAd,
+                    &r.MissionDeclineAdSwitch,
+                    &r.MissionPassAdSwitch,
+                    &r.showOfferPanelSwitch,
+                    &r.showOfferCrossAd,
+                    &r.BannerRivertSwitch,
+                    &r.AppOpenAfterInterAdSwitch,
+                    &r.CarEnterAdSwitch,
+                    &r.CarExitAdSwitch,
+                    &r.SceneSwitch,
+                    &r.HideMissionPopupSwitch,
+                    &ads->adSwitchRemote,
+                    &ads->NetworkBannerADSwitch,
+                    &ads->NetworkMRECADSwitch,
+                    &ads->NetworkInterstitialADSwitch,
+                    &ads->NetworkAppOpenADSwitch,
+                    &ads->MediatorBannerADSwitch,
+                    &ads->MediatorMRECADSwitch,
+                    &ads->MediatorInterstitialADSwitch,
+                    &ads->MediatorAppOpenADSwitch,
+                    &ads->BannerRivert,
+                    &ads->AppOpenAfterInter,
                     &gm->CanShowTimerAd})
       *b = on;
     r.TimerAd = r.OfferAd = gm->CallTimer = 5;
   }
 
   // Starts the holder and lets the probe answer.
-  void launch() {
-    h.runFrames(3);
-  }
+  void launch() { h.runFrames(3); }
   // Online: the dependency check answers available.
   void online(DependencyStatus status = DependencyStatus::Available) {
     launch();
@@ -138,26 +156,56 @@ class RemoteHolder : public ::testing::Test {
 // The fall-back columns; the nine ad switches, BannerRivert and
 // AppOpenAfterInter change only the ad manager's copy.
 const Values kOffline = {
-    {"ads.adSwitchRemote", 0}, {"ads.NetworkBannerADSwitch", 0},
-    {"ads.NetworkMRECADSwitch", 0}, {"ads.NetworkInterstitialADSwitch", 0},
-    {"ads.NetworkAppOpenADSwitch", 0}, {"ads.MediatorBannerADSwitch", 0},
-    {"ads.MediatorMRECADSwitch", 0}, {"ads.MediatorInterstitialADSwitch", 0},
-    {"ads.MediatorAppOpenADSwitch", 0}, {"ads.BannerRivert", 0}, {"ads.AppOpenAfterInter", 0},
-    {"showTimerAd", 0}, {"gm.CanShowTimerAd", 0}, {"TimerAd", 38}, {"gm.CallTimer", 38},
-    {"MissionDeclineAdSwitch", 0}, {"MissionPassAdSwitch", 0}, {"OfferAd", 60},
-    {"showOfferPanelSwitch", 1}, {"showOfferCrossAd", 1}, {"CarEnterAdSwitch", 0},
-    {"CarExitAdSwitch", 0}, {"SceneSwitch", 0}, {"HideMissionPopupSwitch", 0},
+    {"ads.adSwitchRemote", 0},
+    {"ads.NetworkBannerADSwitch", 0},
+    {"ads.NetworkMRECADSwitch", 0},
+    {"ads.NetworkInterstitialADSwitch", 0},
+    {"ads.NetworkAppOpenADSwitch", 0},
+    {"ads.MediatorBannerADSwitch", 0},
+    {"ads.MediatorMRECADSwitch", 0},
+    {"ads.MediatorInterstitialADSwitch", 0},
+    {"ads.MediatorAppOpenADSwitch", 0},
+    {"ads.BannerRivert", 0},
+    {"ads.AppOpenAfterInter", 0},
+    {"showTimerAd", 0},
+    {"gm.CanShowTimerAd", 0},
+    {"TimerAd", 38},
+    {"gm.CallTimer", 38},
+    {"MissionDeclineAdSwitch", 0},
+    {"MissionPassAdSwitch", 0},
+    {"OfferAd", 60},
+    {"showOfferPanelSwitch", 1},
+    {"showOfferCrossAd", 1},
+    {"CarEnterAdSwitch", 0},
+    {"CarExitAdSwitch", 0},
+    {"SceneSwitch", 0},
+    {"HideMissionPopupSwitch", 0},
 };
 const Values kFailed = {
-    {"ads.adSwitchRemote", 1}, {"ads.NetworkBannerADSwitch", 1},
-    {"ads.NetworkMRECADSwitch", 1}, {"ads.NetworkInterstitialADSwitch", 1},
-    {"ads.NetworkAppOpenADSwitch", 1}, {"ads.MediatorBannerADSwitch", 1},
-    {"ads.MediatorMRECADSwitch", 1}, {"ads.MediatorInterstitialADSwitch", 1},
-    {"ads.MediatorAppOpenADSwitch", 1}, {"ads.BannerRivert", 0}, {"ads.AppOpenAfterInter", 0},
-    {"showTimerAd", 0}, {"gm.CanShowTimerAd", 0}, {"TimerAd", 38}, {"gm.CallTimer", 38},
-    {"MissionDeclineAdSwitch", 0}, {"MissionPassAdSwitch", 1}, {"OfferAd", 60},
-    {"showOfferPanelSwitch", 1}, {"showOfferCrossAd", 1}, {"CarEnterAdSwitch", 1},
-    {"CarExitAdSwitch", 0}, {"SceneSwitch", 0}, {"HideMissionPopupSwitch", 0},
+    {"ads.adSwitchRemote", 1},
+    {"ads.NetworkBannerADSwitch", 1},
+    {"ads.NetworkMRECADSwitch", 1},
+    {"ads.NetworkInterstitialADSwitch", 1},
+    {"ads.NetworkAppOpenADSwitch", 1},
+    {"ads.MediatorBannerADSwitch", 1},
+    {"ads.MediatorMRECADSwitch", 1},
+    {"ads.MediatorInterstitialADSwitch", 1},
+    {"ads.MediatorAppOpenADSwitch", 1},
+    {"ads.BannerRivert", 0},
+    {"ads.AppOpenAfterInter", 0},
+    {"showTimerAd", 0},
+    {"gm.CanShowTimerAd", 0},
+    {"TimerAd", 38},
+    {"gm.CallTimer", 38},
+    {"MissionDeclineAdSwitch", 0},
+    {"MissionPassAdSwitch", 1},
+    {"OfferAd", 60},
+    {"showOfferPanelSwitch", 1},
+    {"showOfferCrossAd", 1},
+    {"CarEnterAdSwitch", 1},
+    {"CarExitAdSwitch", 0},
+    {"SceneSwitch", 0},
+    {"HideMissionPopupSwitch", 0},
 };
 
 // Probe answers ------------------------------------------------------------------
@@ -286,11 +334,10 @@ INSTANTIATE_TEST_SUITE_P(
         FetchCase{"Faulted",
                   FA{TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Error, 0},
                   "Fetch encountered an error.", "RemoteConfig Fetch failed.", FetchCase::Failed},
-        FetchCase{"Throttled",
-                  FA{TaskOutcome::Completed, FetchStatus::Failure, FetchFailureReason::Throttled,
-                     60},
-                  "Fetch completed successfully!", "RemoteConfig Fetch failed.",
-                  FetchCase::Failed},
+        FetchCase{
+            "Throttled",
+            FA{TaskOutcome::Completed, FetchStatus::Failure, FetchFailureReason::Throttled, 60},
+            "Fetch completed successfully!", "RemoteConfig Fetch failed.", FetchCase::Failed},
         FetchCase{"Canceled", FA{TaskOutcome::Canceled, FetchStatus::Pending, {}, 0},
                   "Fetch canceled.", "Latest Fetch call still pending.", FetchCase::Nothing},
         FetchCase{"Pending", FA{TaskOutcome::Completed, FetchStatus::Pending, {}, 0},
@@ -343,13 +390,14 @@ TEST_F(RemoteHolder, AReadErrorAfterTheEighthValueKeepsTheHoldersReadCopies) {
   server["mediation_app_open_ads"] = "maybe";
   const Values before = values();
   fetched(server);
-  EXPECT_TRUE(logged(Log::Level::Warning, "Error fetching remote config value: 'maybe' under "
-                                          "'mediation_app_open_ads' is not a bool"));
+  EXPECT_TRUE(logged(Log::Level::Warning,
+                     "Error fetching remote config value: 'maybe' under "
+                     "'mediation_app_open_ads' is not a bool"));
   Values read = before;
-  for (const char* name : {"adSwitchRemote", "NetworkBannerADSwitch", "NetworkMRECADSwitch",
-                           "NetworkInterstitialADSwitch", "NetworkAppOpenADSwitch",
-                           "MediatorBannerADSwitch", "MediatorMRECADSwitch",
-                           "MediatorInterstitialADSwitch"})
+  for (const char* name :
+       {"adSwitchRemote", "NetworkBannerADSwitch", "NetworkMRECADSwitch",
+        "NetworkInterstitialADSwitch", "NetworkAppOpenADSwitch", "MediatorBannerADSwitch",
+        "MediatorMRECADSwitch", "MediatorInterstitialADSwitch"})
     read[name] = 1;
   EXPECT_EQ(values(), with(read, kFailed));
 }
