@@ -53,8 +53,11 @@ struct ActionSpec {
 // The device's network for the game: reachability and the HEAD probe's answer.
 void setNetwork(bool on);
 
-// Every verb a script knows (actions.cpp: new actions are added there).
-const std::map<std::string, ActionSpec, std::less<>>& actionTable();
+using ActionTable = std::map<std::string, ActionSpec, std::less<>>;
+
+// Every verb a script knows (actions.cpp and world_actions.cpp: new actions
+// are added there).
+const ActionTable& actionTable();
 
 struct ScriptLine {
   int number = 0;    // in the source, counting blank and comment lines

@@ -292,6 +292,9 @@ class AdsManager : public AdRequests {
                                       int adType);
 
  private:
+  // The letter's bytes around the word are an encoding artefact.
+  static constexpr const char* kPlacement = "placement";
+
   void OnMediatorInitialized();
   void RetryMediatorLoads(platform::MediationFullScreenEvents& events, int AdsManager::*failures,
                           const char* name, void (AdsManager::*load)());
