@@ -11,7 +11,7 @@
 #include "platform/run_state.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 

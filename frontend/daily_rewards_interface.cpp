@@ -8,8 +8,8 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
 #include "services/in_app_manager.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;

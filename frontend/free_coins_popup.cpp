@@ -1,7 +1,7 @@
 #include "frontend/free_coins_popup.h"
 
 #include "frontend/menu_calls.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 

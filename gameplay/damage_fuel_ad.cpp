@@ -4,7 +4,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 

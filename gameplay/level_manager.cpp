@@ -14,7 +14,7 @@
 #include "platform/traffic.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/world.h"
@@ -73,10 +73,19 @@ void feedNosGauge(VehicleNos& nos) {
   if (lm && lm->NosFill) lm->NosFill->setFillAmount(nos.amount);
 }
 
+// What the game manager's timed interstitial reads of the open world.
+OpenWorldScreen openWorldScreen() {
+  const LevelManager* level = LevelManager::instance.get();
+  if (!level) return {};
+  return {level->PopupOn || MissionSystem::MissionUnderway(), shown(level->Cutscene),
+          shown(level->GameObjectivePanel)};
+}
+
 }  // namespace
 
 void LevelManager::awake() {
   if (!instance) instance = this;
+  GameManager::openWorldScreen = openWorldScreen;
   setActive(Env, true);
   // Installed here rather than at load time so that a test that swaps a hook
   // for its own cannot leave the gameplay scene without ours.

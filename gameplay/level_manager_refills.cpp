@@ -11,7 +11,7 @@
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 

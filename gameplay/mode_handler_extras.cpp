@@ -13,7 +13,7 @@
 #include "platform/physics.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 

@@ -3,7 +3,7 @@
 #include "gameplay/dog_controller.h"
 #include "gameplay/level_manager.h"
 #include "gameplay/mode_handler.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;

@@ -6,7 +6,7 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"

@@ -12,7 +12,7 @@
 #include "platform/render.h"
 #include "platform/run_state.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/world.h"

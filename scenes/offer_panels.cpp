@@ -5,8 +5,8 @@
 
 #include "platform/ui.h"
 #include "scenes/kit.h"
-#include "services/ad_requests.h"
 #include "services/in_app_manager.h"
+#include "shell/ad_requests.h"
 
 using namespace platform;
 

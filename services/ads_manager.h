@@ -10,7 +10,7 @@
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/run_state.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 
 // The mediation SDK's unit ids, one per format.
 struct AdUnitId {

@@ -13,8 +13,8 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "platform/vehicle.h"
-#include "services/ad_requests.h"
 #include "services/my_remote_config.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;

@@ -12,6 +12,7 @@
 #include "platform/remote_config.h"
 #include "services/ads_manager.h"
 #include "shell/game_manager.h"
+#include "shell/loadingscreen.h"
 #include "shell/persistent_service.h"
 
 using namespace platform;
@@ -95,6 +96,10 @@ float clampedInterval(const std::string& key, float seconds) {
 }  // namespace
 
 void MyRemoteConfig::awake() {
+  Quillbrook::loadingscreen::sceneSwitch = [] {
+    const MyRemoteConfig* remote = Instance.get();
+    return remote && remote->SceneSwitch;
+  };
   live_ = ClaimPersistentSlot(Instance, *this);
 }
 

@@ -5,8 +5,8 @@
 #include "frontend/car_selection.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
 #include "services/in_app_manager.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 
 using namespace platform;

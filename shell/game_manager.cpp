@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "gameplay/level_manager.h"
-#include "missions/mission_system.h"
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
@@ -12,7 +10,7 @@
 #include "platform/prefs.h"
 #include "platform/run_state.h"
 #include "platform/ui.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 #include "shell/loadingscreen.h"
 #include "shell/persistent_service.h"
 #include "shell/world.h"
@@ -117,10 +115,9 @@ void GameManager::BGSet() {
 // the objective panel or the ad loading panel. It must not hold on
 // onetimeShowInter alone: with ads removed nothing clears it.
 bool GameManager::TimerHeld() const {
-  auto* level = Zorvat::RudezaGame::LevelManager::instance.get();
-  if (!level) return false;
-  if (level->PopupOn || MissionSystem::MissionUnderway()) return true;
-  return shown(level->Cutscene) && (onetimeShowInter || shown(level->GameObjectivePanel));
+  const OpenWorldScreen screen = openWorldScreen ? openWorldScreen() : OpenWorldScreen{};
+  if (screen.busy) return true;
+  return screen.cutscene && (onetimeShowInter || screen.objectivePanel);
 }
 
 void GameManager::ShowAdText(bool shown) {

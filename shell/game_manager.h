@@ -10,6 +10,13 @@
 
 class AdRequests;
 
+// What the open world shows, for the hold of the timed interstitial's countdown.
+struct OpenWorldScreen {
+  bool busy = false;            // a popup is open, or a mission is underway
+  bool cutscene = false;        // the intro cutscene is shown
+  bool objectivePanel = false;  // the objective panel is shown
+};
+
 // The scene names that callers hand to GameManager::LoadScene.
 struct SceneNames {
   std::string LoadingScene = world::kLoadingScene;
@@ -38,6 +45,10 @@ class GameManager : public platform::Component {
   bool onetimeShowInter = false;
   float CallTimer = 38;
   bool CanShowTimerAd = true;
+  // The open world's answer, asked each frame of "GamePlay". Set by the
+  // gameplay scene's hub as it wakes; without one the world shows nothing.
+  // It outlives runs.
+  static inline OpenWorldScreen (*openWorldScreen)() = nullptr;
 
   void awake() override;
   void start() override;

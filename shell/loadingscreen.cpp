@@ -5,7 +5,6 @@
 #include "platform/app.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "services/my_remote_config.h"
 #include "shell/game_manager.h"
 #include "shell/loading_percent.h"
 
@@ -50,8 +49,8 @@ Routine loadingscreen::Progress() {
     co_return;
   }
   if (!launch && GameManager::AdsOrNull()) gm->HideMediumBanner();
-  MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
-  SceneManager::loadScene(remote && remote->SceneSwitch ? gm->scene.GamePlay : gm->nextSceneName);
+  const bool toGamePlay = sceneSwitch && sceneSwitch();
+  SceneManager::loadScene(toGamePlay ? gm->scene.GamePlay : gm->nextSceneName);
   ShowPercent(loadingBar, loadingFill, 100);
 }
 

@@ -25,6 +25,9 @@ class loadingscreen : public platform::Component {
   platform::Ref<platform::Image> BG;
   std::vector<std::string> BGs;  // sprite names, shown in turn across loads
   bool OnetimeShowAppOpen = false;
+  // Whether every screen ends in "GamePlay" (a remote switch). Set by the
+  // remote holder as it wakes; without one none does. It outlives runs.
+  static inline bool (*sceneSwitch)() = nullptr;
 
   void awake() override;
   void start() override;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/ref.h"
-#include "services/ad_requests.h"
+#include "shell/ad_requests.h"
 
 namespace testing_support {
 

@@ -1,0 +1,48 @@
+# The include edges between the source folders, each with its count. Fails
+# when platform/ includes game code, or when shell/, at the bottom of the
+# game, includes another game folder.
+cmake_minimum_required(VERSION 3.25)
+set(folders platform shell gameplay missions frontend services scenes app)
+
+set(edges "")
+set(faults "")
+foreach(from ${folders})
+  file(GLOB_RECURSE sources ${SOURCE_DIR}/${from}/*.h ${SOURCE_DIR}/${from}/*.hpp
+       ${SOURCE_DIR}/${from}/*.cpp)
+  if(NOT sources)
+    message(FATAL_ERROR "no sources in ${SOURCE_DIR}/${from}")
+  endif()
+  foreach(source ${sources})
+    file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][a-z_]+/")
+    foreach(line ${lines})
+      string(REGEX REPLACE "^[^\"<]*[\"<]([a-z_]+)/.*" "\\1" to "${line}")
+      if(to STREQUAL from OR NOT to IN_LIST folders)
+        continue()
+      endif()
+      if(NOT DEFINED count_${from}_${to})
+        set(count_${from}_${to} 0)
+        list(APPEND edges "${from}|${to}")
+      endif()
+      math(EXPR count_${from}_${to} "${count_${from}_${to}} + 1")
+      if(from STREQUAL "platform" OR (from STREQUAL "shell" AND NOT to STREQUAL "platform"))
+        file(RELATIVE_PATH where ${SOURCE_DIR} ${source})
+        string(STRIP "${line}" line)
+        list(APPEND faults "  ${where}: ${line}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+list(SORT edges)
+foreach(edge ${edges})
+  string(REPLACE "|" ";" ends "${edge}")
+  list(GET ends 0 from)
+  list(GET ends 1 to)
+  message("${from} -> ${to} (${count_${from}_${to}})")
+endforeach()
+
+if(faults)
+  list(JOIN faults "\n" faults)
+  message(FATAL_ERROR
+    "platform/ includes only platform/, and shell/ only platform/ and shell/:\n${faults}")
+endif()
