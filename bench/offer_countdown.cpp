@@ -21,7 +21,7 @@ double g_far = -1, g_near = -1;
 IngameInapps* gamePlay(platform::App& app) {
   app.loadSceneNow(0);
   app.step(kFrame);
-  platform::Prefs::setInt("OneTimeCustscene", 1);  // no intro cutscene to hold the countdown
+  platform::Prefs::setInt(world::kIntroCutsceneKey, 1);  // no intro cutscene to hold the countdown
   app.loadSceneNow(world::kGamePlayScene);
   for (int i = 0; i < 10; ++i) app.step(kFrame);
   return IngameInapps::Instance.get();

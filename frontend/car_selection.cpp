@@ -14,6 +14,7 @@
 #include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -23,14 +24,6 @@ namespace {
 
 constexpr float kBarTween = 0.5f;
 constexpr size_t kLightMaterial = 3;
-
-std::string carKey(int index) {
-  return "Car" + std::to_string(index);
-}
-
-std::string watchedKey(int inappId) {
-  return "RewardScene" + std::to_string(inappId);
-}
 
 // A stat times ten in single precision, as the float's text: at most seven
 // significant digits and no trailing zeros (7.5, 5, 3.3).
@@ -53,7 +46,7 @@ void fillTo(const Ref<Image>& bar, float value) {
 CarSelection::CarSelection() : Showroom("CarSelection") {}
 
 std::string CarSelection::ownedKey(int index) const {
-  return carKey(index);
+  return world::carOwnedKey(index);
 }
 
 void CarSelection::awake() {
@@ -119,14 +112,15 @@ void CarSelection::SetupButtons() {
   const int i = currentActive;
   const CarSelectionCars* car = currentActiveCar.get();
   const bool purchasable = car && car->purchasable;
-  const bool owned = i == 0 || Prefs::getInt(carKey(i)) != 0;
+  const bool owned = i == 0 || Prefs::getInt(world::carOwnedKey(i)) != 0;
   if (owned) {
     setActive(buyWithCoinBtn, false);
     setActive(testDriveBtn, false);
     setActive(driveBtn, true);
   } else {
     setActive(buyWithCoinBtn, !purchasable);
-    setText(RewardSeenText, std::to_string(Prefs::getInt(watchedKey(car ? car->InappId : 0))));
+    setText(RewardSeenText,
+            std::to_string(Prefs::getInt(world::carAdsWatchedKey(car ? car->InappId : 0))));
     setActive(testDriveBtn, true);
     setText(priceText, priceLabel(CarPrice[i]));
     setActive(driveBtn, false);
@@ -183,14 +177,14 @@ void CarSelection::buyWithAds() {
   if (RewardCounter < NumberofAds[car]) {
     reward = [self, inappId] {
       if (!self) return;
-      const int watched = Prefs::getInt(watchedKey(inappId)) + 1;
-      Prefs::setInt(watchedKey(inappId), watched);
+      const int watched = Prefs::getInt(world::carAdsWatchedKey(inappId)) + 1;
+      Prefs::setInt(world::carAdsWatchedKey(inappId), watched);
       setText(self->RewardSeenText, std::to_string(watched));
     };
   } else {
     reward = [self, car] {
       if (!self) return;
-      Prefs::setInt(carKey(car), 1);
+      Prefs::setInt(world::carOwnedKey(car), 1);
       self->SetupButtons();
       self->RewardCounter = 0;
     };

@@ -18,6 +18,7 @@
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_choice.h"
 #include "shell/settings_panel.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -59,7 +60,7 @@ void MainMenu::start() {
   GameManager* gm = GameManager::Instance.get();
   if (!gm) Log::warning("MainMenu: no game manager; scene changes, events and ads are skipped");
   if (GameManager::AdsOrNull()) gm->ShowTopBanners();
-  setActive(RemoveAdBtn, Prefs::getInt("RemoveAds") != 1);
+  setActive(RemoveAdBtn, !AdsRemoved());
   RestoreSettings();
 
   if (RewardShow) {
@@ -75,17 +76,20 @@ void MainMenu::start() {
     }
   }
 
-  if (SoundSlider && Prefs::hasKey("Sound")) SoundSlider->setValue(Prefs::getFloat("Sound"));
+  if (SoundSlider && Prefs::hasKey(world::kSoundKey))
+    SoundSlider->setValue(Prefs::getFloat(world::kSoundKey));
   GameManager::LogWhenRunning("Kelvor_Garage");
   if (RewardBtns.empty()) Log::warning("MainMenu: the store's video ladder has no buttons");
   ShowLadder();
 }
 
 void MainMenu::RestoreSettings() {
-  GraphicId = Prefs::getInt(settings::kGraphicKey);
-  ControlId = Prefs::getInt(settings::kControlKey, 0);
-  settings::highlight(ControlsPressBtns, storedHighlight(settings::kControlKey, ControlsPressBtns));
-  settings::highlight(GraphicsPressBtns, storedHighlight(settings::kGraphicKey, GraphicsPressBtns));
+  GraphicId = Prefs::getInt(world::kGraphicSettingKey);
+  ControlId = Prefs::getInt(world::kControlSettingKey, 0);
+  settings::highlight(ControlsPressBtns,
+                      storedHighlight(world::kControlSettingKey, ControlsPressBtns));
+  settings::highlight(GraphicsPressBtns,
+                      storedHighlight(world::kGraphicSettingKey, GraphicsPressBtns));
 }
 
 // Buttons 0 to RewardCounter are the steps already paid.
@@ -253,12 +257,13 @@ void MainMenu::playsound() {
 // Settings panel ------------------------------------------------------------
 
 void MainMenu::onControlPress(int id) {
-  if (settings::press(ControlsPressBtns, id, settings::kControlKey, "MainMenu: no control choice"))
+  if (settings::press(ControlsPressBtns, id, world::kControlSettingKey,
+                      "MainMenu: no control choice"))
     settings::applyScheme(CarSettings, id);
 }
 
 void MainMenu::onGraphicPress(int id) {
-  settings::press(GraphicsPressBtns, id, settings::kGraphicKey, "MainMenu: no graphics choice");
+  settings::press(GraphicsPressBtns, id, world::kGraphicSettingKey, "MainMenu: no graphics choice");
 }
 
 void MainMenu::onMusicSliderChanged() {

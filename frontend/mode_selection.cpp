@@ -3,23 +3,15 @@
 #include "frontend/menu_calls.h"
 #include "platform/app.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "services/in_app_manager.h"
+#include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 
 using namespace platform;
 
 namespace Zorvat::RudezaGame {
-
-namespace {
-
-bool adsRemoved() {
-  return Prefs::getInt("RemoveAds") == 1;
-}
-
-}  // namespace
 
 void ModeSelection::start() {
   if (GameManager* gm = GameManager::Instance.get()) {
@@ -33,7 +25,7 @@ void ModeSelection::start() {
     Log::info("ModeSelection: no offer manager; the mode buttons go straight to their scenes");
     return;
   }
-  setActive(offers->ContinueBtn, !adsRemoved());
+  setActive(offers->ContinueBtn, !AdsRemoved());
   // The button outlives this scene: only this visit may answer it.
   if (Button* b = offers->ContinueBtn.get()) {
     b->removeAllListeners();
@@ -44,7 +36,7 @@ void ModeSelection::start() {
 void ModeSelection::ModeSelectionBtn(int id) {
   SceneId = id;
   InAppManager* offers = InAppManager::instance.get();
-  if (!adsRemoved() && offers) {
+  if (!AdsRemoved() && offers) {
     offers->showRemoveAds();
     return;
   }

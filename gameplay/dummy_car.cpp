@@ -19,7 +19,7 @@ namespace Zorvat::RudezaGame {
 namespace {
 
 bool owned(int id) {
-  return Prefs::getInt("Car" + std::to_string(id)) == 1;
+  return Prefs::getInt(world::carOwnedKey(id)) == 1;
 }
 
 // The image on the second child of the switch button carries its picture.

@@ -14,6 +14,7 @@
 #include "shell/ad_requests.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -27,7 +28,6 @@ constexpr double kResetCoolDown = 5;  // real time: the reset works in a stopped
 constexpr int kResetsPerInterstitial = 3;
 constexpr double kWastedDelay = 2;   // real time
 constexpr double kCutsceneFade = 1;  // game time
-const char* const kCutsceneKey = "OneTimeCustscene";
 
 void topBanners() {
   if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
@@ -230,9 +230,9 @@ Routine LevelManager::_Wasted() {
 // Intro cutscene ------------------------------------------------------------------
 
 void LevelManager::CutsceneStart() {
-  if (Prefs::getInt(kCutsceneKey) != 0) return;
+  if (Prefs::getInt(world::kIntroCutsceneKey) != 0) return;
   // Stored first, so a run that stops during the cutscene never sees it again.
-  Prefs::setInt(kCutsceneKey, 1);
+  Prefs::setInt(world::kIntroCutsceneKey, 1);
   startRoutine(_CutsceneStart());
 }
 

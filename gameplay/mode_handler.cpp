@@ -88,8 +88,8 @@ void ModeHandler::awake() {
 }
 
 void ModeHandler::start() {
-  const bool hasGraphic = storedChoice(settings::kGraphicKey, GraphicId);
-  const bool hasControl = storedChoice(settings::kControlKey, ControlId);
+  const bool hasGraphic = storedChoice(world::kGraphicSettingKey, GraphicId);
+  const bool hasControl = storedChoice(world::kControlSettingKey, ControlId);
   for (int i = 0; i < kHighlights; ++i) {
     if (i < static_cast<int>(GraphicsPressBtns.size())) setActive(GraphicsPressBtns[i], false);
     if (i < static_cast<int>(ControlsPressBtns.size())) setActive(ControlsPressBtns[i], false);

@@ -14,6 +14,7 @@
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_choice.h"
 #include "shell/settings_panel.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -33,7 +34,7 @@ void pauseMusic(GamePlaySoundManager& sounds) {
 void playInSlot(GamePlaySoundManager& sounds, const Ref<AudioSource>& source) {
   sounds.backgroundMusic = source;
   if (AudioSource* music = source.get()) {
-    music->volume = Prefs::getFloat("Sound", 1);
+    music->volume = Prefs::getFloat(world::kSoundKey, 1);
     music->play();
   }
 }
@@ -143,13 +144,14 @@ void ModeHandler::Restart() {
 // In-game settings ------------------------------------------------------------
 
 void ModeHandler::onControlPress(int id) {
-  if (settings::press(ControlsPressBtns, id, settings::kControlKey,
+  if (settings::press(ControlsPressBtns, id, world::kControlSettingKey,
                       "ModeHandler: no control choice"))
     settings::applyScheme(CarSettings, id);
 }
 
 void ModeHandler::onGraphicPress(int id) {
-  settings::press(GraphicsPressBtns, id, settings::kGraphicKey, "ModeHandler: no graphics choice");
+  settings::press(GraphicsPressBtns, id, world::kGraphicSettingKey,
+                  "ModeHandler: no graphics choice");
 }
 
 void ModeHandler::GraphicDropDown() {

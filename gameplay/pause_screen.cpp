@@ -9,6 +9,7 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_panel.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -29,7 +30,8 @@ void show(const Dial& dial, int p) {
 namespace Zorvat::RudezaGame {
 
 void PauseScreen::start() {
-  if (SoundSlider && Prefs::hasKey("Sound")) SoundSlider->setValue(Prefs::getFloat("Sound"));
+  if (SoundSlider && Prefs::hasKey(world::kSoundKey))
+    SoundSlider->setValue(Prefs::getFloat(world::kSoundKey));
 }
 
 void PauseScreen::onMusicSliderChanged() {

@@ -24,8 +24,8 @@ void CarSlot::onTriggerEnter(Collider& other) {
   if (level && level->drivenDummyCar) CarID = level->drivenDummyCar->id;
   {
     Prefs::Batch together;
-    Prefs::setInt("Slot" + std::to_string(id), 1);
-    Prefs::setInt("CarForSlot" + std::to_string(id), CarID);
+    Prefs::setInt(world::homeSlotKey(id), 1);
+    Prefs::setInt(world::homeSlotCarKey(id), CarID);
   }
 
   MissionSystem* missions = MissionSystem::Instance.get();

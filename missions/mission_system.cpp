@@ -97,7 +97,7 @@ void moveCarTo(const Ref<Object>& place) {
 }
 
 int slotState(const CarSlot& slot) {
-  return Prefs::getInt("Slot" + std::to_string(slot.id));
+  return Prefs::getInt(world::homeSlotKey(slot.id));
 }
 
 }  // namespace
@@ -170,7 +170,7 @@ void MissionSystem::ShowCollectedCars() {
   for (const Ref<CarSlot>& ref : CarSlots) {
     CarSlot* slot = ref.get();
     if (!slot || slotState(*slot) != 1) continue;
-    const std::string key = "CarForSlot" + std::to_string(slot->id);
+    const std::string key = world::homeSlotCarKey(slot->id);
     const int carId = Prefs::getInt(key);
     if (!l || carId < 0 || static_cast<size_t>(carId) >= l->dummyCars.size() ||
         !l->dummyCars[static_cast<size_t>(carId)]) {
@@ -355,7 +355,7 @@ void MissionSystem::ResumeSounds() {
   AudioListener::setPause(false);
   if (GamePlaySoundManager* sound = GamePlaySoundManager::instance.get()) {
     if (sound->MobileRing) sound->MobileRing->stop();
-    if (sound->backgroundMusic) sound->backgroundMusic->volume = Prefs::getFloat("Sound");
+    if (sound->backgroundMusic) sound->backgroundMusic->volume = Prefs::getFloat(world::kSoundKey);
   }
 }
 

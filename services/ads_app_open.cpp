@@ -6,6 +6,7 @@
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
 #include "services/editor_logger.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -179,7 +180,7 @@ void AdsManager::CanShowAppOpenManually(bool Status) {
 }
 
 void AdsManager::RemoveADs() {
-  Prefs::setInt("RemoveAds", 1);
+  Prefs::setInt(world::kRemoveAdsKey, 1);
   HideAllBanners();
 }
 

@@ -27,7 +27,6 @@ constexpr int kEverythingAt = 7;
 constexpr double kCrossDelay = 1;  // game time: a panel cannot be closed in its first second
 constexpr float kCrossGrow = 1;
 constexpr double kRandomDelay = 0.2;
-constexpr const char* kBuyCarsCounterKey = "BuyCarsCounter";
 
 void show(const Ref<Text>& text, int count) {
   if (Text* t = text.get()) t->setText(std::to_string(count));
@@ -143,15 +142,15 @@ void InAppManager::PurchaseAdsSuccess() {
 }
 
 void InAppManager::GrantRemoveAds() {
-  Prefs::setInt("RemoveAds", 1);
+  Prefs::setInt(world::kRemoveAdsKey, 1);
   setActive(SuccessremoveAds, true);
   if (AdRequests* ads = Ads.get()) ads->HideAllBanners();
   if (MainMenu* menu = MainMenu::Instance.get()) setActive(menu->RemoveAdBtn, false);
 }
 
 bool InAppManager::CountAllCarsAd() {
-  const int count = Prefs::getInt(kBuyCarsCounterKey) + 1;
-  Prefs::setInt(kBuyCarsCounterKey, count);
+  const int count = Prefs::getInt(world::kBuyCarsCounterKey) + 1;
+  Prefs::setInt(world::kBuyCarsCounterKey, count);
   if (InAppManager* offers = instance.get()) {
     offers->UnlockCarsCounter = count;
     show(offers->UnlockCarsCounterText, count);
@@ -170,7 +169,7 @@ bool InAppManager::AllCarsUnlocked() {
 void InAppManager::UnlockAllCars() {
   Prefs::Batch together;
   Prefs::setInt("PurchaseCars", 2);
-  for (int id = 0; id < world::kCarCount; ++id) Prefs::setInt("Car" + std::to_string(id), 1);
+  for (int id = 0; id < world::kCarCount; ++id) Prefs::setInt(world::carOwnedKey(id), 1);
 }
 
 void InAppManager::purchaseCarSuccess() {

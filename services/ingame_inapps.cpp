@@ -16,6 +16,7 @@
 #include "services/my_remote_config.h"
 #include "shell/ad_requests.h"
 #include "shell/game_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::DummyCar;
@@ -23,10 +24,6 @@ using Zorvat::RudezaGame::LevelManager;
 using Zorvat::RudezaGame::ModeHandler;
 
 namespace {
-
-std::string countKey(int id) {
-  return "RewardScene" + std::to_string(id);
-}
 
 template <class T>
 bool within(int id, const std::vector<T>& table) {
@@ -113,7 +110,7 @@ void IngameInapps::showInapps(int id) {
   if (!HasPage(id)) return;
   PopUpId = id;
   if (LevelManager* lm = LevelManager::instance.get()) lm->PopupOn = true;
-  const int watched = Prefs::getInt(countKey(id));
+  const int watched = Prefs::getInt(world::carAdsWatchedKey(id));
   RewardCounter = watched;
   setActive(inappsPanel, true);
   setActive(inapps[id], true);
@@ -134,7 +131,7 @@ void IngameInapps::lighteningDelay() {
 void IngameInapps::buycar() {
   if (!HasPage(PopUpId)) return;
   ++RewardCounter;
-  const std::string key = countKey(PopUpId);
+  const std::string key = world::carAdsWatchedKey(PopUpId);
   if (RewardSeenText[PopUpId])
     RewardSeenText[PopUpId]->setText(std::to_string(Prefs::getInt(key, RewardCounter)));
   AdRequests* ads = GameManager::AdsOrNull();
@@ -146,7 +143,7 @@ void IngameInapps::buycar() {
 }
 
 void IngameInapps::CountAd() {
-  const std::string key = countKey(PopUpId);
+  const std::string key = world::carAdsWatchedKey(PopUpId);
   Prefs::setInt(key, Prefs::getInt(key) + 1);
 }
 
@@ -163,7 +160,7 @@ void IngameInapps::ClosePage() {
 void IngameInapps::Unlock() {
   ClosePage();
   if (within(PopUpId, inAppCarIDs) && inAppCarIDs[PopUpId])
-    Prefs::setInt("Car" + std::to_string(inAppCarIDs[PopUpId]->CarId), 1);
+    Prefs::setInt(world::carOwnedKey(inAppCarIDs[PopUpId]->CarId), 1);
   inAppInts.erase(std::remove(inAppInts.begin(), inAppInts.end(), PopUpId), inAppInts.end());
   Time::setTimeScale(1);
   ShowRandomInapp = false;

@@ -8,12 +8,13 @@
 #include "services/in_app_manager.h"
 #include "shell/ad_requests.h"
 #include "shell/game_manager.h"
+#include "shell/world.h"
 
 using namespace platform;
 
 void Store::start() {
   ShowUnlocked();
-  UnlockCarsCounter = Prefs::getInt("BuyCarsCounter");
+  UnlockCarsCounter = Prefs::getInt(world::kBuyCarsCounterKey);
   if (Text* t = UnlockCarsCounterText.get()) t->setText(std::to_string(UnlockCarsCounter));
 }
 

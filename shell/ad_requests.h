@@ -5,6 +5,7 @@
 #include "platform/object.h"
 #include "platform/prefs.h"
 #include "platform/ref.h"
+#include "shell/world.h"
 
 // The six requests the rest of the game makes of the ad manager. The ad
 // manager implements them; gameplay tests put a recorder in its place, so
@@ -26,5 +27,5 @@ class AdRequests : public platform::Component {
 
 // The player has had ads removed, for good.
 inline bool AdsRemoved() {
-  return platform::Prefs::getInt("RemoveAds") == 1;
+  return platform::Prefs::getInt(world::kRemoveAdsKey) == 1;
 }

@@ -66,7 +66,7 @@ void GameManager::LoadScene(const std::string& NextSceneName) {
 // A refusal with an ad manager attached shows in the trace.
 bool GameManager::AdsAllowed(AdFormat format) const {
   if (!Ads) return false;
-  if (Prefs::getInt("RemoveAds") != 1) return true;
+  if (!AdsRemoved()) return true;
   AdTrace::blocked(format, "remove-ads");
   return false;
 }

@@ -3,6 +3,7 @@
 #include "platform/audio.h"
 #include "platform/prefs.h"
 #include "shell/persistent_service.h"
+#include "shell/world.h"
 
 using namespace platform;
 
@@ -18,8 +19,8 @@ void GamePlaySoundManager::awake() {
 
   backgroundMusic = MainMenuBG;
   if (backgroundMusic) backgroundMusic->play();
-  if (!Prefs::hasKey("Sound")) Prefs::setFloat("Sound", 1.0f);
-  const float volume = Prefs::getFloat("Sound");
+  if (!Prefs::hasKey(world::kSoundKey)) Prefs::setFloat(world::kSoundKey, 1.0f);
+  const float volume = Prefs::getFloat(world::kSoundKey);
   for (auto* source : {&buttonClick, &backgroundMusic, &PlayerAmbience, &MobileRing,
                        &MissionSuccess, &CheckpointPass})
     if (*source) (*source)->volume = volume;

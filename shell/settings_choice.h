@@ -8,8 +8,6 @@
 // and the twin on the gameplay pause panel.
 namespace settings {
 
-inline constexpr const char* kControlKey = "ControlSetting";
-inline constexpr const char* kGraphicKey = "GraphicSetting";
 inline constexpr int kChoices = 3;        // ids 0 to 2 of each
 inline constexpr int kMissingChoice = 2;  // touch screen; graphics entry 2
 

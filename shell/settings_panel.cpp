@@ -9,6 +9,7 @@
 #include "platform/vehicle.h"
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_choice.h"
+#include "shell/world.h"
 
 using namespace platform;
 using Zorvat::RudezaGame::GamePlaySoundManager;
@@ -58,7 +59,7 @@ void onMusicSlider(const Slider& slider) {
 
 void onSoundSlider(const Slider& slider) {
   const float value = slider.value();
-  Prefs::setFloat("Sound", value);
+  Prefs::setFloat(world::kSoundKey, value);
   GamePlaySoundManager* sounds = GamePlaySoundManager::instance.get();
   if (!sounds) return;
   for (auto* source : {&sounds->buttonClick, &sounds->backgroundMusic, &sounds->PlayerAmbience,

@@ -62,7 +62,31 @@ constexpr int offerIdOf(int id) {
 // Parked cars are drawn from ids 0 to 9 whatever the table's size.
 inline constexpr int kParkedCarDraw = 10;
 
-// Store keys.
+// Store keys that more than one place reads or writes, each spelled here only:
+// a key mistyped elsewhere would compile and silently lose a purchase.
 inline constexpr const char* kWalletKey = "Bucks";
+inline constexpr const char* kSoundKey = "Sound";          // the volume, 0 to 1
+inline constexpr const char* kRemoveAdsKey = "RemoveAds";  // 1 once ads are removed
+inline constexpr const char* kBuyCarsCounterKey =
+    "BuyCarsCounter";  // rewarded ads towards all cars
+inline constexpr const char* kControlSettingKey = "ControlSetting";
+inline constexpr const char* kGraphicSettingKey = "GraphicSetting";
+inline constexpr const char* kIntroCutsceneKey = "OneTimeCustscene";  // non-zero once it played
+// 1 once the car of that id is the player's for good.
+inline std::string carOwnedKey(int id) {
+  return "Car" + std::to_string(id);
+}
+// The rewarded ads watched towards the offer of that id.
+inline std::string carAdsWatchedKey(int offerId) {
+  return "RewardScene" + std::to_string(offerId);
+}
+// 1 once a car was delivered to the home slot of that id.
+inline std::string homeSlotKey(int id) {
+  return "Slot" + std::to_string(id);
+}
+// The id of the car delivered to the home slot of that id.
+inline std::string homeSlotCarKey(int id) {
+  return "CarForSlot" + std::to_string(id);
+}
 
 }  // namespace world
