@@ -107,7 +107,7 @@ void DailyRewardsInterface::OnInitialize(bool error, const std::string&) {
 
 void DailyRewardsInterface::MediumRect(bool shown) {
   GameManager* gm = GameManager::Instance.get();
-  if (!gm || !GameManager::AdsOrNull()) return;
+  if (!gm) return;
   if (shown)
     gm->ShowMediumBanner();
   else

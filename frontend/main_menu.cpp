@@ -59,7 +59,7 @@ void MainMenu::start() {
   if (!Instance) Instance = this;
   GameManager* gm = GameManager::Instance.get();
   if (!gm) Log::warning("MainMenu: no game manager; scene changes, events and ads are skipped");
-  if (GameManager::AdsOrNull()) gm->ShowTopBanners();
+  if (gm) gm->ShowTopBanners();
   setActive(RemoveAdBtn, !AdsRemoved());
   RestoreSettings();
 
@@ -116,7 +116,7 @@ void MainMenu::PlayButton() {
 
 void MainMenu::SettingOpen() {
   setActive(settingPannel, true);
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   GamePlaySoundManager::PlayClick();
   GameManager::LogWhenRunning("Kelvor_SettingOpen");
 }
@@ -127,16 +127,16 @@ void MainMenu::SettingClose() {
   settings::showDropDown(VolumeDropdownAnim, VolumeDropDownBtn, VolumeDropUpBtn, false);
   settings::fold(GraphicDropDownPNG);
   settings::fold(VolumeDropDownPNG);
-  if (GameManager::AdsOrNull()) {
-    GameManager::Instance->HideMediumBanner();
-    GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) {
+    gm->HideMediumBanner();
+    gm->ShowInterstetial();
   }
   GamePlaySoundManager::PlayClick();
   GameManager::LogWhenRunning("Kelvor_SettingClose");
 }
 
 void MainMenu::ShowInterstitial() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
 }
 
 void MainMenu::ProfilePannelOpen() {
@@ -196,20 +196,20 @@ MainMenu::MainMenu() : FreeCoinsPopup(kFreeCoins) {}
 
 void MainMenu::OpenAdpopup() {
   FreeCoinsPopup::OpenAdpopup();
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
 }
 
 void MainMenu::CloseAdpopup() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 void MainMenu::onExitOpen() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   GameManager::LogWhenRunning("Kelvor_ExitPanelOpen");
 }
 
 void MainMenu::onExitClose() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
   GameManager::LogWhenRunning("Kelvor_ExitPanelClose");
 }
 

@@ -15,7 +15,7 @@ namespace Zorvat::RudezaGame {
 
 void ModeSelection::start() {
   if (GameManager* gm = GameManager::Instance.get()) {
-    if (GameManager::AdsOrNull()) gm->ShowMediumBanner();
+    gm->ShowMediumBanner();
     GameManager::LogEvent("Kelvor_ModeSelectionScene");
   } else {
     Log::warning("ModeSelection: no game manager; the modes cannot be loaded");
@@ -60,7 +60,7 @@ void ModeSelection::GoToMode() {
   if (gm && SceneId == 0) gm->LoadScene(gm->scene.GamePlay);
   GamePlaySoundManager::PlayClick();
   if (gm) {
-    if (GameManager::AdsOrNull()) gm->HideMediumBanner();
+    gm->HideMediumBanner();
     GameManager::LogEvent("Kelvor_OpenWorldModeSelected");
   }
 }

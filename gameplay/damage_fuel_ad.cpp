@@ -27,7 +27,7 @@ void DamageFuelAd::onEnable() {
   }
   setActive(Continue, false);
   startRoutine(_ShowRestart());
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
 }
 
 Routine DamageFuelAd::_ShowRestart() {
@@ -79,7 +79,7 @@ void DamageFuelAd::RefillSuccess() {
 
 Routine DamageFuelAd::_RefillDelay() {
   co_await waitRealSeconds(kRefillDelay);
-  if (showad && GameManager::Instance) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get(); gm && showad) gm->ShowInterstetial();
   setActive(DelayText, false);
 }
 

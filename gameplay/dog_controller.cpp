@@ -109,7 +109,7 @@ void dogController::ballThrowing() {
   if (!isActiveAndEnabled() || nextBall || ball) return;
   if (++ADCounter == kThrowsPerAd) {
     ADCounter = 0;
-    if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+    if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
   }
   startRoutine(ThrowBall());
 }

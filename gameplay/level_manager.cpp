@@ -209,7 +209,7 @@ void LevelManager::NosInput() {
 void LevelManager::NosFromAD() {
   GameManager* gm = GameManager::Instance.get();
   if (!gm) return;
-  if (GameManager::AdsOrNull()) gm->ShowInterstetial();
+  gm->ShowInterstetial();
   setActive(CarNosAdText, false);
   NosCounter = kNosCharges;
   if (CarNosCounterText) {

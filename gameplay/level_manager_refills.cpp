@@ -30,7 +30,7 @@ constexpr double kWastedDelay = 2;   // real time
 constexpr double kCutsceneFade = 1;  // game time
 
 void topBanners() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 void setCanvas(const Ref<Object>& holder, bool enabled) {
@@ -123,7 +123,7 @@ void LevelManager::Success() {
 }
 
 void LevelManager::NoPress() {
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
 }
 
 void LevelManager::playsound() {
@@ -179,7 +179,7 @@ Routine LevelManager::_ResetDelay() {
   const int before = ResetCounter++;
   if (before == kResetsPerInterstitial - 1) {
     ResetCounter = 0;
-    if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+    if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
   }
   if (auto* jumps = JumpMissions::Instance.get()) jumps->CanJump = true;
   if (activeCar)

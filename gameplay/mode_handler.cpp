@@ -113,14 +113,15 @@ void ModeHandler::start() {
     }
   }
 
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   GameManager::LogWhenRunning("Kelvor_GameplayOpen");
 }
 
 void ModeHandler::onGameObjectiveClose() {
-  if (!GameManager::AdsOrNull()) return;
-  GameManager::Instance->HideMediumBanner();
-  GameManager::Instance->ShowTopBanners();
+  if (GameManager* gm = GameManager::Instance.get()) {
+    gm->HideMediumBanner();
+    gm->ShowTopBanners();
+  }
 }
 
 void ModeHandler::SwitchControll(bool type) {
@@ -368,8 +369,8 @@ void ModeHandler::setup() {
   showParked(parked);
   if (Spawner) Spawner->mainCamera = lm->WalkCamera;
   const MyRemoteConfig* remote = MyRemoteConfig::Instance.get();
-  if (remote && remote->CarExitAdSwitch && GameManager::Instance)
-    GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get(); gm && remote && remote->CarExitAdSwitch)
+    gm->ShowInterstetial();
 }
 
 }  // namespace Zorvat::RudezaGame

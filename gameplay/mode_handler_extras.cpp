@@ -152,7 +152,7 @@ void ModeHandler::CashRewardSuccessMobile() {
 
 void ModeHandler::MobilePanelClose() {
   walkingControls(true);
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
   GameManager::LogWhenRunning("Kelvor_GameMobileClose");
 }
 

@@ -111,7 +111,7 @@ void ModeHandler::PrevSong() {
 void ModeHandler::Pause() {
   LevelManager* lm = LevelManager::instance.get();
   if (lm) setActive(lm->PauseScreen, true);
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   GamePlaySoundManager::PlayClick();
   GameManager::LogWhenRunning("Kelvor_GamePaused");
   GamePlaySoundManager::PauseAllButMusic();
@@ -122,9 +122,9 @@ void ModeHandler::Pause() {
 
 void ModeHandler::Resume() {
   Time::setTimeScale(1);
-  if (GameManager::AdsOrNull()) {
-    GameManager::Instance->HideMediumBanner();
-    GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) {
+    gm->HideMediumBanner();
+    gm->ShowInterstetial();
   }
   settings::showDropDown(DropdownAnim, DropDownBtn, DropUpBtn, false);
   settings::fold(GraphicDropDownPNG);

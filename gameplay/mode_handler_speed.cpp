@@ -29,7 +29,7 @@ void ModeHandler::SpeedCameraUI() {
     count->TwoXPressed = false;
     count->ShowRandomNumber();
   }
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   GamePlaySoundManager::PauseAllButMusic();
 }
 
@@ -58,12 +58,12 @@ void ModeHandler::SpeedNothanksPress() {
   setActive(lm->SpeedTwoXButton, false);
   setActive(lm->SpeedNothanksButton, false);
   setActive(lm->SpeedContinueButton, true);
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
 }
 
 void ModeHandler::SpeedCameraUIOFF() {
   startRoutine(_SpeedCameraOFFDelay());
-  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 Routine ModeHandler::_SpeedCameraOFFDelay() {

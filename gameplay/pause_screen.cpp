@@ -49,7 +49,7 @@ void LeaveGameplay(std::string SceneNames::*scene, bool home) {
     return;
   }
   Time::setTimeScale(1);
-  if (GameManager::AdsOrNull()) gm->HideMediumBanner();
+  gm->HideMediumBanner();
   AudioListener::setPause(false);
   gm->PreviousScene = SceneManager::activeSceneBuildIndex();
   GamePlaySoundManager::PlayClick();

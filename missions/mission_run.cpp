@@ -160,7 +160,7 @@ Routine MissionSystem::_winDelay() {
   if (LevelManager* l = level()) l->DisableInputs();
   if (okButton) okButton->removeAllListeners();
   WireClose();
-  if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
 }
 
 void MissionSystem::OpenResult() {
@@ -216,7 +216,7 @@ void MissionSystem::MissionFailed() {
   if (okButton) okButton->removeAllListeners();
   WireClose();
   GameManager::LogWhenRunning("Kelvor_MissionFailed");
-  if (GameManager::Instance) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
 }
 
 // Result panel -----------------------------------------------------------------
@@ -245,7 +245,7 @@ void MissionSystem::MissionNothanksPress() {
   setActive(MissionTwoXButton, false);
   setActive(MissionNothanksButton, false);
   setActive(MissionContinueButton, true);
-  if (GameManager::Instance) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
 }
 
 void MissionSystem::CloseResultPanel() {
@@ -280,5 +280,5 @@ void MissionSystem::CloseResultPanel() {
     if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();
   }
   GameManager::LogWhenRunning("Kelvor_MissionFailed");
-  if (GameManager::Instance) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }

@@ -342,9 +342,9 @@ void MissionSystem::AcceptMission() {
   MissionPopup = false;
   if (l) l->PopupOn = false;
   ResumeSounds();
-  if (GameManager::Instance && MyRemoteConfig::Instance &&
-      MyRemoteConfig::Instance->MissionPassAdSwitch)
-    GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get();
+      gm && MyRemoteConfig::Instance && MyRemoteConfig::Instance->MissionPassAdSwitch)
+    gm->ShowInterstetial();
 }
 
 void MissionSystem::WireClose() {
@@ -392,9 +392,9 @@ void MissionSystem::RejectMission() {
   MissionPopup = false;
   if (LevelManager* l = level()) l->PopupOn = false;
   ResumeSounds();
-  if (GameManager::Instance) {
+  if (GameManager* gm = GameManager::Instance.get()) {
     if (MyRemoteConfig::Instance && MyRemoteConfig::Instance->MissionDeclineAdSwitch)
-      GameManager::Instance->ShowInterstetial();
+      gm->ShowInterstetial();
     GameManager::LogEvent("Kelvor_Mission_Deny");
   }
   if (RateUsManager::instance) RateUsManager::instance->ShowRateUs();

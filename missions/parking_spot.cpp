@@ -152,7 +152,7 @@ Routine ParkingSpot::_winDelay() {
   rewire(missions->ParkingNothanksButton.get(), bindRef(self, &ParkingSpot::ParkingNothanksPress));
   rewire(missions->ParkingTwoXButton.get(), bindRef(self, &ParkingSpot::ParkingTwoXButton));
   GameManager::LogWhenRunning("Kelvor_VehicleParked");
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
 }
 
 void ParkingSpot::ParkingTwoXButton() {
@@ -181,7 +181,7 @@ void ParkingSpot::ParkingNothanksPress() {
   setActive(missions->ParkingTwoXButton, false);
   setActive(missions->ParkingNothanksButton, false);
   setActive(missions->ParkingContinueButton, true);
-  if (GameManager::AdsOrNull()) GameManager::Instance->ShowInterstetial();
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowInterstetial();
 }
 
 void ParkingSpot::CloseResultPanel() {
@@ -206,5 +206,5 @@ void ParkingSpot::CloseResultPanel() {
   }
   if (missions && Economy::instance) Economy::instance->AddCoins(missions->ParkingRewardAmount);
   if (missions) setActive(missions->ParkingMissionResultPopup, false);
-  if (GameManager::AdsOrNull()) GameManager::Instance->HideMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }

@@ -24,7 +24,7 @@ void loadingscreen::awake() {
 void loadingscreen::start() {
   GameManager* gm = GameManager::Instance.get();
   if (gm) gm->BGSet();
-  if (SceneManager::activeSceneBuildIndex() != kLaunchLoadingIndex && GameManager::AdsOrNull() &&
+  if (SceneManager::activeSceneBuildIndex() != kLaunchLoadingIndex && gm &&
       (gm->PreviousScene == 3 || gm->PreviousScene == 4))
     gm->ShowInterstetial();
   startRoutine(Progress());
@@ -33,13 +33,13 @@ void loadingscreen::start() {
 Routine loadingscreen::Progress() {
   onLaunchDealy = 0;
   const bool launch = SceneManager::activeSceneBuildIndex() == kLaunchLoadingIndex;
-  if (!launch && GameManager::AdsOrNull()) GameManager::Instance->ShowMediumBanner();
+  if (GameManager* gm = GameManager::Instance.get(); gm && !launch) gm->ShowMediumBanner();
   while (onLaunchDealy < delay) {
     onLaunchDealy += Time::deltaTime();
     ShowPercent(loadingBar, loadingFill, std::clamp(onLaunchDealy / delay, 0.0f, 1.0f) * 100);
     if (launch && !OnetimeShowAppOpen && onLaunchDealy >= kAppOpenAfter) {
       OnetimeShowAppOpen = true;
-      if (GameManager::Instance) GameManager::Instance->ShowAppOpen();
+      if (GameManager* gm = GameManager::Instance.get()) gm->ShowAppOpen();
     }
     co_await nextFrame();
   }
@@ -48,7 +48,7 @@ Routine loadingscreen::Progress() {
     Log::error("loading screen: no game manager to name the next scene");
     co_return;
   }
-  if (!launch && GameManager::AdsOrNull()) gm->HideMediumBanner();
+  if (!launch) gm->HideMediumBanner();
   const bool toGamePlay = sceneSwitch && sceneSwitch();
   SceneManager::loadScene(toGamePlay ? gm->scene.GamePlay : gm->nextSceneName);
   ShowPercent(loadingBar, loadingFill, 100);
