@@ -99,7 +99,7 @@ TEST_F(GarageTest, BuyingWithCoinsNeedsTheWholePrice) {
     EXPECT_EQ(prefs().getInt("Car1"), c.bought ? 1 : 0) << c.name;
     EXPECT_EQ(shown("driveBtn"), c.bought) << c.name;
     EXPECT_EQ(shown("NotEnoughCoins"), !c.bought) << c.name;
-    EXPECT_EQ(ads().count("mrec"), c.bought ? 0 : 1) << c.name;
+    EXPECT_EQ(ads()->count("mrec"), c.bought ? 0 : 1) << c.name;
   }
 }
 
@@ -205,12 +205,12 @@ TEST_F(GarageTest, RewardsAfterTheGarageHasGoneLoadNothingButStillPayCoins) {
   prefs().setInt("CurrentActive", 1);
   openGarage();
   tap("testDriveBtn");
-  auto testDrive = ads().rewards.back();
+  auto testDrive = ads()->rewards.back();
   tap("GarageOpenAdpopup");
   tap("GarageShowAD");
-  auto freeCoins = ads().rewards.back();
+  auto freeCoins = ads()->rewards.back();
   tap("buyWithAds");
-  auto unlock = ads().rewards.back();
+  auto unlock = ads()->rewards.back();
   open("GamePlay");
   testDrive();
   freeCoins();

@@ -14,7 +14,7 @@
 #include "platform/prefs.h"
 #include "platform/ui.h"
 #include "scenes/daily_reward_panel.h"
-#include "tests/shell/recording_ads.h"
+#include "tests/support/game_scenes.h"
 #include "tests/support/game_services.h"
 #include "tests/support/harness.h"
 
@@ -29,7 +29,7 @@ const DateTime kNow = DateTime::local(2027, 1, 1, 7, 3, 21);
 
 // The panel of the game's menu, opened at once, on a game manager with a
 // recording ad manager and a wallet that the boot scene keeps.
-class DailyRewardsTest : public ::testing::Test {
+class DailyRewardsTest : public testing_support::GameScenes {
  protected:
   void SetUp() override {
     scenes_.add("Boot", 0, [this] {
@@ -76,17 +76,10 @@ class DailyRewardsTest : public ::testing::Test {
                                                                 : '-';
     return s;
   }
-  bool tap(const std::string& name) {
-    Object* o = findObject(name);
-    return o && o->getComponent<Button>()->click();
-  }
   std::string text(const std::string& name) { return named(name).getComponent<Text>()->text(); }
   int coins() { return Prefs::getInt("Bucks"); }
 
-  SceneRegistry scenes_;
   std::shared_ptr<PrefsStore> store_ = PrefsStore::memory();
-  std::unique_ptr<testing_support::Harness> h_;
-  Ref<testing_support::RecordingAds> ads_;
 };
 
 struct DayCase {

@@ -71,7 +71,7 @@ TEST_F(MainMenuTest, BackKeyOverTheMainPanelOpensTheExitPanelWithoutAnEvent) {
   h().runFrames(2);
   EXPECT_TRUE(shown("ExitPannel"));
   EXPECT_EQ(Analytics::events().size(), events);
-  EXPECT_EQ(ads().count("mrec"), 0);
+  EXPECT_EQ(ads()->count("mrec"), 0);
 }
 
 TEST_F(MainMenuTest, TheLadderPaysEachStepThenWrapsAndKeepsItsPlaceAcrossVisits) {
@@ -130,8 +130,8 @@ TEST_F(MainMenuTest, FreeCoinsPayOnceForTheirAdEvenAfterTheMenuHasGone) {
   tap("ShowAD");
   tap("ShopOpen");
   tap("VideoPressStore500");
-  auto ladder = ads().rewards.back();
-  auto free = ads().rewards[ads().rewards.size() - 2];
+  auto ladder = ads()->rewards.back();
+  auto free = ads()->rewards[ads()->rewards.size() - 2];
   open("GamePlay");
   ladder();
   free();
@@ -320,7 +320,7 @@ TEST_F(MainMenuTest, ClosingTheSettingsFoldsBothDropDowns) {
     EXPECT_FALSE(named(close).activeSelf()) << close;
   EXPECT_EQ(named("GraphicDropDownPNG").transform().localScale(), (Vec3{1, 0, 1}));
   // Ads on: the medium rectangle gives way to the top banners and an interstitial.
-  EXPECT_EQ(ads().count("interstitial"), 1);
+  EXPECT_EQ(ads()->count("interstitial"), 1);
 }
 
 TEST_F(MainMenuTest, MusicSliderSetsTheMusicWhichTheSoundManagerCapsAFrameLater) {

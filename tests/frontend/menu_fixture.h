@@ -14,15 +14,14 @@
 #include "scenes/scene_builders.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
-#include "tests/shell/recording_ads.h"
+#include "tests/support/game_scenes.h"
 #include "tests/support/game_services.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 namespace frontend_tests {
 
 using namespace platform;
-using testing_support::named;
-using testing_support::shownNamed;
 using Zorvat::RudezaGame::CarSelection;
 using Zorvat::RudezaGame::GamePlaySoundManager;
 using Zorvat::RudezaGame::MainMenu;
@@ -31,7 +30,7 @@ using Zorvat::RudezaGame::MainMenu;
 // manager, a wallet, the sound manager and, unless a test says otherwise, a
 // recording ad manager. The scenes they lead to stand empty, so a test sees
 // where a button sends the player.
-class MenuScenes : public ::testing::Test {
+class MenuScenes : public testing_support::GameScenes {
  protected:
   void SetUp() override {
     scenes_.add("Boot", 0, [this] {
@@ -66,11 +65,9 @@ class MenuScenes : public ::testing::Test {
     h_->runFrames(1);
   }
 
-  testing_support::Harness& h() { return *h_; }
   PrefsStore& prefs() { return *store_; }
   GameManager& gm() { return *GameManager::Instance; }
-  testing_support::RecordingAds& ads() { return *ads_; }
-  int rewardedAsked() { return ads_ ? ads_->count("rewarded") : 0; }
+  int rewardedAsked() { return adCount("rewarded"); }
   // The SDK reports the reward of the last rewarded ad asked for.
   void payLastAd() {
     ASSERT_FALSE(ads_->rewards.empty());
@@ -82,26 +79,16 @@ class MenuScenes : public ::testing::Test {
   static CarSelection& garage() { return *named("CarSelection").getComponent<CarSelection>(); }
   GamePlaySoundManager& sounds() { return *GamePlaySoundManager::instance; }
 
-  // A tap that must land.
-  static void tap(const std::string& name) {
-    Button* b = named(name).getComponent<Button>();
-    ASSERT_NE(b, nullptr) << name;
-    ASSERT_TRUE(b->click()) << name << " cannot be tapped";
-  }
   static const std::string& textOf(const std::string& name) {
     return named(name).getComponent<Text>()->text();
   }
-  static bool shown(const std::string& name) { return shownNamed(name); }
 
   bool withAds_ = true;
   bool dailyPanel_ = false;  // the menu's first visit of a run opens the daily-reward panel
   std::function<void()> onBoot_;
 
  private:
-  SceneRegistry scenes_;
   std::shared_ptr<PrefsStore> store_ = PrefsStore::memory();
-  Ref<testing_support::RecordingAds> ads_;
-  std::unique_ptr<testing_support::Harness> h_;
 };
 
 }  // namespace frontend_tests

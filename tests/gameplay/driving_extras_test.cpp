@@ -53,7 +53,7 @@ TEST_F(DrivingExtras, AJumpIsAHopOfAboutASecondAndItsButtonComesBackFiveSecondsL
   const float top = car().transform().position().y;
   EXPECT_GT(top, 0.8f);
   EXPECT_LT(top, 1.5f);
-  EXPECT_FALSE(tap("JumpButton")) << "hidden in the air";
+  EXPECT_FALSE(tryTap("JumpButton")) << "hidden in the air";
   h().runFor(0.6);
   EXPECT_TRUE(car().isGrounded());
   h().runFor(3.8);

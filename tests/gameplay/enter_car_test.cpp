@@ -537,7 +537,7 @@ TEST_F(Switching, DrivingOutOfTheParkedCarsReachTakesTheSwitchAway) {
   EXPECT_FALSE(shown("SwitchCarBtn"));
   EXPECT_EQ(named("SwitchCarBtn").children()[1]->getComponent<Image>()->sprite, "");
   EXPECT_FALSE(lm().dummyCar);
-  EXPECT_FALSE(tap("SwitchCarBtn"));
+  EXPECT_FALSE(tryTap("SwitchCarBtn"));
 }
 
 TEST_F(Switching, TheOldCarStaysParkedWhereTheDriveEndedWithItsFuel) {

@@ -201,7 +201,7 @@ TEST_F(GettingOut, BesideAParkedCarNoSwitchButtonIsLeftOnFoot) {
   ASSERT_TRUE(tap("GetOutBtn"));
   h().runFor(0.5);
   EXPECT_FALSE(shown("SwitchCarBtn"));
-  EXPECT_FALSE(tap("SwitchCarBtn"));
+  EXPECT_FALSE(tryTap("SwitchCarBtn"));
   h().runFrames(1);
   EXPECT_FALSE(mode().UserInCar);
   EXPECT_EQ(Analytics::count("Kelvor_GetInCar0"), 1);  // the first entry only

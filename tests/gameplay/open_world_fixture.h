@@ -24,9 +24,10 @@
 #include "services/my_remote_config.h"
 #include "shell/economy.h"
 #include "shell/game_manager.h"
-#include "tests/shell/recording_ads.h"
+#include "tests/support/game_scenes.h"
 #include "tests/support/game_services.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 namespace gameplay_tests {
 
@@ -47,7 +48,7 @@ struct WorldBoot {
 };
 
 // The open world on top of those services.
-class OpenWorld : public ::testing::Test {
+class OpenWorld : public testing_support::GameScenes {
  protected:
   using Boot = WorldBoot;
 
@@ -79,15 +80,8 @@ class OpenWorld : public ::testing::Test {
     h_->runFrames(1);
   }
 
-  testing_support::Harness& h() { return *h_; }
-  LevelManager& lm() { return *LevelManager::instance; }
   ModeHandler& mode() { return *ModeHandler::Instance; }
-  testing_support::RecordingAds* ads() { return ads_.get(); }
-  int adCount(const std::string& kind) { return ads_ ? ads_->count(kind) : 0; }
 
-  static Object& named(const std::string& name) { return testing_support::named(name); }
-  static bool shown(const Ref<Object>& o) { return platform::shown(o); }
-  static bool shown(const std::string& name) { return testing_support::shownNamed(name); }
   Object& corvin() { return *lm().Corvin; }
 
   // The parked car standing at a parking marker.
@@ -120,7 +114,6 @@ class OpenWorld : public ::testing::Test {
   }
   // Enough physics steps for a contact to enter and then stay.
   void settle() { h_->runFor(0.1); }
-  bool tap(const std::string& name) { return named(name).getComponent<Button>()->click(); }
   // Walks up to the car and taps the get-in button; the car's engine has
   // started when it returns.
   void getInto(DummyCar& car) {
@@ -164,10 +157,7 @@ class OpenWorld : public ::testing::Test {
   std::function<void()> beforeScene_;  // runs in the new run, before the scene loads
 
  private:
-  SceneRegistry scenes_;
   Boot boot_;
-  std::unique_ptr<testing_support::Harness> h_;
-  Ref<testing_support::RecordingAds> ads_;
 };
 
 }  // namespace gameplay_tests

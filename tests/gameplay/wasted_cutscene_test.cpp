@@ -18,8 +18,8 @@
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/gameplay/open_world_fixture.h"
-#include "tests/shell/recording_ads.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 namespace gameplay_tests {
 namespace {

@@ -23,9 +23,10 @@
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
-#include "tests/shell/recording_ads.h"
+#include "tests/support/game_scenes.h"
 #include "tests/support/game_services.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 namespace mission_tests {
 
@@ -48,28 +49,12 @@ struct Boot {
   bool rated = true;  // the rating prompt was answered in an earlier run, so it stays away
 };
 
-class Missions : public ::testing::Test {
+class Missions : public testing_support::GameScenes {
  public:
   void SetUp() override {
     scenes_.add("Boot", 0, [this] {
       ads_ = testing_support::addGameServices(boot_.ads).ads;
-      Object& sound = Object::create("GamePlaySoundManager");
-      auto source = [&sound](const char* name) {
-        return Ref<AudioSource>(&Object::create(name, &sound).addComponent<AudioSource>());
-      };
-      Ref<AudioSource> music = source("MainMenuBG");
-      Ref<AudioSource> driving = source("PlayerMusic");
-      Ref<AudioSource> ambience = source("PlayerAmbience");
-      Ref<AudioSource> ring = source("MobileRing");
-      Ref<AudioSource> success = source("MissionSuccess");
-      Ref<AudioSource> pass = source("CheckpointPass");
-      auto& manager = sound.addComponent<GamePlaySoundManager>();
-      manager.MainMenuBG = music;
-      manager.PlayerMusic = driving;
-      manager.PlayerAmbience = ambience;
-      manager.MobileRing = ring;
-      manager.MissionSuccess = success;
-      manager.CheckpointPass = pass;
+      testing_support::addSoundManager();
       if (boot_.remote) {
         Object& r = Object::create("MyRemoteConfig");
         keepAcrossLoads(r);
@@ -95,19 +80,11 @@ class Missions : public ::testing::Test {
     h_->runFrames(1);
   }
 
-  testing_support::Harness& h() { return *h_; }
-  LevelManager& lm() { return *LevelManager::instance; }
   MissionSystem& ms() { return *MissionSystem::Instance; }
-  testing_support::RecordingAds* ads() { return ads_.get(); }
-  int adCount(const std::string& kind) { return ads_ ? ads_->count(kind) : 0; }
   MyRemoteConfig& remote() { return *MyRemoteConfig::Instance; }
   GamePlaySoundManager& sound() { return *GamePlaySoundManager::instance; }
 
-  static Object& named(const std::string& name) { return testing_support::named(name); }
-  static bool shown(const Ref<Object>& o) { return platform::shown(o); }
-  static bool shown(const std::string& name) { return testing_support::shownNamed(name); }
   static std::string text(const Ref<Text>& t) { return t ? t->text() : "<none>"; }
-  bool tap(const std::string& name) { return named(name).getComponent<Button>()->click(); }
   static int events(const std::string& name) { return Analytics::count(name); }
 
   // Gets into the garage car at the first parking marker.
@@ -203,10 +180,7 @@ class Missions : public ::testing::Test {
   std::shared_ptr<PrefsStore> store_;
 
  private:
-  SceneRegistry scenes_;
   Boot boot_;
-  std::unique_ptr<testing_support::Harness> h_;
-  Ref<testing_support::RecordingAds> ads_;
 };
 
 }  // namespace mission_tests

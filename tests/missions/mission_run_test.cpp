@@ -244,7 +244,7 @@ TEST_F(Reward, WithoutAnAdManagerTwoXDoublesAtOnceAndTheClosePaysTheDoubleOnce) 
 
   ASSERT_TRUE(tap("okButton"));
   EXPECT_EQ(wallet(), before + 2 * amount);
-  EXPECT_FALSE(tap("okButton"));  // gone with its panel
+  EXPECT_FALSE(tryTap("okButton"));  // gone with its panel
   h().runFrames(5);
   EXPECT_EQ(wallet(), before + 2 * amount);
 }

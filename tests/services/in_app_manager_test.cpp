@@ -18,7 +18,7 @@ class OffersTest : public MenuScenes {
  protected:
   void SetUp() override {
     MenuScenes::SetUp();
-    onBoot_ = [this] { scenes::addOfferManager(&ads()); };
+    onBoot_ = [this] { scenes::addOfferManager(ads()); };
   }
   InAppManager& offers() { return *InAppManager::instance; }
   // `n` rewards of the watch button of an open panel.
@@ -41,11 +41,11 @@ TEST_F(OffersTest, TheFifthRemoveAdsRewardRemovesAds) {
   watch("purchaseAds", 4);
   EXPECT_EQ(textOf("RemoveAdsCounterText"), "4");
   EXPECT_FALSE(prefs().hasKey("RemoveAds"));
-  EXPECT_EQ(ads().count("hide-banners"), 0);
+  EXPECT_EQ(ads()->count("hide-banners"), 0);
   EXPECT_TRUE(named("RemoveAdBtn").activeSelf());
   watch("purchaseAds", 1);
   EXPECT_EQ(prefs().getInt("RemoveAds"), 1);
-  EXPECT_EQ(ads().count("hide-banners"), 1);
+  EXPECT_EQ(ads()->count("hide-banners"), 1);
   EXPECT_TRUE(shown("SuccessremoveAds"));
   EXPECT_FALSE(named("RemoveAdBtn").activeSelf());
 

@@ -12,8 +12,8 @@
 #include "platform/device.h"
 #include "platform/log.h"
 #include "platform/ui.h"
-#include "tests/shell/recording_ads.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 using namespace platform;
 using testing_support::Harness;

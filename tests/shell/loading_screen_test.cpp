@@ -14,8 +14,8 @@
 #include "shell/game_manager.h"
 #include "shell/loading_percent.h"
 #include "shell/loadingscreen.h"
-#include "tests/shell/recording_ads.h"
 #include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
 
 using namespace platform;
 using Quillbrook::loadingscreen;

@@ -9,7 +9,7 @@
 #include "shell/economy.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
-#include "tests/shell/recording_ads.h"
+#include "tests/support/recording_ads.h"
 
 namespace testing_support {
 

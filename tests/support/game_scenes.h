@@ -1,0 +1,65 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gameplay/level_manager.h"
+#include "platform/app.h"
+#include "platform/object.h"
+#include "platform/ref.h"
+#include "platform/ui.h"
+#include "tests/support/game_services.h"
+#include "tests/support/harness.h"
+#include "tests/support/recording_ads.h"
+
+namespace testing_support {
+
+// A test that plays the game's scenes in one app at a time, over the
+// persistent services of addGameServices: what its fixtures build goes in
+// `scenes_`, the current run in `h_`, the run's recording ad manager in `ads_`.
+class GameScenes : public ::testing::Test {
+ public:
+  Harness& h() { return *h_; }
+  // Null in a run without an ad manager.
+  RecordingAds* ads() { return ads_.get(); }
+  int adCount(const std::string& kind) { return ads_ ? ads_->count(kind) : 0; }
+  static Zorvat::RudezaGame::LevelManager& lm() {
+    return *Zorvat::RudezaGame::LevelManager::instance;
+  }
+
+  static platform::Object& named(const std::string& name) { return testing_support::named(name); }
+  static bool shown(const platform::Ref<platform::Object>& o) { return platform::shown(o); }
+  static bool shown(const std::string& name) { return shownNamed(name); }
+
+  // A tap that must land: a missing button or a refused tap fails the test.
+  // Whether it landed.
+  static bool tap(const std::string& name) {
+    platform::Button* b = button(name);
+    const bool landed = b && b->click();
+    EXPECT_TRUE(landed || !b) << name << " cannot be tapped";
+    return landed;
+  }
+  // A tap that may be refused (a hidden or disabled button); the button must
+  // exist. Whether it landed.
+  static bool tryTap(const std::string& name) {
+    platform::Button* b = button(name);
+    return b && b->click();
+  }
+
+  platform::SceneRegistry scenes_;
+  std::unique_ptr<Harness> h_;  // declared after the scenes it plays
+  platform::Ref<RecordingAds> ads_;
+
+ private:
+  // The named button, active or not; a failure when there is none.
+  static platform::Button* button(const std::string& name) {
+    platform::Object* o = platform::findObjectIncludingInactive(name);
+    platform::Button* b = o ? o->getComponent<platform::Button>() : nullptr;
+    EXPECT_NE(b, nullptr) << "no button " << name;
+    return b;
+  }
+};
+
+}  // namespace testing_support
