@@ -69,10 +69,10 @@ class Tap : public OnObject {
   Progress act(Object& object) override {
     auto* button = object.getComponent<platform::Button>();
     if (!button) return Progress::error(quoted(name_) + " has no button");
-    if (!button->click())
-      return Progress::error(
-          quoted(name_) +
-          " cannot be tapped (not interactable, disabled, or its picture takes no taps)");
+    // The message follows the line: "tap Resume: covered by LoadingAdPanel".
+    if (const platform::TapCheck check = button->tappable(); !check)
+      return Progress::error(check.reason());
+    button->click();
     return Progress::done();
   }
 };
@@ -83,6 +83,9 @@ class Pointer : public OnObject {
 
  protected:
   Progress act(Object& object) override {
+    const auto* button = object.getComponent<platform::Button>();
+    const platform::TapCheck check = button ? button->tappable() : platform::reach(object);
+    if (!check) return Progress::error(check.reason());
     const bool handled = down_ ? platform::pointerDown(object) : platform::pointerUp(object);
     if (!handled) return Progress::error(quoted(name_) + " has nothing that can be held");
     return Progress::done();
@@ -194,9 +197,9 @@ class Type : public Action {
     if (!object) return Progress::error("no active object named " + quoted(name_));
     auto* input = object->getComponent<platform::InputField>();
     if (!input) return Progress::error(quoted(name_) + " has no text input");
-    if (!input->endEdit(text_))
-      return Progress::error(quoted(name_) +
-                             " cannot be typed into (not interactable or disabled)");
+    if (const platform::TapCheck check = input->tappable(); !check)
+      return Progress::error(check.reason());
+    input->endEdit(text_);
     return Progress::done();
   }
 

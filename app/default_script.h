@@ -36,14 +36,17 @@ tap buttonClose
 wait 2.5
 tap CrossButtons1
 
-# The menu: steer by the touch screen, enter a name on the profile.
+# The menu: steer by the touch screen, enter a name on the profile. The
+# profile opens and closes with an interstitial, which takes every touch
+# until it closes 2 s later.
 tap SettingOpen
 tap onControlPress2
 tap SettingClose
 tap ProfilePannelOpen
-wait 0.5
+wait 2.5
 type inputField "Kim"
 tap ProfilePannelClose
+wait 2.5
 
 # The mask stand, past the garage: the camera flies there, mask 1 is bought
 # with the first coins and the day's reward and worn into mode selection,
@@ -78,6 +81,9 @@ tap ContinueBtn
 wait 5
 expect-scene GamePlay
 where ParkedCar1
+# The intro cutscene plays first and keeps the walking controls off until
+# it ends.
+wait 6
 
 # The dog: the ball is thrown ahead, the dog fetches it and comes back to
 # walk beside the character. The map line leads over the ground to that car,
@@ -128,7 +134,7 @@ wait 1
 # closes the page, puts the game back to full speed and the player in that car.
 walk-toward ParkedCar9 10
 seed 5
-wait 23.4
+wait 16.4
 expect-text OfferLoadingText "Showing Offer in 0"
 wait 1.5
 expect-timescale 0.02
@@ -196,6 +202,8 @@ tap NextSong
 
 # A hard hit wrecks a traffic car: the drive toward one rams it (the wreck is
 # thrown up, gone 7 s later); the car brakes, drives on, declines the call.
+# The drive waits a second for the traffic to come round.
+wait 1
 drive-toward TrafficCar0 20
 press Brake
 wait 1
@@ -253,7 +261,7 @@ wait 2
 release Brake
 # The timed car offer opens a page (offer 3): its cross closes it, and an
 # interstitial follows.
-wait 4.5
+wait 6.3
 tap CrossButtons3
 wait 2
 

@@ -41,6 +41,13 @@ bool tappable(const Object& o) {
   return b && b->tappable();
 }
 
+// What a press or a release would reach: the button's rules, or the
+// canvases, ads and covers above a plain hold.
+bool reachable(const Object& o) {
+  const auto* b = o.getComponent<platform::Button>();
+  return b ? static_cast<bool>(b->tappable()) : static_cast<bool>(platform::reach(o));
+}
+
 // A button straight on a canvas kept across scene loads (the ad canvas's
 // loading entries) is on screen in every scene, and a tap on one can stop the
 // game for seconds: drawn among the scene's own buttons, such buttons would
@@ -100,14 +107,30 @@ std::string Monkey::describe() const {
 }
 
 std::string Monkey::choose(App& app) {
-  if (!queued_.empty()) {
+  constexpr std::string_view kRelease = "release ";
+  // A finger held under a panel that came up meanwhile is lifted once the
+  // button can be reached again; the button gone, there is nothing to lift.
+  for (auto it = held_.begin(); it != held_.end();) {
+    const Object* o = platform::findObject(*it);
+    if (!o || !holdable(*o)) {
+      it = held_.erase(it);
+    } else if (reachable(*o)) {
+      std::string line = std::string(kRelease) + *it;
+      held_.erase(it);
+      return line;
+    } else {
+      ++it;
+    }
+  }
+  while (!queued_.empty()) {
     std::string line = std::move(queued_.front());
     queued_.erase(queued_.begin());
-    // The button went while it was held: the finger has nothing to lift.
-    constexpr std::string_view kRelease = "release ";
     if (!line.starts_with(kRelease)) return line;
-    const Object* o = platform::findObject(line.substr(kRelease.size()));
-    if (o && holdable(*o)) return line;
+    const std::string name = line.substr(kRelease.size());
+    const Object* o = platform::findObject(name);
+    if (!o || !holdable(*o)) continue;
+    if (reachable(*o)) return line;
+    held_.push_back(name);
   }
   // Only the first active object of a name is what a script line names.
   std::vector<const Object*> taps, riders, holds, places;
@@ -118,7 +141,7 @@ std::string Monkey::choose(App& app) {
     if (o->getComponent<platform::WalkingCharacter>()) walker = true;
     if (tappable(*o))
       (ridesAlong(*o) ? riders : taps).push_back(o.get());
-    else if (holdable(*o))
+    else if (holdable(*o) && reachable(*o))
       holds.push_back(o.get());
     else if (o->getComponent<platform::Collider>())
       places.push_back(o.get());

@@ -13,8 +13,8 @@ namespace runner {
 
 class Trace;
 
-// Random play: N actions chosen among what the current scene offers (tap an
-// active, interactable button; press and release a hold button; walk or
+// Random play: N actions chosen among what the current scene offers (tap a
+// button a finger can reach; press and release a hold button; walk or
 // drive toward an active object; wait a little), each traced as the script
 // line it is. Between its frames it checks that the wallet and the store
 // agree, that no slowed time stays unexplained and that nothing logs an
@@ -50,6 +50,7 @@ class Monkey {
   std::unique_ptr<Action> current_;
   std::string line_;
   std::vector<std::string> queued_;  // lines that must follow: a press's wait and release
+  std::vector<std::string> held_;    // buttons held under a panel, released once reachable
   bool attached_ = false;
   std::string broken_;  // an invariant that broke, heard between frames
   long long balance_ = 0;

@@ -589,6 +589,11 @@ bool MediationAds::initializeCalled() {
   return state().mediationInitializeCalled;
 }
 
+bool fullScreenAdOnScreen() {
+  const AdSdkState* s = App::current().findService<AdSdkState>();
+  return s && (!s->networkOnScreen.empty() || !s->mediationOnScreen.empty());
+}
+
 std::vector<MediationAds::Shown> MediationAds::onScreen() {
   return state().mediationOnScreen;
 }

@@ -316,6 +316,10 @@ struct MediationViewEvents {
   Signal<const std::string&, const MediationAdInfo&> onAdRevenuePaid;
 };
 
+// An interstitial, rewarded, rewarded interstitial or app-open ad of either
+// SDK is on screen: the game underneath takes no touches.
+bool fullScreenAdOnScreen();
+
 class MediationAds {
  public:
   static Signal<>& onSdkInitialized();

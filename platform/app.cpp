@@ -74,6 +74,7 @@ bool App::exists() {
 Object& App::newObject(std::string name, Object* parent) {
   auto owned = std::unique_ptr<Object>(new Object(std::move(name)));
   Object& o = *owned;
+  o.serial_ = nextObject_++;
   objects_.push_back(std::move(owned));
   if (parent) {
     o.parent_ = parent;

@@ -89,6 +89,9 @@ class App {
 
   template <class T>
   T& service();
+  // The service when it exists, without creating it.
+  template <class T>
+  T* findService() const;
 
   // Fired after each scene load with the scene's name and build index.
   Signal<const std::string&, int> onSceneLoaded;
@@ -187,6 +190,7 @@ class App {
   std::vector<Component*> passScratch_;
   std::vector<Object*> hierarchyScratch_;  // children being walked, as a stack
   std::uint64_t nextOrder_ = 1;
+  std::uint64_t nextObject_ = 1;
   std::vector<Component*> startQueue_, startScratch_;
   std::vector<Component*> wakeQueue_;
   std::vector<Object*> destroyQueue_;
@@ -210,6 +214,12 @@ T& App::service() {
   serviceOrder_.push_back(owned.get());
   services_.emplace(typeid(T), std::move(owned));
   return ref;
+}
+
+template <class T>
+T* App::findService() const {
+  auto it = services_.find(typeid(T));
+  return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
 }
 
 class Time {

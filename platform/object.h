@@ -210,6 +210,8 @@ class Object : public Lifetime {
 
   bool kept() const { return kept_; }
   bool destroying() const { return destroying_; }
+  // Creation order: among roots, scene order (the later is drawn on top).
+  std::uint64_t serial() const { return serial_; }
 
   template <class T, class... Args>
   T& addComponent(Args&&... args);
@@ -243,6 +245,7 @@ class Object : public Lifetime {
   bool activeInHierarchy_ = true;
   bool kept_ = false;
   bool destroying_ = false;
+  std::uint64_t serial_ = 0;
   bool physics_ = false;           // a collider is on it or below it (never cleared)
   Collider* colliders_ = nullptr;  // its own, linked through the colliders
   Object* parent_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ads.h"
+
 namespace platform {
 
 namespace {
@@ -41,6 +43,45 @@ class ImageFades : public AppService {
   std::vector<Fade> fades_;
 };
 
+// The covering panels that ever woke; ones gone read empty and are dropped.
+class ScreenCovers : public AppService {
+ public:
+  void add(ScreenCover& cover) { covers_.emplace_back(cover); }
+  const std::vector<Ref<ScreenCover>>& all() {
+    std::erase_if(covers_, [](const Ref<ScreenCover>& c) { return !c; });
+    return covers_;
+  }
+
+ private:
+  std::vector<Ref<ScreenCover>> covers_;
+};
+
+const Canvas* nearestCanvas(const Object& o) {
+  for (const Object* at = &o; at; at = at->parent())
+    if (const auto* canvas = at->getComponent<Canvas>()) return canvas;
+  return nullptr;
+}
+
+// Root first.
+void chain(const Object& o, std::vector<const Object*>& out) {
+  out.clear();
+  for (const Object* at = &o; at; at = at->parent()) out.push_back(at);
+  std::reverse(out.begin(), out.end());
+}
+
+bool laterSibling(const Object& a, const Object& b) {
+  const Object* parent = a.parent();
+  if (!parent) return a.serial() > b.serial();
+  const auto& kids = parent->children();
+  return std::find(kids.begin(), kids.end(), &a) > std::find(kids.begin(), kids.end(), &b);
+}
+
+bool inside(const Object& o, const Object& panel) {
+  for (const Object* at = &o; at; at = at->parent())
+    if (at == &panel) return true;
+  return false;
+}
+
 bool sendPointer(Object& object, void (PointerHandler::*hook)()) {
   if (!object.activeInHierarchy() || object.destroying()) return false;
   // Collected first: a handler may add components or switch the object off.
@@ -54,6 +95,59 @@ bool sendPointer(Object& object, void (PointerHandler::*hook)()) {
 }
 
 }  // namespace
+
+std::string TapCheck::reason() const {
+  switch (refusal) {
+    case TapRefusal::None: return {};
+    case TapRefusal::Inactive: return "inactive";
+    case TapRefusal::NotInteractable: return "not interactable";
+    case TapRefusal::PictureOff: return "picture takes no touches";
+    case TapRefusal::CanvasOff: return "canvas off";
+    case TapRefusal::GroupOff: return "group not interactable";
+    case TapRefusal::AdOnScreen: return "an ad on screen";
+    case TapRefusal::Covered:
+      return "covered by " + (cover ? cover->name() : std::string("a panel"));
+  }
+  return {};
+}
+
+bool drawnAbove(const Object& a, const Object& b) {
+  const Canvas* ca = nearestCanvas(a);
+  const Canvas* cb = nearestCanvas(b);
+  const int oa = ca ? ca->sortOrder : 0, ob = cb ? cb->sortOrder : 0;
+  if (oa != ob) return oa > ob;
+  thread_local std::vector<const Object*> pa, pb;
+  chain(a, pa);
+  chain(b, pb);
+  const size_t common = std::min(pa.size(), pb.size());
+  for (size_t i = 0; i < common; ++i)
+    if (pa[i] != pb[i]) return laterSibling(*pa[i], *pb[i]);
+  // One holds the other: children are drawn after their parent.
+  return pa.size() > pb.size();
+}
+
+TapCheck reach(const Object& object) {
+  for (const Object* at = &object; at; at = at->parent())
+    if (const auto* canvas = at->getComponent<Canvas>()) {
+      if (!canvas->enabled()) return {TapRefusal::CanvasOff};
+      if (!canvas->interactable) return {TapRefusal::GroupOff};
+    }
+  if (fullScreenAdOnScreen()) return {TapRefusal::AdOnScreen};
+  const Object* top = nullptr;
+  if (auto* covers = App::current().findService<ScreenCovers>())
+    for (const auto& ref : covers->all()) {
+      const Object& panel = ref->object();
+      if (!ref->isActiveAndEnabled() || panel.destroying() || inside(object, panel)) continue;
+      if (!drawnAbove(panel, object)) continue;
+      if (!top || drawnAbove(panel, *top)) top = &panel;
+    }
+  if (top) return {TapRefusal::Covered, top};
+  return {};
+}
+
+void ScreenCover::awake() {
+  App::current().service<ScreenCovers>().add(*this);
+}
 
 void Text::setText(std::string_view text) {
   if (text == text_) return;
@@ -69,10 +163,12 @@ void Image::crossFadeAlpha(float alpha, float duration) {
   App::current().service<ImageFades>().start(*this, alpha, duration);
 }
 
-bool Button::tappable() const {
-  if (!interactable || !isActiveAndEnabled()) return false;
+TapCheck Button::tappable() const {
+  if (!isActiveAndEnabled() || object().destroying()) return {TapRefusal::Inactive};
+  if (!interactable) return {TapRefusal::NotInteractable};
   const Image* picture = getComponent<Image>();
-  return !picture || (picture->enabled() && picture->receivesPointer);
+  if (picture && !(picture->enabled() && picture->receivesPointer)) return {TapRefusal::PictureOff};
+  return reach(object());
 }
 
 bool Button::click() {
@@ -93,8 +189,14 @@ void Slider::setValue(float v) {
     if (l) l(v);
 }
 
+TapCheck InputField::tappable() const {
+  if (!isActiveAndEnabled() || object().destroying()) return {TapRefusal::Inactive};
+  if (!interactable) return {TapRefusal::NotInteractable};
+  return reach(object());
+}
+
 bool InputField::endEdit(std::string text) {
-  if (!interactable || !isActiveAndEnabled()) return false;
+  if (!tappable()) return false;
   text_ = std::move(text);
   auto listeners = listeners_;
   const std::string edited = text_;
@@ -104,6 +206,7 @@ bool InputField::endEdit(std::string text) {
 }
 
 bool pointerDown(Object& object) {
+  if (!reach(object)) return false;
   return sendPointer(object, &PointerHandler::onPointerDown);
 }
 

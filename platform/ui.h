@@ -48,17 +48,47 @@ class Image : public Component {
   float fill_ = 1;
 };
 
+// Why a tap does not land, or None when it does.
+enum class TapRefusal {
+  None,
+  Inactive,         // the widget is not active in hierarchy, or disabled
+  NotInteractable,  // the widget's own flag
+  PictureOff,       // its picture is off or takes no touches
+  CanvasOff,        // a canvas it is drawn on is disabled
+  GroupOff,         // a canvas group above it is not interactable
+  AdOnScreen,       // a full-screen ad is on screen
+  Covered,          // a covering panel is drawn above it
+};
+
+struct TapCheck {
+  TapRefusal refusal = TapRefusal::None;
+  const Object* cover = nullptr;  // the topmost covering panel, when Covered
+  explicit operator bool() const { return refusal == TapRefusal::None; }
+  // "covered by LoadingAdPanel", "canvas off", ...; empty when the tap lands.
+  std::string reason() const;
+};
+
+// Whether a finger could reach `object` now, whatever widget it holds: its
+// canvases enabled and interactable, no full-screen ad on screen, and no
+// active covering panel drawn above it unless it lies inside that panel.
+TapCheck reach(const Object& object);
+
+// Whether `a` is drawn on top of `b`: a later sort order of its nearest
+// canvas; at equal orders, later in scene order (depth first, children after
+// their parent, later siblings and later roots on top).
+bool drawnAbove(const Object& a, const Object& b);
+
 class Button : public Component {
  public:
   bool interactable = true;
   void addListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
   void removeAllListeners() { listeners_.clear(); }
-  // Test control, like a real tap: false (nothing happens) unless the button
-  // is active in hierarchy, enabled and interactable, and its own picture, if
-  // it has one, is enabled and receives pointer input.
+  // Test control, like a real tap: false (nothing happens) unless tappable().
   bool click();
-  // Whether a tap would land now: what click tests.
-  bool tappable() const;
+  // Whether a tap would land now, and why not: the button active in
+  // hierarchy, enabled and interactable, its own picture (if any) enabled and
+  // taking pointer input, and reach() of its object.
+  TapCheck tappable() const;
 
  private:
   std::vector<std::function<void()>> listeners_;
@@ -92,15 +122,30 @@ class InputField : public Component {
     listeners_.push_back(std::move(onEndEdit));
   }
   // The player typed `text` and left the field: false (nothing happens) unless
-  // the input is active in hierarchy, enabled and interactable.
+  // tappable().
   bool endEdit(std::string text);
+  // Active in hierarchy, enabled, interactable and reached (see reach()).
+  TapCheck tappable() const;
 
  private:
   std::string text_;
   std::vector<std::function<void(const std::string&)>> listeners_;
 };
 
-class Canvas : public Component {};
+// What UI objects are drawn on. Nested canvases sort by their own order.
+class Canvas : public Component {
+ public:
+  int sortOrder = 0;
+  // The canvas group's flag: off, nothing drawn on the canvas takes a tap.
+  bool interactable = true;
+};
+
+// Marks a panel that covers the screen: while active, it takes every tap
+// aimed at what is drawn beneath it and lies outside it.
+class ScreenCover : public Component {
+ public:
+  void awake() override;
+};
 
 // Implemented by components that react to a finger held on them.
 class PointerHandler {
@@ -111,7 +156,8 @@ class PointerHandler {
 };
 
 // Test control: press and release on an object. Calls its enabled pointer
-// handlers; false unless it is active in hierarchy and has one.
+// handlers; false unless it is active in hierarchy and has one. A press lands
+// only where reach() lets it; a lifted finger always reaches what it held.
 bool pointerDown(Object& object);
 bool pointerUp(Object& object);
 

@@ -38,7 +38,9 @@ struct Pedal : Component, PointerHandler {
 
 // "Start" holds one tappable button, one that cannot be tapped, one on a
 // hidden object, a label without a button, a hold button, a button that
-// slows time and two text inputs, one that takes no typing. "Go" moves on
+// slows time, two text inputs, one that takes no typing, a button on a
+// disabled canvas and "Shade", which opens the covering panel "Veil" over
+// everything before it. "Go" moves on
 // to "Next" and touches every kind of traced happening on the way.
 const SceneRegistry& fixture() {
   static const SceneRegistry r = [] {
@@ -69,6 +71,15 @@ const SceneRegistry& fixture() {
           [](const std::string& typed) { Log::info("typed " + typed); });
       Object& frozen = Object::create("Frozen");
       frozen.addComponent<InputField>().interactable = false;
+      Object& dark = Object::create("Dark");
+      dark.addComponent<Canvas>().setEnabled(false);
+      Object::create("Dim", &dark).addComponent<Button>();
+      Object& veil = Object::create("Veil");
+      veil.addComponent<ScreenCover>();
+      veil.setActive(false);
+      Ref<Object> shade(&veil);
+      Object::create("Shade").addComponent<Button>().addListener(
+          [shade] { shade->setActive(true); });
     });
     s.add("Next", 1, [] { Object::create("Clock").addComponent<FrameCounter>(); });
     return s;
@@ -395,8 +406,16 @@ INSTANTIATE_TEST_SUITE_P(
         LineErrorCase{"NoButton", "tap Label\ntap after\n", kExitUsage,
                       "1: tap Label: 'Label' has no button"},
         LineErrorCase{"NotInteractable", "\ntap Locked\ntap after\n", kExitUsage,
-                      "2: tap Locked: 'Locked' cannot be tapped (not interactable, disabled, or "
-                      "its picture takes no taps)"},
+                      "2: tap Locked: not interactable"},
+        LineErrorCase{"CanvasOff", "tap Dim\ntap after\n", kExitUsage, "1: tap Dim: canvas off"},
+        LineErrorCase{"TapUnderACover", "tap Shade\ntap Go\ntap after\n", kExitUsage,
+                      "2: tap Go: covered by Veil"},
+        LineErrorCase{"PressUnderACover", "tap Shade\npress Pedal\ntap after\n", kExitUsage,
+                      "2: press Pedal: covered by Veil"},
+        LineErrorCase{"ReleaseUnderACover", "press Pedal\ntap Shade\nrelease Pedal\ntap after\n",
+                      kExitUsage, "3: release Pedal: covered by Veil"},
+        LineErrorCase{"TypeUnderACover", "tap Shade\ntype Name \"Kim\"\ntap after\n", kExitUsage,
+                      "2: type Name \"Kim\": covered by Veil"},
         LineErrorCase{"PressWithoutHandler", "press Go\ntap after\n", kExitUsage,
                       "1: press Go: 'Go' has nothing that can be held"},
         LineErrorCase{"ReleaseMissing", "release Brake\ntap after\n", kExitUsage,
@@ -420,8 +439,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineErrorCase{"TypeIntoAButton", "type Go \"Kim\"\ntap after\n", kExitUsage,
                       "1: type Go \"Kim\": 'Go' has no text input"},
         LineErrorCase{"TypeIntoAFrozenInput", "type Frozen \"Kim\"\ntap after\n", kExitUsage,
-                      "1: type Frozen \"Kim\": 'Frozen' cannot be typed into (not interactable "
-                      "or disabled)"},
+                      "1: type Frozen \"Kim\": not interactable"},
         LineErrorCase{"ExpectTimeScale", "tap Slow\nexpect-timescale 1\ntap after\n", kExitFailed,
                       "2: expect-timescale 1: the time scale is 0.250, not 1.000"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -55,6 +56,141 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{"PictureTakesTaps", [](Object&, Button& b) { b.object().addComponent<Image>(); },
                   true}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two canvases as a player sees them: the HUD under a popup canvas.
+struct Screens {
+  testing_support::Harness h;
+  Object& hud = Object::create("Hud");
+  Canvas& hudCanvas = hud.addComponent<Canvas>();
+  Button& pause = button(hud, "PauseButton");
+  Object& popups = Object::create("Popups");
+  Canvas& popupCanvas = popups.addComponent<Canvas>();
+  Object& panel = Object::create("ResultPanel", &popups);
+  Button& next = button(panel, "Next");
+  Button& beside = button(popups, "Beside");  // a later sibling: drawn over the panel
+  Screens() {
+    panel.addComponent<ScreenCover>();
+    panel.setActive(false);
+  }
+  static Button& button(Object& parent, const char* name) {
+    return Object::create(name, &parent).addComponent<Button>();
+  }
+};
+
+TEST(TapReach, EachCoverRuleRefusesWithItsReason) {
+  struct Case {
+    const char* name;
+    std::function<void(Screens&)> prepare;
+    std::function<Button&(Screens&)> button;
+    const char* reason;  // empty: the tap lands
+  };
+  const Case cases[] = {
+      {"nothing on show", [](Screens&) {}, [](Screens& s) -> Button& { return s.pause; }, ""},
+      {"a covered button", [](Screens& s) { s.panel.setActive(true); },
+       [](Screens& s) -> Button& { return s.pause; }, "covered by ResultPanel"},
+      {"a button inside the cover stays tappable", [](Screens& s) { s.panel.setActive(true); },
+       [](Screens& s) -> Button& { return s.next; }, ""},
+      {"a later sibling is drawn over it", [](Screens& s) { s.panel.setActive(true); },
+       [](Screens& s) -> Button& { return s.beside; }, ""},
+      {"a later sort order lifts the HUD over the panel",
+       [](Screens& s) {
+         s.panel.setActive(true);
+         s.hudCanvas.sortOrder = 1;
+       },
+       [](Screens& s) -> Button& { return s.pause; }, ""},
+      {"an earlier sort order puts the panel's canvas under the HUD's",
+       [](Screens& s) {
+         s.panel.setActive(true);
+         s.popupCanvas.sortOrder = -1;
+       },
+       [](Screens& s) -> Button& { return s.pause; }, ""},
+      {"a disabled cover covers nothing",
+       [](Screens& s) {
+         s.panel.setActive(true);
+         s.panel.getComponent<ScreenCover>()->setEnabled(false);
+       },
+       [](Screens& s) -> Button& { return s.pause; }, ""},
+      {"a disabled canvas", [](Screens& s) { s.hudCanvas.setEnabled(false); },
+       [](Screens& s) -> Button& { return s.pause; }, "canvas off"},
+      {"a group not interactable", [](Screens& s) { s.hudCanvas.interactable = false; },
+       [](Screens& s) -> Button& { return s.pause; }, "group not interactable"},
+      {"inactive", [](Screens& s) { s.pause.object().setActive(false); },
+       [](Screens& s) -> Button& { return s.pause; }, "inactive"},
+      {"not interactable", [](Screens& s) { s.pause.interactable = false; },
+       [](Screens& s) -> Button& { return s.pause; }, "not interactable"},
+      {"picture takes no touches",
+       [](Screens& s) { s.pause.object().addComponent<Image>().receivesPointer = false; },
+       [](Screens& s) -> Button& { return s.pause; }, "picture takes no touches"},
+  };
+  for (const Case& c : cases) {
+    Screens s;
+    c.prepare(s);
+    Button& b = c.button(s);
+    int clicks = 0;
+    b.addListener([&] { ++clicks; });
+    EXPECT_EQ(b.tappable().reason(), c.reason) << c.name;
+    EXPECT_EQ(b.click(), *c.reason == 0) << c.name;
+    EXPECT_EQ(clicks, *c.reason == 0 ? 1 : 0) << c.name;
+  }
+}
+
+TEST(TapReach, TheTopmostOfTwoCoversIsNamed) {
+  Screens s;
+  s.panel.setActive(true);
+  Object& top = Object::create("LoadingAdPanel");
+  top.addComponent<Canvas>().sortOrder = 5;
+  top.addComponent<ScreenCover>();
+  EXPECT_EQ(s.pause.tappable().reason(), "covered by LoadingAdPanel");
+  EXPECT_EQ(s.next.tappable().reason(), "covered by LoadingAdPanel");
+  destroy(top);
+  EXPECT_EQ(s.next.tappable().reason(), "");
+  s.h.runFrames(1);
+  EXPECT_EQ(s.pause.tappable().reason(), "covered by ResultPanel");
+}
+
+TEST(TapReach, NoGameButtonTakesATapWhileAFullScreenAdIsOnScreen) {
+  Screens s;
+  NetworkAds::load(AdFormat::Interstitial, "unit", AdRequest{}, [](NetworkAdPtr, auto) {});
+  const auto loads = NetworkAds::pendingLoads();
+  ASSERT_EQ(loads.size(), 1u);
+  NetworkAdPtr ad = NetworkAds::resolveLoad(loads[0].id, true);
+  ASSERT_TRUE(ad);
+  ad->show();
+  EXPECT_EQ(s.pause.tappable().reason(), "an ad on screen");
+  EXPECT_FALSE(s.pause.click());
+  NetworkAds::close(*ad);
+  EXPECT_TRUE(s.pause.tappable());
+}
+
+TEST(TapReach, APressLandsOnlyWhereAFingerReachesButALiftAlwaysDoes) {
+  Screens s;
+  int downs = 0, ups = 0;
+  struct Counter : Component, PointerHandler {
+    int* downs = nullptr;
+    int* ups = nullptr;
+    void onPointerDown() override { ++*downs; }
+    void onPointerUp() override { ++*ups; }
+  };
+  auto& hold = s.pause.object().addComponent<Counter>();
+  hold.downs = &downs;
+  hold.ups = &ups;
+  EXPECT_TRUE(pointerDown(s.pause.object()));
+  s.panel.setActive(true);
+  EXPECT_TRUE(pointerUp(s.pause.object()));
+  EXPECT_FALSE(pointerDown(s.pause.object()));
+  EXPECT_EQ(downs, 1);
+  EXPECT_EQ(ups, 1);
+}
+
+TEST(TapReach, ATextInputFollowsTheSameRules) {
+  Screens s;
+  InputField& input = Object::create("Name", &s.hud).addComponent<InputField>();
+  s.panel.setActive(true);
+  EXPECT_EQ(input.tappable().reason(), "covered by ResultPanel");
+  EXPECT_FALSE(input.endEdit("Ana"));
+  s.panel.setActive(false);
+  EXPECT_TRUE(input.endEdit("Ana"));
+}
 
 TEST(ButtonClick, ListenersRunInOrderOverTheListAsItWasAtTheTap) {
   testing_support::Harness h;

@@ -144,7 +144,8 @@ TEST_F(Offers, AnAdPushesANearOfferBackUnlessAPageIsOpen) {
 
 // The whole game through the runner, with the real ad manager: getting into
 // the garage's car shows an interstitial. With 19.5 s left on the countdown
-// it pushes the offer back by 15 s; with 29.5 s left it leaves it alone.
+// it pushes the offer back by 15 s; with 29.5 s left it leaves it alone. The
+// way out waits for the ad to close.
 TEST(OfferPushBack, ARealInterstitialInGamePlayPushesOnlyANearOfferBack) {
   auto countdownStart = [](const std::string& adAt) {
     const std::string script =
@@ -162,7 +163,7 @@ TEST(OfferPushBack, ARealInterstitialInGamePlayPushesOnlyANearOfferBack) {
   // With no ad the countdown's last 5.5 s start at 64.033 s.
   const double plain = countdownStart("");
   ASSERT_NEAR(plain, 64.033, 0.001);
-  const std::string getInAndOut = "tap GetinBtn\nwait 0.5\ntap GetOutBtn\n";
+  const std::string getInAndOut = "tap GetinBtn\nwait 2.5\ntap GetOutBtn\n";
   EXPECT_NEAR(countdownStart("wait 42.3\n" + getInAndOut), plain + 15, 0.001);  // at 50 s
   EXPECT_NEAR(countdownStart("wait 32.3\n" + getInAndOut), plain, 0.001);       // at 40 s
 }
