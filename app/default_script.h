@@ -217,31 +217,30 @@ tap rejectButton
 # Round to the east road's south end and line up on it, then north at full
 # throttle through the speed camera, well above its 50 km/h. The capture
 # flashes, slows the game down and opens the speed panel; the car brakes
-# from the capture on (the panel lets go of the pedals, so the brake is
-# pressed again) and stands short of the money pickup. The panel's figure
+# from the capture on until the panel lets go of the pedals (it takes every
+# touch while it is up) and stands short of the money pickup. The panel's figure
 # counts up for 20 s of real time, 2x asks for a rewarded ad and counts the
 # doubled figure up again, and Continue pays it; the capture's money
 # animation pays 50 more.
 drive-to CheckpointRoute2_3
 drive-toward ParkedCar10 4
 press Throttle
-wait 3.75
+wait 3.45
 release Throttle
 press Brake
-wait 2
-release Brake
-press Brake
-wait 16
-release Brake
-wait 4
+wait 22
 tap SpeedTwoXButton
 wait 23
 tap SpeedContinueButton
-# The next call comes while the car stands: declined. Then on through the
-# money pickup (its animation pays 50 a second later); at speed a ramp put
-# down ahead throws the coasting car up (one of its two uses), and the jump
-# lifts it off the ground again.
-wait 5.5
+# The car rolled on under the panel: it brakes to a stand. The next call
+# comes while the car stands: declined. Then on through the money pickup (its
+# animation pays 50 a second later); at speed a ramp put down ahead throws the
+# coasting car up (one of its two uses), and the jump lifts it off the ground
+# again.
+press Brake
+wait 2
+release Brake
+wait 3.5
 tap rejectButton
 press Throttle
 wait 4
@@ -265,12 +264,12 @@ wait 6.3
 tap CrossButtons3
 wait 2
 
-# To a parking spot; the next call falls on the way: declined. Five
-# seconds standing in the spot pay a drawn amount: the popup counts it up in
-# slow motion, No thanks (an interstitial) shows Continue, which pays it; the
+# To a parking spot, once the next call, which comes while the car stands,
+# is declined (its panel takes every touch while it rings). Five seconds
+# standing in the spot pay a drawn amount: the popup counts it up in slow
+# motion, No thanks (an interstitial) shows Continue, which pays it; the
 # money animation adds 50.
-drive-toward ParkingSpot0 8
-wait 1
+wait 9
 tap rejectButton
 drive-to ParkingSpot0
 wait 25

@@ -54,7 +54,8 @@ bool reachable(const Object& o) {
 // take most taps. A popup's buttons, inside its panel, are not among them.
 bool ridesAlong(const Object& o) {
   const Object* canvas = o.parent();
-  return o.kept() && canvas && canvas->getComponent<platform::Canvas>();
+  return o.kept() && canvas && canvas->getComponent<platform::Canvas>() &&
+         !canvas->getComponent<platform::ScreenCover>();
 }
 
 bool holdable(const Object& o) {

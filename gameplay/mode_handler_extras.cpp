@@ -39,7 +39,10 @@ constexpr double kJumpButtonBack = 5;  // game seconds
 void walkingControls(bool on) {
   LevelManager* lm = LevelManager::instance.get();
   if (lm && lm->corvinUi)
-    if (auto* canvas = lm->corvinUi->getComponent<Canvas>()) canvas->setEnabled(on);
+    if (auto* canvas = lm->corvinUi->getComponent<Canvas>()) {
+      canvas->setEnabled(on);
+      canvas->interactable = on;
+    }
 }
 
 void showRampUses(LevelManager& lm) {

@@ -138,6 +138,7 @@ TapCheck reach(const Object& object) {
     for (const auto& ref : covers->all()) {
       const Object& panel = ref->object();
       if (!ref->isActiveAndEnabled() || panel.destroying() || inside(object, panel)) continue;
+      if (const Object* over = ref->over.get(); over && !inside(object, *over)) continue;
       if (!drawnAbove(panel, object)) continue;
       if (!top || drawnAbove(panel, *top)) top = &panel;
     }

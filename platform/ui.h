@@ -144,6 +144,9 @@ class Canvas : public Component {
 // aimed at what is drawn beneath it and lies outside it.
 class ScreenCover : public Component {
  public:
+  // Set: it lies over that object only (a lock over a button) and covers
+  // only what is inside it.
+  Ref<Object> over;
   void awake() override;
 };
 

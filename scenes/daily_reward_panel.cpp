@@ -49,6 +49,7 @@ DailyRewardsInterface& addDailyRewards(Object& canvas, Zorvat::RudezaGame::MainM
   panel.Menu = menu;
   panel.isDebug = kDebug;
   Object& window = child(container, "DailyRewardCanvas", false);
+  cover(window);
   panel.canvas = window;
   for (int day = 1; day <= static_cast<int>(std::size(kWeek)); ++day)
     panel.Rewards.push_back(addSlot(window, day));

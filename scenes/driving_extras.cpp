@@ -73,6 +73,7 @@ void addPhone(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walke
   mode.SpawnText = text(canvas, "SpawnText", "No room here for a car", false).object();
 
   Object& phone = child(canvas, "MobilePannel", false);
+  cover(phone);
   mode.MobilePannel = phone;
   Object& home = child(phone, "MainMenuMobile");
   mode.MainMenuMobile = home;
@@ -99,6 +100,12 @@ void addPhone(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walke
     button(cars, "CarSelect" + std::to_string(id), bindRef(handler, &ModeHandler::CarSelect, id));
   text(cashAd, "CashOffer", "Watch a video for 100 coins");
   button(cashAd, "ShowRewardMobile", bindRef(handler, &ModeHandler::ShowRewardMobile));
+  // The way back to the home screen and its close button, for a player who
+  // does not want the video.
+  button(cashAd, "AdPopupMobileBack", [cashRef = Ref<Object>(&cashAd), homeRef] {
+    setActive(cashRef, false);
+    setActive(homeRef, true);
+  });
   text(paid, "CashPaid", "100 coins added");
   button(paid, "RewardPannelMobileOk", [paidRef, homeRef] {
     setActive(paidRef, false);

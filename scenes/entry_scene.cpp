@@ -131,10 +131,12 @@ AdsManager& addAdsManager(GameManager& gm) {
 void addAdPanels(AdsManager& ads, Object& canvas) {
   ads.UseAdLoadingScreen = kUseAdLoadingScreen;
   Object& loading = child(canvas, "LoadingAdPanel", false);
+  cover(loading, kAdPanelOrder);
   ads.LoadingAdPanel = loading;
   ads.AdStatusText = text(loading, "AdStatusText");
 
   Object& offline = child(canvas, "NoInternetPanel", false);
+  cover(offline, kAdPanelOrder);
   ads.NoInternetPanel = offline;
   auto variant = [&offline](const char* name) -> Object& {
     Object& o = child(offline, name);
@@ -191,7 +193,7 @@ void addUpdateCheck() {
   check.liveVersionKey = kLiveVersionKey.name;
   check.gameLink = kStoreLink;
   Object& dialog = child(o, "UpdateDialog", false);
-  dialog.addComponent<Canvas>();
+  cover(dialog, kDialogOrder);
   text(dialog, "UpdateText", kUpdateText);
   button(dialog, "UpdateButton", bindRef(&check, &appUpdationCheck::applicationLink));
   check.updateDialogueBox = dialog;

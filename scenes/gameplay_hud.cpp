@@ -80,6 +80,7 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
 
 void addPopups(LevelManager& lm, Object& canvas, Object& walker, Object& carRig) {
   Object& adPanel = child(canvas, "AdPannel", false);
+  cover(adPanel);
   lm.AdPannel = adPanel;
   Object& fuelPopup = child(adPanel, "AdPopupFuel", false);
   lm.AdPopupFuel = fuelPopup;
@@ -96,11 +97,15 @@ void addPopups(LevelManager& lm, Object& canvas, Object& walker, Object& carRig)
   lm.GameObjectivePanel = child(canvas, "GameObjectivePanel", false);
   lm.WastedPanelPlayer = child(canvas, "WastedPanelPlayer", false);
   lm.WastedPanelCar = child(canvas, "WastedPanelCar", false);
+  for (Object* panel :
+       {lm.GameObjectivePanel.get(), lm.WastedPanelPlayer.get(), lm.WastedPanelCar.get()})
+    cover(*panel);
   lm.WastedPanel = lm.WastedPanelPlayer;
   lm.WastedCameraPlayer = child(walker, "WastedCameraPlayer", false);
   lm.WastedCameraCar = child(carRig, "WastedCameraCar", false);
   lm.WastedCamera = lm.WastedCameraPlayer;
   lm.BlackScreen = child(canvas, "BlackScreen", false);
+  cover(*lm.BlackScreen);
   lm.Cutscene = Object::create("Cutscene");
   lm.Cutscene->setActive(false);
 }

@@ -85,6 +85,7 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   Ref<MissionSystem> director(&missions);
 
   Object& call = child(canvas, "missionPopupPanel", false);
+  cover(call);
   missions.missionPopupPanel = call;
   missions.missionDescriptionText = text(call, "missionDescriptionText");
   missions.acceptButton = button(call, "acceptButton");
@@ -98,6 +99,7 @@ void buildPanels(MissionSystem& missions, Object& canvas) {
   missions.ProgressText = text(progress, "ProgressText");
 
   Object& result = child(canvas, "missionResultPanel", false);
+  cover(result);
   missions.missionResultPanel = result;
   missions.resultText = text(result, "resultText");
   RewardPanel reward =

@@ -151,6 +151,7 @@ void addFreeCoinsPopup(FreeCoinsPopup& screen, Object& panel, const std::string&
                        Ref<Object>& notEnoughCoins, const std::string& notEnoughName) {
   Ref<FreeCoinsPopup> s(&screen);
   Object& backdrop = child(panel, prefix + "AdPannel", false);
+  cover(backdrop);
   screen.AdPannel = backdrop;
   Object& popup = child(backdrop, prefix + "AdPopup", false);
   screen.AdPopup = popup;

@@ -89,6 +89,13 @@ Object& trigger(Object& parent, const std::string& name, Vec3 size) {
   return o;
 }
 
+void cover(Object& panel, int order) {
+  auto* canvas = panel.getComponent<Canvas>();
+  if (!canvas) canvas = &panel.addComponent<Canvas>();
+  canvas->sortOrder = order;
+  panel.addComponent<ScreenCover>();
+}
+
 void holdButton(Object& parent, const std::string& name, Ref<Component>& slot,
                 std::vector<Ref<TouchInputButton>>& all) {
   Object& o = child(parent, name);

@@ -15,6 +15,17 @@ namespace scenes {
 
 using platform::bindRef;
 
+// Canvas sort orders, bottom to top, as a player sees the screens.
+inline constexpr int kHudOrder = 0;
+inline constexpr int kPopupOrder = 10;    // every popup and panel lies over the HUD
+inline constexpr int kOfferOrder = 20;    // the offer manager's panels, over any scene's
+inline constexpr int kDialogOrder = 25;   // the update dialog
+inline constexpr int kAdPanelOrder = 30;  // the ad loading and no-internet panels, over all
+
+// Marks a popup or panel as covering the screen, drawn at `order` (on a
+// canvas of its own when it has none).
+void cover(platform::Object& panel, int order = kPopupOrder);
+
 // A child object, shown or hidden.
 platform::Object& child(platform::Object& parent, const std::string& name, bool active = true);
 // A child object at `local`.

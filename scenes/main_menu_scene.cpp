@@ -60,6 +60,7 @@ void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   button(garagePanel, "GarageBackButton",
          switches({{Ref<Object>(&garagePanel), false}, {Ref<Object>(&panel), true}}));
   Object& exitPanel = child(canvas, "ExitPannel", false);
+  cover(exitPanel);
   menu.ExitPannel = exitPanel;
   Button& exitOpen = button(panel, "onExitOpen", switches({{Ref<Object>(&exitPanel), true}}));
   exitOpen.addListener(bindRef(&menu, &MainMenu::onExitOpen));
@@ -71,6 +72,7 @@ void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
 
 void addSettings(MainMenu& menu, Object& canvas) {
   Object& panel = child(canvas, "settingPannel", false);
+  cover(panel);
   menu.settingPannel = panel;
   settingsControls(panel, menu, menu);
 
@@ -79,6 +81,7 @@ void addSettings(MainMenu& menu, Object& canvas) {
 
 void addStore(MainMenu& menu, Object& canvas) {
   Object& store = child(canvas, "StorePannel", false);
+  cover(store);
   menu.StorePannel = store;
   // Each step's video button lies under its lock, a ladder button, until
   // the ladder hides the lock.
@@ -90,6 +93,7 @@ void addStore(MainMenu& menu, Object& canvas) {
     text(video.object(), "Bucks", amount);
     Button& lock = button(video.object(), "RewardBtns" + std::to_string(i++),
                           bindRef(&menu, &MainMenu::playsound));
+    lock.object().addComponent<ScreenCover>().over = video.object();
     menu.RewardBtns.emplace_back(&lock);
   }
   Button& close = button(store, "ShopClose", switches({{Ref<Object>(&store), false}}));
@@ -98,6 +102,7 @@ void addStore(MainMenu& menu, Object& canvas) {
 
 void addFreeCoins(MainMenu& menu, Object& canvas) {
   Object& backdrop = child(canvas, "AdPannel", false);
+  cover(backdrop);
   menu.AdPannel = backdrop;
   Object& popup = child(backdrop, "AdPopup", false);
   menu.AdPopup = popup;
@@ -123,6 +128,7 @@ void profileInput(Object& panel, const std::string& prefix) {
 
 void addProfile(MainMenu& menu, Object& canvas) {
   Object& panel = child(canvas, "ProfilePannnel", false);
+  cover(panel);
   menu.ProfilePannnel = panel;
   profileInput<TextInputHandlerName>(panel, "");
   profileInput<TextInputHandlerAge>(panel, "Age");

@@ -40,7 +40,7 @@ InAppManager& addOfferManager(AdRequests* ads) {
   const Ref<InAppManager> self(offers);
   offers.Ads = ads;
   Object& canvas = child(o, "inAppCanvas", false);
-  canvas.addComponent<Canvas>();
+  canvas.addComponent<Canvas>().sortOrder = kOfferOrder;
   offers.inAppCanvas = canvas;
 
   Ref<Object> panels[std::size(kOffers)];
@@ -49,6 +49,7 @@ InAppManager& addOfferManager(AdRequests* ads) {
   for (size_t i = 0; i < std::size(kOffers); ++i) {
     const Offer& offer = kOffers[i];
     Object& panel = child(canvas, offer.panel, false);
+    cover(panel, kOfferOrder);
     panels[i] = panel;
     text(panel, std::string(offer.panel) + "Title", offer.title);
     button(panel, offer.watch, bindRef(self, offer.onWatch));

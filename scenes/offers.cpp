@@ -21,6 +21,7 @@ void addOffers(Object& canvas) {
 
   const std::string required = std::string("/").append(std::to_string(kOfferAdsRequired));
   Object& panel = child(canvas, "inappsPanel", false);
+  cover(panel);
   offers.inappsPanel = panel;
   for (int id = 0; id < world::kOfferCount; ++id) {
     const std::string n = std::to_string(id);

@@ -28,6 +28,7 @@ constexpr float kCountDuration = 1;  // seconds of game time
 
 void addParkingSpots(MissionSystem& missions, Object& canvas) {
   Object& popup = child(canvas, "ParkingMissionResultPopup", false);
+  cover(popup);
   missions.ParkingMissionResultPopup = popup;
   text(popup, "ParkingTitle", "Vehicle Parked!");
   // Each spot wires the 2x, No thanks and continue buttons to itself.

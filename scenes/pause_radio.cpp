@@ -21,6 +21,7 @@ void addPauseAndRadio(LevelManager& lm, ModeHandler& mode, Object& canvas) {
   Ref<ModeHandler> handler(&mode);
   button(canvas, "PauseButton", bindRef(handler, &ModeHandler::Pause));
   Object& pause = child(canvas, "PauseScreen", false);
+  cover(pause);
   lm.PauseScreen = pause;
   auto& screen = pause.addComponent<PauseScreen>();
   Ref<PauseScreen> panel(&screen);

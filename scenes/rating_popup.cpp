@@ -18,6 +18,7 @@ void addRatingPopup(Object& canvas) {
   auto& rate = Object::create("RateUsManager").addComponent<RateUsManager>();
   const Ref<RateUsManager> r(rate);
   Object& popup = child(canvas, "rateUsPopup", false);
+  cover(popup);
   rate.rateUsPopup = popup;
   text(popup, "RateUsTitle", "Enjoying the game? Rate us!");
   for (int i = 1; i <= kStars; ++i) {

@@ -58,6 +58,7 @@ void addSpeedCameras(LevelManager& lm, ModeHandler& mode, Object& canvas) {
 
   Ref<ModeHandler> handler(&mode);
   Object& panel = child(canvas, "SpeedPanel", false);
+  cover(panel);
   lm.SpeedPanel = panel;
   lm.CurrentSpeed = text(panel, "CurrentSpeed");
   RewardPanel reward = rewardPanel(panel, "Speed", bindRef(handler, &ModeHandler::SpeedTwoXButton),

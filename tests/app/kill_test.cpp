@@ -96,13 +96,13 @@ TEST(Kill, AKilledRunKeepsASoundStoreAndEveryPrintedBalance) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   // The launch, day 1's reward (the panel the run's first visit opens), the
-  // garage, then a thousand coins a tap.
+  // all-cars offer closed by its cross, the garage, then a thousand coins a tap.
   const fs::path script = dir / "coins.script";
   {
     std::ofstream out(script);
     out << "forget LastReward LastRewardTime DebugTime\nwait 25\n"
            "tap buttonClaim\ntap buttonCloseReward\ntap buttonClose\n"
-           "tap GarageButton\nwait 0.5\n";
+           "wait 2.5\ntap CrossButtons1\ntap GarageButton\nwait 0.5\n";
     for (int i = 0; i < 200; ++i) out << "tap CoinWithAd\nwait 0.1\n";
   }
   const fs::path store = dir / "prefs.db", copy = dir / "reference.db";

@@ -209,6 +209,7 @@ TEST_F(GarageTest, RewardsAfterTheGarageHasGoneLoadNothingButStillPayCoins) {
   tap("GarageOpenAdpopup");
   tap("GarageShowAD");
   auto freeCoins = ads()->rewards.back();
+  tap("GarageAdPannelClose");
   tap("buyWithAds");
   auto unlock = ads()->rewards.back();
   open("GamePlay");

@@ -104,7 +104,10 @@ TEST_F(MainMenuTest, TheLadderPaysEachStepThenWrapsAndKeepsItsPlaceAcrossVisits)
 }
 
 TEST_F(MainMenuTest, ALadderWithoutButtonsStillPaysItsVideo) {
-  boot("MainMenu", [] { menu().RewardBtns.clear(); });
+  boot("MainMenu", [] {
+    for (const auto& lock : menu().RewardBtns) lock->object().setActive(false);
+    menu().RewardBtns.clear();
+  });
   EXPECT_TRUE(Log::contains(Log::Level::Warning, "video ladder has no buttons"));
   tap("ShopOpen");
   tap("VideoPressStore1000");
@@ -128,6 +131,7 @@ TEST_F(MainMenuTest, FreeCoinsPayOnceForTheirAdEvenAfterTheMenuHasGone) {
   tap("CloseAdpopup");
   tap("OpenAdpopup");
   tap("ShowAD");
+  tap("CloseAdpopup");
   tap("ShopOpen");
   tap("VideoPressStore500");
   auto ladder = ads()->rewards.back();
@@ -141,10 +145,11 @@ TEST_F(MainMenuTest, FreeCoinsPayOnceForTheirAdEvenAfterTheMenuHasGone) {
 TEST_F(MainMenuTest, WithoutAnAdManagerRewardedButtonsOnlyClick) {
   withAds_ = false;
   boot();
-  tap("ShopOpen");
-  tap("VideoPressStore500");
   tap("OpenAdpopup");
   tap("ShowAD");
+  tap("CloseAdpopup");
+  tap("ShopOpen");
+  tap("VideoPressStore500");
   EXPECT_EQ(coins(), 150);
   EXPECT_EQ(locks(), (std::vector<bool>{false, true, true}));
 }

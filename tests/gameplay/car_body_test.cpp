@@ -483,6 +483,7 @@ TEST_F(CarBody, TheCameraButtonTogglesOnceEveryTwoSeconds) {
   VehicleCamera& rig = *mode().vehicleCam;
   const Zorvat::RudezaGame::CamData& cam = mode().CarCams[static_cast<size_t>(mode().CarID)];
   ASSERT_FLOAT_EQ(rig.TPSDistance, cam.DefaultCamDistance);
+  h().runFor(1.6);  // past the intro's black screen, which covers the HUD
   ASSERT_TRUE(tap("CameraBtn"));
   h().runFor(1);
   ASSERT_TRUE(tap("CameraBtn"));  // ignored: the change is still running

@@ -194,6 +194,7 @@ TEST_F(Cutscene, EndsByItselfWhenNotSkipped) {
 
 TEST_F(Cutscene, SkippingWaitsForTheRewardWhenThereIsAnAdManager) {
   openAndCue();
+  h().runFor(1);  // the black screen lifts off the skip button
   ASSERT_TRUE(tap("SkipCutscene"));
   EXPECT_EQ(adCount("rewarded"), 1);
   EXPECT_TRUE(shown(lm().Cutscene)) << "no reward yet: it goes on";
@@ -205,6 +206,7 @@ TEST_F(Cutscene, SkippingWaitsForTheRewardWhenThereIsAnAdManager) {
 
 TEST_F(Cutscene, ASkipRewardArrivingAfterItsSceneWentLeavesTheNextCutsceneAlone) {
   openAndCue();
+  h().runFor(1);  // the black screen lifts off the skip button
   ASSERT_TRUE(tap("SkipCutscene"));
   Prefs::deleteKey("OneTimeCustscene");  // so that the next scene plays its own
   h().app().loadSceneNow("GamePlay");
@@ -221,6 +223,7 @@ TEST_F(Cutscene, SkippingWithoutAnAdManagerEndsItAtOnce) {
   Boot boot;
   boot.ads = false;
   openAndCue(boot);
+  h().runFor(1);  // the black screen lifts off the skip button
   ASSERT_TRUE(tap("SkipCutscene"));
   EXPECT_FALSE(shown(lm().Cutscene));
   EXPECT_TRUE(walkCameraShown());

@@ -37,9 +37,10 @@ class GameScenes : public ::testing::Test {
   // Whether it landed.
   static bool tap(const std::string& name) {
     platform::Button* b = button(name);
-    const bool landed = b && b->click();
-    EXPECT_TRUE(landed || !b) << name << " cannot be tapped";
-    return landed;
+    if (!b) return false;
+    const platform::TapCheck check = b->tappable();
+    EXPECT_TRUE(check) << "tap " << name << ": " << check.reason();
+    return check && b->click();
   }
   // A tap that may be refused (a hidden or disabled button); the button must
   // exist. Whether it landed.
