@@ -41,10 +41,13 @@ constexpr float kFlashOut = 1;
 constexpr double kLineStays = 0.5;  // real seconds
 constexpr float kSlowMotion = 0.05f;
 
-// Neither a mission nor its call: a capture may be paid now.
+// Neither a mission nor its call, nor another popup on show (a timed offer's
+// page opened during the flash): a capture may be paid now.
 bool outsideMissions() {
   const MissionSystem* missions = MissionSystem::Instance.get();
-  return !missions || (!missions->isMissionActive && !missions->MissionPopup);
+  const LevelManager* lm = LevelManager::instance.get();
+  return (!missions || (!missions->isMissionActive && !missions->MissionPopup)) &&
+         !(lm && lm->PopupOn);
 }
 
 }  // namespace

@@ -99,6 +99,9 @@ class App {
   // Time state.
   struct TimeState {
     float deltaTime = 0, unscaledDeltaTime = 0, fixedDeltaTime = 0.02f, timeScale = 1;
+    // Writes through Time::setTimeScale: a panel that stopped the game tells
+    // by it whether another part set the scale meanwhile.
+    std::uint64_t timeScaleSets = 0;
     double time = 0, unscaledTime = 0, fixedTime = 0;
     std::uint64_t frameCount = 0;
     double fixedAccumulator = 0;
@@ -228,7 +231,11 @@ class Time {
   static float unscaledDeltaTime() { return App::current().time.unscaledDeltaTime; }
   static float fixedDeltaTime() { return App::current().time.fixedDeltaTime; }
   static float timeScale() { return App::current().time.timeScale; }
-  static void setTimeScale(float s) { App::current().time.timeScale = s < 0 ? 0 : s; }
+  static void setTimeScale(float s) {
+    App::TimeState& t = App::current().time;
+    t.timeScale = s < 0 ? 0 : s;
+    ++t.timeScaleSets;
+  }
   static double time() { return App::current().time.time; }
   static double realtimeSinceStartup() { return App::current().time.unscaledTime; }
   static std::uint64_t frameCount() { return App::current().time.frameCount; }

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "platform/ads.h"
+#include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/device.h"
 #include "platform/log.h"
@@ -110,6 +111,8 @@ void AdsManager::LoadingScreenBeforeAd(float delay) {
   CurrentTimeScale = Time::timeScale();
   CurrentAudioValue = AudioListener::volume();
   Time::setTimeScale(0);
+  heldScaleSets_ = App::current().time.timeScaleSets;
+  sceneLoadedUnderPanel_ = false;
   if (!HasInternet()) {
     // Until a button of the panel closes it, the saved scale is the one to go back to.
     offlineHold_ = true;
@@ -167,8 +170,7 @@ void AdsManager::HideLoadingPanel() {
 }
 
 void AdsManager::OnHideLoading() {
-  Time::setTimeScale(CurrentTimeScale);
-  AudioListener::setVolume(CurrentAudioValue);
+  RestoreHeldTime();
   setActive(LoadingAdPanel, false);
   loadingPanelOpen_ = false;
   if (!AllowedToShowMediumRectAfterADPanel) ShowTopBannerWithMediation();
@@ -178,7 +180,20 @@ void AdsManager::OnHideLoading() {
 // A time scale saved under a popup of a scene since left would stop the next
 // scene for good once the panel closes: that scene goes on at normal speed.
 void AdsManager::OnSceneLoadedUnderPanel() {
-  if (AdYetToDisplayed || loadingPanelOpen_ || offlineHold_) CurrentTimeScale = 1;
+  if (AdYetToDisplayed || loadingPanelOpen_ || offlineHold_) sceneLoadedUnderPanel_ = true;
+}
+
+// The saved scale and volume come back only when nothing else set the time
+// scale while the panel was up: a popup that opened or closed meanwhile (a
+// Resume, a result's Continue) knows better, and its scale stays.
+void AdsManager::RestoreHeldTime() {
+  if (sceneLoadedUnderPanel_) {
+    sceneLoadedUnderPanel_ = false;
+    Time::setTimeScale(1);
+  } else if (App::current().time.timeScaleSets == heldScaleSets_) {
+    Time::setTimeScale(CurrentTimeScale);
+    AudioListener::setVolume(CurrentAudioValue);
+  }
 }
 
 // The no-internet panel -----------------------------------------------------------------------
@@ -192,8 +207,7 @@ void AdsManager::HideNoInternetPanel() {
   setActive(NoInternetPanel, false);
   if (!offlineHold_) return;
   offlineHold_ = false;
-  Time::setTimeScale(CurrentTimeScale);
-  AudioListener::setVolume(CurrentAudioValue);
+  RestoreHeldTime();
 }
 
 void AdsManager::OpenWiFiSettings() {

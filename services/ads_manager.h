@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -264,6 +265,7 @@ class AdsManager : public AdRequests {
   void ShowNoInternetPanel();
   void HideNoInternetPanel();  // back to the saved time scale and volume
   void OnSceneLoadedUnderPanel();
+  void RestoreHeldTime();
   void OpenWiFiSettings();
 
   // Revenue reporting: mediation impressions to analytics and attribution,
@@ -330,6 +332,8 @@ class AdsManager : public AdRequests {
   void RewardedRequest(RewardAction onReward);
   // Numbers the waits: a delay left over from an earlier one does nothing.
   unsigned loadingWait_ = 0;
-  bool loadingPanelOpen_ = false;  // from ShowLoadingPanel to OnHideLoading
-  bool offlineHold_ = false;       // an entry's no-internet panel holds the saved time scale
+  bool loadingPanelOpen_ = false;       // from ShowLoadingPanel to OnHideLoading
+  bool offlineHold_ = false;            // an entry's no-internet panel holds the saved time scale
+  std::uint64_t heldScaleSets_ = 0;     // time scale writes when the panel stopped the game
+  bool sceneLoadedUnderPanel_ = false;  // the next scene goes on at 1 once the panel closes
 };

@@ -22,6 +22,9 @@ void loadingscreen::awake() {
 }
 
 void loadingscreen::start() {
+  // A slow motion or a pause set in the frame the last scene was left in
+  // would make the bar crawl or stand: a loading screen runs at normal speed.
+  Time::setTimeScale(1);
   GameManager* gm = GameManager::Instance.get();
   if (gm) gm->BGSet();
   if (SceneManager::activeSceneBuildIndex() != kLaunchLoadingIndex && gm &&

@@ -188,6 +188,32 @@ TEST_F(SpeedCameras, ACaptureDuringAMissionWaitsForTheNextPassOfEitherCameraAfte
   EXPECT_TRUE(shown(lm().SpeedPanel));
 }
 
+// A timed offer's page opening during the flash: the capture neither slows the
+// game under the page nor opens its panel over it; the next pass pays.
+TEST_F(SpeedCameras, ACaptureUnderAnotherPopupWaitsForTheNextPassAfterIt) {
+  drive();
+  camera(80);
+  detector(80);
+  pass(kGateAt, 100);
+  h().runFor(0.3);
+  lm().PopupOn = true;
+  Time::setTimeScale(0.02f);
+  ASSERT_TRUE(h().runUntil([&] { return line().empty(); }, 200));
+  h().runFrames(2);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.02f);
+  EXPECT_FALSE(shown(lm().SpeedPanel));
+  EXPECT_TRUE(lm().CorrectSpeed);
+
+  lm().PopupOn = false;
+  Time::setTimeScale(1);
+  setActive(lm().MoneyAnim, false);
+  pass(kGateAt2, 30);
+  h().runFor(1.1);
+  EXPECT_FLOAT_EQ(Time::timeScale(), 0.05f);
+  h().runFor(0.6);
+  EXPECT_TRUE(shown(lm().SpeedPanel));
+}
+
 TEST_F(SpeedCameras, DoublingWaitsForTheRewardAndContinuePaysTheDoubledAmountAFrameAfterTheTap) {
   drive();
   camera(80);

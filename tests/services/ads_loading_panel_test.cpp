@@ -269,6 +269,31 @@ TEST_F(LoadingPanelTest, ASceneLoadedUnderThePanelGoesOnAtNormalSpeedWhenItClose
   }
 }
 
+// A paused game behind the panel, then another part setting the scale while
+// it is up (a Resume, a popup's slow motion): the panel must not put back the
+// 0 it saved and leave the world stopped with nothing on show.
+TEST_F(LoadingPanelTest, AScaleSetWhileThePanelIsUpStaysWhenItCloses) {
+  for (bool offline : {false, true})
+    for (float setMeanwhile : {1.0f, 0.05f}) {
+      SCOPED_TRACE(std::to_string(offline) + " " + std::to_string(setMeanwhile));
+      bootLoading();
+      if (offline) Device::setInternetReachability(NetworkReachability::NotReachable);
+      Time::setTimeScale(0);
+      ads().ShowNetworkRewardedWithLoadingExample();
+      ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
+      h->runFor(0.5);
+      Time::setTimeScale(setMeanwhile);
+      if (offline) {
+        ASSERT_TRUE(tap("CloseButton"));
+      } else {
+        untilDispatch();
+        h->runFor(3.1);
+        ASSERT_FALSE(panelUp());
+      }
+      EXPECT_FLOAT_EQ(Time::timeScale(), setMeanwhile);
+    }
+}
+
 TEST_F(LoadingPanelTest, OfflineARewardedRequestStopsTheGameBehindTheNoInternetPanelEveryTime) {
   bootLoading();
   Device::setInternetReachability(NetworkReachability::NotReachable);

@@ -152,6 +152,23 @@ TEST_F(LoadingScreenTest, LaunchScreenShowsNoInterstitialOrBanners) {
   EXPECT_TRUE(ads->calls.empty());
 }
 
+// A slow motion set in the frame the player left (a mission failing as Restart
+// is tapped) must not make the bar crawl for minutes.
+TEST_F(LoadingScreenTest, TheBarFillsAtNormalSpeedWhateverTheSceneLeftSet) {
+  for (float left : {0.0f, 0.05f}) {
+    SCOPED_TRACE(left);
+    boot();
+    h->app().loadSceneNow("GamePlay");
+    gm().LoadScene("MainMenu");
+    Time::setTimeScale(left);
+    h->runFrames(1);
+    ASSERT_EQ(SceneManager::activeSceneName(), "Loading");
+    EXPECT_TRUE(runUntilScene("MainMenu", loadingDelay + 1));
+    EXPECT_EQ(Time::timeScale(), 1);
+    h.reset();
+  }
+}
+
 TEST_F(LoadingScreenTest, SceneSwitchSendsEveryPassToGamePlay) {
   struct Case {
     const char* name;
