@@ -148,6 +148,23 @@ TEST(TapReach, TheTopmostOfTwoCoversIsNamed) {
   EXPECT_EQ(s.pause.tappable().reason(), "covered by ResultPanel");
 }
 
+// A lock over one button of a row covers that button only, and takes the tap
+// itself.
+TEST(TapReach, ALockCoversOnlyTheButtonItLiesOver) {
+  Screens s;
+  Button& first = Screens::button(s.hud, "Video0");
+  Button& second = Screens::button(s.hud, "Video1");
+  Button& lock = Screens::button(second.object(), "Lock1");
+  lock.object().addComponent<ScreenCover>().over = second.object();
+  Button& third = Screens::button(s.hud, "Video2");
+  EXPECT_TRUE(first.tappable());
+  EXPECT_EQ(second.tappable().reason(), "covered by Lock1");
+  EXPECT_TRUE(lock.tappable());
+  EXPECT_TRUE(third.tappable());
+  lock.object().setActive(false);
+  EXPECT_TRUE(second.tappable());
+}
+
 TEST(TapReach, NoGameButtonTakesATapWhileAFullScreenAdIsOnScreen) {
   Screens s;
   NetworkAds::load(AdFormat::Interstitial, "unit", AdRequest{}, [](NetworkAdPtr, auto) {});
