@@ -36,6 +36,35 @@ size_t after(const std::string& trace, const std::string& what, size_t from = 0)
   return from == std::string::npos ? from : trace.find(what, from);
 }
 
+// In the open world a tap reaches only what a finger could: each refusal
+// stops the run with exit 2 and names its reason.
+TEST(OpenWorldRuns, ATapAFingerCannotReachIsRefusedWithItsReason) {
+  const std::string world = "wait 25\nload-scene GamePlay\nwait 2\n";
+  struct Case {
+    const char* name;
+    const char* lines;
+    const char* refusal;  // the end of the runner's message
+  };
+  const Case cases[] = {
+      {"under the loading panel", "tap ShowInterstitialWithLoading\ntap PauseButton\n",
+       "5: tap PauseButton: covered by LoadingAdPanel"},
+      {"during a full-screen ad", "tap ShowInterstitialWithLoading\nwait 2.6\ntap PauseButton\n",
+       "6: tap PauseButton: an ad on screen"},
+      {"under the pause panel", "tap PauseButton\ntap PauseButton\n",
+       "5: tap PauseButton: covered by PauseScreen"},
+      {"on the walking controls while the intro plays", "tap ThrowBtn\n",
+       "4: tap ThrowBtn: canvas off"},
+      {"on the walking controls the phone switched off", "wait 6\ntap MobileButton\ntap ThrowBtn\n",
+       "6: tap ThrowBtn: canvas off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Played run = play(world + c.lines);
+    EXPECT_EQ(run.code, kExitUsage) << run.err;
+    EXPECT_NE(run.err.find(std::string(c.refusal) + "\n"), std::string::npos) << run.err;
+  }
+}
+
 TEST(OpenWorldRuns, TheDefaultRunShowsACollisionCostingDamageAndACarReset) {
   const Played run = play(kDefaultScript);
   ASSERT_EQ(run.code, kExitOk) << run.err;
