@@ -282,6 +282,22 @@ TEST_F(Phone, TheCashAdPaysAHundredCoinsOnItsReward) {
   EXPECT_EQ(Analytics::count("Kelvor_GameMobileClose"), 1);
 }
 
+// The cash screen hides the home screen and its close button: a player who
+// does not want the video goes back to them.
+TEST_F(Phone, TheCashScreenLeadsBackToTheHomeScreenAndItsClose) {
+  open();
+  ASSERT_TRUE(tap("MobileButton"));
+  ASSERT_TRUE(tap("RewardOpenMobile"));
+  ASSERT_FALSE(shown(mode().MainMenuMobile));
+  ASSERT_TRUE(tap("AdPopupMobileBack"));
+  EXPECT_FALSE(shown(mode().AdPopupMobile));
+  EXPECT_TRUE(shown(mode().MainMenuMobile));
+  ASSERT_TRUE(tap("MobilePanelClose"));
+  EXPECT_FALSE(shown(mode().MobilePannel));
+  EXPECT_TRUE(tap("ThrowBtn")) << "the walking controls take touches again";
+  EXPECT_EQ(adCount("rewarded"), 0);
+}
+
 TEST_F(Phone, WithoutAnAdManagerTheCarComesAtOnceAndTheCashButtonDoesNothing) {
   open("GamePlay", {.ads = false});
   deliver(1);
