@@ -91,17 +91,19 @@ void AdvancedCurvedPathArrowSpawner::update() {
   const Vec3 eye = cameraPos->transform().position();
   const float reach = fadeEndDistance + DesiredView;
   const Camera* main = Camera::main();
+  CameraPose camera;
+  if (main) camera = {main->transform().position(), main->transform().forward()};
   for (const Ref<Object>& r : spawnedArrows) {
     Object* arrow = r.get();
     if (!arrow) continue;
     const bool on = distance(eye, arrow->transform().position()) <= reach;
     if (arrow->activeSelf() != on) arrow->setActive(on);
-    if (main) UpdateArrowAppearance(*arrow, main->transform());
+    if (main) UpdateArrowAppearance(*arrow, camera);
   }
 }
 
 void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow,
-                                                           const Transform& camera) const {
+                                                           const CameraPose& camera) const {
   if (arrow.children().empty()) return;
   Object& shown = *arrow.children().front();
   Renderer* renderer = shown.getComponent<Renderer>();
@@ -109,8 +111,8 @@ void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow,
       !renderer->materials.front().hasProperty(kMainColor))
     return;
   Color& colour = renderer->materials.front().color;
-  const Vec3 toArrow = shown.transform().position() - camera.position();
-  if (dot(toArrow, camera.forward()) <= 0) {
+  const Vec3 toArrow = shown.transform().position() - camera.position;
+  if (dot(toArrow, camera.forward) <= 0) {
     colour.a = 0;
     return;
   }

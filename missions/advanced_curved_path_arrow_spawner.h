@@ -35,6 +35,10 @@ class AdvancedCurvedPathArrowSpawner : public platform::Component {
   platform::Routine SpawnCurvedArrowsGradually();
 
  private:
-  void UpdateArrowAppearance(platform::Object& arrow, const platform::Transform& camera) const;
+  // The camera's pose, read once for the whole trail.
+  struct CameraPose {
+    platform::Vec3 position, forward;
+  };
+  void UpdateArrowAppearance(platform::Object& arrow, const CameraPose& camera) const;
   std::vector<platform::Ref<platform::Object>> building_;
 };

@@ -402,6 +402,7 @@ void App::destroyNow(Object& root) {
     auto& sib = root.parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), &root), sib.end());
     root.parent_ = nullptr;
+    root.transform_.moved();
   }
   listsDirty_ = true;
 }

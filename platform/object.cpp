@@ -13,9 +13,25 @@ Transform* Transform::parent() const {
   return owner_->parent_ ? &owner_->parent_->transform_ : nullptr;
 }
 
-Vec3 Transform::position() const {
-  const Transform* p = parent();
-  return p ? p->transformPoint(localPosition_) : localPosition_;
+// The same products, in the same order, as composing the parents' poses at
+// each read: the results are those bit for bit.
+void Transform::compose() const {
+  if (const Transform* p = parent()) {
+    const Pose& up = p->pose();
+    pose_.position = up.position + up.rotation * scaled(up.scale, localPosition_);
+    pose_.rotation = up.rotation * localRotation_;
+    pose_.scale = scaled(up.scale, localScale_);
+  } else {
+    pose_ = {localPosition_, localRotation_, localScale_};
+  }
+  poseStale_ = false;
+}
+
+void Transform::moved() {
+  if (poseStale_) return;
+  poseStale_ = true;
+  if (owner_->colliders_) collidersMoved(*owner_);
+  for (Object* child : owner_->children_) child->transform_.moved();
 }
 
 void Transform::setPosition(Vec3 world) {
@@ -24,24 +40,10 @@ void Transform::setPosition(Vec3 world) {
   moved();
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
 void Transform::setRotation(Quat world) {
   const Transform* p = parent();
   localRotation_ = (p ? p->rotation().inverse() * world : world).normalized();
   moved();
-}
-
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? scaled(p->lossyScale(), localScale_) : localScale_;
-}
-
-Vec3 Transform::transformPoint(Vec3 local) const {
-  return position() + rotation() * scaled(lossyScale(), local);
 }
 
 Vec3 Transform::inverseTransformPoint(Vec3 world) const {
@@ -195,6 +197,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
       }
     }
   }
+  transform_.moved();
   if (worldPositionStays) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);

@@ -42,13 +42,13 @@ class Transform {
   Vec3 localEulerAngles() const { return localRotation_.eulerAngles(); }
   void setLocalEulerAngles(Vec3 e) { setLocalRotation(Quat::euler(e)); }
 
-  Vec3 position() const;
+  Vec3 position() const { return pose().position; }
   void setPosition(Vec3 world);
-  Quat rotation() const;
+  Quat rotation() const { return pose().rotation; }
   void setRotation(Quat world);
   Vec3 eulerAngles() const { return rotation().eulerAngles(); }
   void setEulerAngles(Vec3 e) { setRotation(Quat::euler(e)); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return pose().scale; }
 
   Vec3 forward() const { return rotation() * Vec3::forward(); }
   Vec3 right() const { return rotation() * Vec3::right(); }
@@ -65,19 +65,40 @@ class Transform {
     setRotation(q);
   }
 
-  Vec3 transformPoint(Vec3 local) const;
+  Vec3 transformPoint(Vec3 local) const {
+    const Pose& p = pose();
+    return p.position + p.rotation * scaled(p.scale, local);
+  }
   Vec3 inverseTransformPoint(Vec3 world) const;
   Vec3 transformDirection(Vec3 local) const { return rotation() * local; }
   Vec3 inverseTransformDirection(Vec3 world) const { return rotation().inverse() * world; }
 
  private:
   friend class Object;
+  friend class App;
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
   explicit Transform(Object* owner) : owner_(owner) {}
-  void moved();  // tells the physics world when colliders hang below
+  // The world pose, composed again from the parent's only after it or an
+  // ancestor moved.
+  const Pose& pose() const {
+    if (poseStale_) compose();
+    return pose_;
+  }
+  void compose() const;
+  // Marks the pose stale down the tree, and the colliders on the way for the
+  // physics world. A stale pose's whole subtree is stale already, so the walk
+  // stops there: it visits only what was read since the last move.
+  void moved();
   Object* owner_;
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_ = Vec3::one();
+  mutable bool poseStale_ = true;
+  mutable Pose pose_{};
 };
 
 // Base of every game component and platform widget. Per-frame hooks must be
@@ -256,12 +277,8 @@ class Object : public Lifetime {
 
 // The physics world's side of the hierarchy (physics.cpp): a collider's world
 // shape is computed again only after it or an ancestor moved.
-void colliderTreeMoved(Object& object);
+void collidersMoved(Object& object);  // the object's own colliders
 void colliderTreeReparented(Object& object);
-
-inline void Transform::moved() {
-  if (owner_->physics_) colliderTreeMoved(*owner_);
-}
 
 enum HookBits : unsigned { kHookFixed = 1, kHookUpdate = 2, kHookLate = 4 };
 

@@ -334,6 +334,14 @@ class PhysicsWorld : public AppService {
   void remove(Rigidbody& b);
   void treeMoved(Object& o);
   void treeReparented(Object& o);
+  void ownMoved(Object& o) {
+    for (Collider* c = o.colliders_; c; c = c->nextOnObject_) markDirty(*c);
+  }
+  void markDirty(Collider& c) {
+    if (c.dirty_) return;
+    c.dirty_ = true;
+    dirty_.push_back(&c);
+  }
 
   void fixedStep(float dt) override;
   // Shapes of everything that moved since, before a step or a query.
@@ -360,11 +368,6 @@ class PhysicsWorld : public AppService {
     std::uint32_t genA, genB;
   };
 
-  void markDirty(Collider& c) {
-    if (c.dirty_) return;
-    c.dirty_ = true;
-    dirty_.push_back(&c);
-  }
   void reshape(Collider& c);
   void attach(Collider& c);
   void refilter(Collider& c);
@@ -414,7 +417,6 @@ class PhysicsWorld : public AppService {
 };
 
 Geometry PhysicsWorld::geometry(const Collider& c, Quat* rotation) {
-  // Each of these walks up the hierarchy: once each.
   const Transform& t = c.transform();
   const Vec3 s = t.lossyScale();
   const Quat q = t.rotation();
@@ -542,9 +544,9 @@ void PhysicsWorld::treeReparented(Object& o) {
   treeMoved(o);
 }
 
-// Objects are flagged only once a collider has joined, so the world exists.
-void colliderTreeMoved(Object& o) {
-  if (PhysicsWorld* world = PhysicsWorld::current()) world->treeMoved(o);
+// Objects have colliders only once one has joined, so the world exists.
+void collidersMoved(Object& o) {
+  if (PhysicsWorld* world = PhysicsWorld::current()) world->ownMoved(o);
 }
 
 void colliderTreeReparented(Object& o) {

@@ -498,6 +498,132 @@ TEST(Transform, WorldAndLocalFollowTheParent) {
   EXPECT_NEAR(child.transform().eulerAngles().y, 0, 1e-3);
 }
 
+// World poses are kept between reads; after any mix of moves, re-parentings
+// and partial reads they must be exactly what composing the parents' poses at
+// each read gives (the same floats, bit for bit).
+struct Composed {
+  Vec3 position;
+  Quat rotation;
+  Vec3 scale;
+};
+Composed composeUp(const Transform& t) {
+  if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+  const Composed up = composeUp(*t.parent());
+  return {up.position + up.rotation * scaled(up.scale, t.localPosition()),
+          up.rotation * t.localRotation(), scaled(up.scale, t.localScale())};
+}
+
+struct PoseTree {
+  Object& root = Object::create("root");
+  Object& a = Object::create("a", &root);
+  Object& b = Object::create("b", &a);
+  Object& c = Object::create("c", &b);
+  Object& other = Object::create("other");
+  PoseTree() {
+    root.transform().setPosition({1, 2, 3});
+    a.transform().setLocalPosition({0.3f, 0, 1.7f});
+    a.transform().setLocalRotation(Quat::euler(10, 33, 5));
+    a.transform().setLocalScale({1.5f, 0.5f, 2});
+    b.transform().setLocalPosition({-2, 1, 0.1f});
+    b.transform().setLocalRotation(Quat::euler(0, -71, 12));
+    c.transform().setLocalPosition({0.7f, 0.2f, 3});
+    other.transform().setPositionAndRotation({-5, 0, 9}, Quat::euler(0, 140, 0));
+  }
+};
+
+TEST(Transform, KeptPosesAreTheComposedPosesAfterEveryKindOfChange) {
+  struct Case {
+    const char* name;
+    std::function<void(PoseTree&)> change;
+  };
+  auto read = [](Object& o) { (void)o.transform().position(); };
+  const Case cases[] = {
+      {"nothing read", [](PoseTree&) {}},
+      {"the root moves after the leaf was read",
+       [&](PoseTree& t) {
+         read(t.c);
+         t.root.transform().setPosition({4, 0, -1});
+       }},
+      {"a middle node turns and scales after only its parent was read",
+       [&](PoseTree& t) {
+         read(t.a);
+         t.b.transform().rotate({0, 20, 0});
+         t.a.transform().setLocalScale({2, 2, 0.25f});
+       }},
+      {"two moves with a read of the leaf between",
+       [&](PoseTree& t) {
+         t.root.transform().translate({1, 1, 1});
+         read(t.c);
+         t.a.transform().setLocalRotation(Quat::euler(0, 90, 0));
+       }},
+      {"the leaf moves in world space under moved parents",
+       [&](PoseTree& t) {
+         t.root.transform().setRotation(Quat::euler(0, 45, 0));
+         t.c.transform().setPosition({7, 7, 7});
+       }},
+      {"re-parented keeping its world pose",
+       [&](PoseTree& t) {
+         read(t.c);
+         t.b.setParent(&t.other, true);
+         t.other.transform().translate({0, 3, 0});
+       }},
+      {"re-parented keeping its local pose",
+       [&](PoseTree& t) {
+         read(t.c);
+         t.b.setParent(&t.other, false);
+       }},
+      {"taken out to the top",
+       [&](PoseTree& t) {
+         read(t.c);
+         t.root.transform().translate({0, 0, 5});
+         read(t.a);
+         t.b.setParent(nullptr, false);
+       }},
+      {"orbited and looking",
+       [&](PoseTree& t) {
+         read(t.b);
+         t.a.transform().rotateAround({0, 0, 0}, Vec3::up(), 30);
+         t.c.transform().lookAt({0, 0, 0});
+       }},
+  };
+  for (const Case& k : cases) {
+    testing_support::Harness h;
+    PoseTree tree;
+    k.change(tree);
+    for (Object* o : {&tree.root, &tree.a, &tree.b, &tree.c, &tree.other}) {
+      const Composed want = composeUp(o->transform());
+      const Vec3 p = o->transform().position(), s = o->transform().lossyScale();
+      const Quat q = o->transform().rotation();
+      EXPECT_TRUE(p.x == want.position.x && p.y == want.position.y && p.z == want.position.z &&
+                  q.x == want.rotation.x && q.y == want.rotation.y && q.z == want.rotation.z &&
+                  q.w == want.rotation.w && s.x == want.scale.x && s.y == want.scale.y &&
+                  s.z == want.scale.z)
+          << k.name << ": " << o->name();
+    }
+  }
+}
+
+// A collider's shape follows an ancestor that moves after the collider's own
+// pose was read (and kept) since the last step.
+TEST(Transform, AColliderFollowsAnAncestorMovedAfterItsPoseWasRead) {
+  testing_support::Harness h;
+  Object& root = Object::create("root");
+  Object& mid = Object::create("mid", &root);
+  Object& leaf = Object::create("leaf", &mid);
+  leaf.addComponent<BoxCollider>();
+  h.runFrames(1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 0, -10}, {0, 0, 1}, hit, 20));
+  root.transform().setPosition({0, 0, 5});
+  ASSERT_TRUE(Physics::raycast({0, 0, -10}, {0, 0, 1}, hit, 20));
+  EXPECT_FLOAT_EQ(hit.point.z, 4.5f);
+  (void)leaf.transform().position();  // read, then an ancestor moves again
+  mid.transform().setLocalPosition({50, 0, 0});
+  EXPECT_FALSE(Physics::raycast({0, 0, -10}, {0, 0, 1}, 20));
+  ASSERT_TRUE(Physics::raycast({50, 0, -10}, {0, 0, 1}, hit, 20));
+  EXPECT_FLOAT_EQ(hit.point.z, 4.5f);
+}
+
 TEST(Transform, RotateAroundOrbitsAPointAndTurnsWithIt) {
   testing_support::Harness h;
   auto& cam = Object::create("cam");
