@@ -148,7 +148,10 @@ Object& Object::create(std::string name, Object* parent) {
 Object::~Object() = default;
 
 void Object::setLayer(int layer) {
-  layer_ = std::clamp(layer, 0, 31);
+  layer = std::clamp(layer, 0, 31);
+  if (layer == layer_) return;
+  layer_ = layer;
+  if (colliders_) collidersRelayered(*this);
 }
 
 void Object::registerComponent(Component* c, unsigned hooks) {

@@ -278,6 +278,7 @@ class Object : public Lifetime {
 // The physics world's side of the hierarchy (physics.cpp): a collider's world
 // shape is computed again only after it or an ancestor moved.
 void collidersMoved(Object& object);  // the object's own colliders
+void collidersRelayered(Object& object);
 void colliderTreeReparented(Object& object);
 
 enum HookBits : unsigned { kHookFixed = 1, kHookUpdate = 2, kHookLate = 4 };

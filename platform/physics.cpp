@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "platform/app.h"
@@ -246,21 +247,16 @@ constexpr float kShapeMargin = 0.004f;
 // Rays reach this far when their length is unbounded.
 constexpr float kRayReach = 1e5f;
 
+// Rays look only at their layers' colliders: each layer keeps a tree of its
+// own, of boxes this much larger than the colliders, so that a moving car is
+// put back in it every few steps rather than every step.
+constexpr float kRayTreeMargin = 0.5f;
+constexpr int kLayers = 32;
+
 template <class Visit>
-struct RayVisitor : btBroadphaseRayCallback {
-  RayVisitor(const btVector3& from, const btVector3& to, Visit v) : visit(std::move(v)) {
-    btVector3 dir = to - from;
-    dir.normalize();
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = dir.dot(to - from);
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    visit(*colliderOf(proxy));
-    return true;
-  }
+struct RayLeafVisitor : btDbvt::ICollide {
+  explicit RayLeafVisitor(Visit v) : visit(std::move(v)) {}
+  void Process(const btDbvtNode* leaf) override { visit(*static_cast<Collider*>(leaf->data)); }
   Visit visit;
 };
 
@@ -296,6 +292,8 @@ struct PhysicsProxy {
   btSphereShape sphere;
   bool added = false;              // to the world, at its first shape
   std::uint64_t boxSetInStep = 0;  // the last step that set its broadphase box
+  btDbvtNode* rayLeaf = nullptr;   // in the ray tree of `rayLayer`, once added
+  int rayLayer = 0;
 };
 
 // The physics world of one app on Bullet's collision world: the broadphase
@@ -337,6 +335,10 @@ class PhysicsWorld : public AppService {
   void ownMoved(Object& o) {
     for (Collider* c = o.colliders_; c; c = c->nextOnObject_) markDirty(*c);
   }
+  void relayered(Object& o) {
+    for (Collider* c = o.colliders_; c; c = c->nextOnObject_)
+      if (c->proxy_->added) placeForRays(*c);
+  }
   void markDirty(Collider& c) {
     if (c.dirty_) return;
     c.dirty_ = true;
@@ -369,6 +371,7 @@ class PhysicsWorld : public AppService {
   };
 
   void reshape(Collider& c);
+  void placeForRays(Collider& c);
   void attach(Collider& c);
   void refilter(Collider& c);
   void forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&));
@@ -400,6 +403,7 @@ class PhysicsWorld : public AppService {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_;
+  btDbvt rayTrees_[kLayers];
 
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
@@ -477,6 +481,7 @@ void PhysicsWorld::refilter(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) {
   if (c.proxy_ && c.proxy_->added) world_.removeCollisionObject(&c.proxy_->object);
+  if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayLayer].remove(c.proxy_->rayLeaf);
   if (c.dirty_) std::erase(dirty_, &c);
   for (Collider** link = &c.object().colliders_; *link; link = &(*link)->nextOnObject_)
     if (*link == &c) {
@@ -549,6 +554,10 @@ void collidersMoved(Object& o) {
   if (PhysicsWorld* world = PhysicsWorld::current()) world->ownMoved(o);
 }
 
+void collidersRelayered(Object& o) {
+  if (PhysicsWorld* world = PhysicsWorld::current()) world->relayered(o);
+}
+
 void colliderTreeReparented(Object& o) {
   if (PhysicsWorld* world = PhysicsWorld::current()) world->treeReparented(o);
 }
@@ -583,6 +592,25 @@ void PhysicsWorld::reshape(Collider& c) {
   broadphase_.setAabb(p.object.getBroadphaseHandle(), bt(c.bounds_.min - pad),
                       bt(c.bounds_.max + pad), &dispatcher_);
   p.boxSetInStep = steps_;
+  placeForRays(c);
+}
+
+void PhysicsWorld::placeForRays(Collider& c) {
+  PhysicsProxy& p = *c.proxy_;
+  const int layer = c.object().layer();
+  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
+  const btDbvtVolume box = btDbvtVolume::FromMM(bt(c.bounds_.min - pad), bt(c.bounds_.max + pad));
+  const bool same = p.rayLeaf && p.rayLayer == layer;
+  if (same && p.rayLeaf->volume.Contain(box)) return;
+  const Vec3 m{kRayTreeMargin, kRayTreeMargin, kRayTreeMargin};
+  btDbvtVolume fat = btDbvtVolume::FromMM(bt(c.bounds_.min - m), bt(c.bounds_.max + m));
+  if (same) {
+    rayTrees_[layer].update(p.rayLeaf, fat);
+    return;
+  }
+  if (p.rayLeaf) rayTrees_[p.rayLayer].remove(p.rayLeaf);
+  p.rayLeaf = rayTrees_[layer].insert(fat, &c);
+  p.rayLayer = layer;
 }
 
 void PhysicsWorld::sync() {
@@ -830,9 +858,14 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
     bestSerial = c.serial_;
     hit = {&c, &c.object(), origin + dir * d, d, normal};
   };
+  // The nearest hit is the same whatever order the candidates come in.
   const btVector3 from = bt(origin), to = bt(origin + dir * std::min(maxDistance, kRayReach));
-  RayVisitor<decltype(visit)> visitor(from, to, visit);
-  broadphase_.rayTest(from, to, visitor);
+  RayLeafVisitor<decltype(visit)> visitor(visit);
+  for (unsigned layers = static_cast<unsigned>(layerMask); layers;) {
+    const int layer = std::countr_zero(layers);
+    layers &= layers - 1;
+    if (const btDbvtNode* root = rayTrees_[layer].m_root) btDbvt::rayTest(root, from, to, visitor);
+  }
   return found;
 }
 

@@ -641,6 +641,38 @@ TEST_F(PhysicsTest, AStaticColliderMovedByAScriptIsSeenWhereItWent) {
   EXPECT_EQ(stepLog(h), Calls{"gate exit visitor"});
 }
 
+// Rays ask only their layers' colliders: an object that changes layer, or
+// moves far while a ray looks on, is found on its new layer and at its new
+// place only; equal hits on different layers go to the collider made first.
+TEST_F(PhysicsTest, RaysFindCollidersOnTheirCurrentLayerAndPlace) {
+  Object& second = make("second", {3, 0, 5}, 13);
+  box(second);
+  Object& first = make("first", {0, 0, 5}, 11);
+  box(first);
+  Object& mover = make("mover", {0, 0, 20}, 11);
+  box(mover);
+  step(h, 1);
+  auto hitBy = [](Vec3 origin, int mask) -> std::string {
+    RaycastHit hit;
+    return Physics::raycast(origin, {0, 0, 1}, hit, 50, mask) ? hit.object->name() : "";
+  };
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 11), "first");
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 12), "");
+  first.setLayer(12);
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 11), "mover");
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 12), "first");
+  step(h, 1);
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 12), "first");
+  second.transform().setPosition({0, 0, 5});
+  EXPECT_EQ(hitBy({0, 0, 0}, 1 << 12 | 1 << 13), "second") << "made first, on another layer";
+  for (float x : {0.4f, 3.0f, 40.0f}) {  // inside and far beyond its tree box
+    mover.transform().setPosition({x, 0, 20});
+    EXPECT_EQ(hitBy({x, 0, 10}, 1 << 11), "mover") << x;
+    EXPECT_EQ(hitBy({0, 0, 10}, 1 << 11), x < 0.5f ? "mover" : "") << x;
+    step(h, 1);
+  }
+}
+
 // Enters go in the order the colliders were registered, whatever the shape of
 // the broadphase's trees: a body in a crowd of triggers registered far from
 // their places in space.
