@@ -252,6 +252,7 @@ constexpr float kRayReach = 1e5f;
 // put back in it every few steps rather than every step.
 constexpr float kRayTreeMargin = 0.5f;
 constexpr int kLayers = 32;
+constexpr float kShortRay = 20;  // m
 
 template <class Visit>
 struct RayLeafVisitor : btDbvt::ICollide {
@@ -311,6 +312,7 @@ class PhysicsWorld : public AppService {
     for (auto* list : {&contacts_, &found_}) list->reserve(256);
     events_.reserve(256);
     losses_.reserve(64);
+    rayStack_.reserve(256);
     stepping_.reserve(64);
     dirty_.reserve(256);
     // The static tree is rebuilt as it grows (rebalanceStaticTree), not
@@ -403,7 +405,12 @@ class PhysicsWorld : public AppService {
   btCollisionDispatcher dispatcher_;
   btDbvtBroadphase broadphase_;
   btCollisionWorld world_;
-  btDbvt rayTrees_[kLayers];
+  struct RayTree {
+    btDbvt tree;
+    int balancedLeaves = 0;  // when it was last rebuilt
+  };
+  RayTree rayTrees_[kLayers];
+  btNodeStack rayStack_;
 
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
@@ -473,7 +480,10 @@ void PhysicsWorld::refilter(Collider& c) {
   proxy->m_collisionFilterMask = mask(c);
   broadphase_.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher_);
   if (!c.on_) return;
-  const btVector3 min = proxy->m_aabbMin, max = proxy->m_aabbMax;
+  // Back to the collider's box: the one the broadphase last heard of may be
+  // older, as a box that stays inside its leaf is not passed on.
+  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
+  const btVector3 min = bt(c.bounds_.min - pad), max = bt(c.bounds_.max + pad);
   const btVector3 far(1e9f, 1e9f, 1e9f);
   broadphase_.setAabb(proxy, far, far, &dispatcher_);
   broadphase_.setAabb(proxy, min, max, &dispatcher_);
@@ -481,7 +491,7 @@ void PhysicsWorld::refilter(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) {
   if (c.proxy_ && c.proxy_->added) world_.removeCollisionObject(&c.proxy_->object);
-  if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayLayer].remove(c.proxy_->rayLeaf);
+  if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayLayer].tree.remove(c.proxy_->rayLeaf);
   if (c.dirty_) std::erase(dirty_, &c);
   for (Collider** link = &c.object().colliders_; *link; link = &(*link)->nextOnObject_)
     if (*link == &c) {
@@ -564,34 +574,50 @@ void colliderTreeReparented(Object& o) {
 
 // Shapes ---------------------------------------------------------------------------
 
+namespace {
+bool sameShape(const Geometry& a, const Geometry& b) {
+  if (a.box != b.box || a.center != b.center) return false;
+  if (!a.box) return a.radius == b.radius;
+  for (int i = 0; i < 3; ++i)
+    if (a.axes[i] != b.axes[i] || a.half[i] != b.half[i]) return false;
+  return true;
+}
+}  // namespace
+
+// Only what changed is passed on: Bullet's own shape and pose are read when
+// the collider joins its world (for its first box) and never after, and the
+// broadphase hears of a box only when it leaves the one it keeps (stretched
+// ahead of a moving box), as it would do nothing with it otherwise.
 void PhysicsWorld::reshape(Collider& c) {
   c.dirty_ = false;
+  PhysicsProxy& p = *c.proxy_;
   Quat q;
   const Geometry g = geometry(c, &q);
+  if (p.added && sameShape(g, c.geometry_)) return;
   c.geometry_ = g;
   c.bounds_ = boundsOf(g);
-  PhysicsProxy& p = *c.proxy_;
-  btTransform pose;
-  if (g.box) {
-    p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
-                                     btVector3(kShapeMargin, kShapeMargin, kShapeMargin));
-    pose = btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(g.center));
-    p.object.setCollisionShape(&p.box);
-  } else {
-    p.sphere.setUnscaledRadius(g.radius);
-    pose = btTransform(btQuaternion::getIdentity(), bt(g.center));
-    p.object.setCollisionShape(&p.sphere);
-  }
-  p.object.setWorldTransform(pose);
   if (!p.added) {
+    if (g.box) {
+      p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
+                                       btVector3(kShapeMargin, kShapeMargin, kShapeMargin));
+      p.object.setCollisionShape(&p.box);
+      p.object.setWorldTransform(btTransform(btQuaternion(q.x, q.y, q.z, q.w), bt(g.center)));
+    } else {
+      p.sphere.setUnscaledRadius(g.radius);
+      p.object.setCollisionShape(&p.sphere);
+      p.object.setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(g.center)));
+    }
     world_.addCollisionObject(&p.object, group(c), mask(c));
     p.added = true;
   }
   // Our exact box, padded: the broadphase finds every pair within the offset.
   const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
-  broadphase_.setAabb(p.object.getBroadphaseHandle(), bt(c.bounds_.min - pad),
-                      bt(c.bounds_.max + pad), &dispatcher_);
-  p.boxSetInStep = steps_;
+  const btVector3 min = bt(c.bounds_.min - pad), max = bt(c.bounds_.max + pad);
+  auto* proxy = static_cast<btDbvtProxy*>(p.object.getBroadphaseHandle());
+  if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
+    broadphase_.setAabb(proxy, min, max, &dispatcher_);
+    p.boxSetInStep = steps_;
+  }
   placeForRays(c);
 }
 
@@ -605,11 +631,11 @@ void PhysicsWorld::placeForRays(Collider& c) {
   const Vec3 m{kRayTreeMargin, kRayTreeMargin, kRayTreeMargin};
   btDbvtVolume fat = btDbvtVolume::FromMM(bt(c.bounds_.min - m), bt(c.bounds_.max + m));
   if (same) {
-    rayTrees_[layer].update(p.rayLeaf, fat);
+    rayTrees_[layer].tree.update(p.rayLeaf, fat);
     return;
   }
-  if (p.rayLeaf) rayTrees_[p.rayLayer].remove(p.rayLeaf);
-  p.rayLeaf = rayTrees_[layer].insert(fat, &c);
+  if (p.rayLeaf) rayTrees_[p.rayLayer].tree.remove(p.rayLeaf);
+  p.rayLeaf = rayTrees_[layer].tree.insert(fat, &c);
   p.rayLayer = layer;
 }
 
@@ -861,10 +887,26 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   // The nearest hit is the same whatever order the candidates come in.
   const btVector3 from = bt(origin), to = bt(origin + dir * std::min(maxDistance, kRayReach));
   RayLeafVisitor<decltype(visit)> visitor(visit);
+  // A short ray's own box is a tighter and cheaper test than the ray itself.
+  const bool shortRay = maxDistance <= kShortRay;
+  btVector3 lo = from, hi = from;
+  lo.setMin(to);
+  hi.setMax(to);
+  const btDbvtVolume reach = btDbvtVolume::FromMM(lo, hi);
   for (unsigned layers = static_cast<unsigned>(layerMask); layers;) {
     const int layer = std::countr_zero(layers);
     layers &= layers - 1;
-    if (const btDbvtNode* root = rayTrees_[layer].m_root) btDbvt::rayTest(root, from, to, visitor);
+    RayTree& tree = rayTrees_[layer];
+    if (!tree.tree.m_root) continue;
+    // Leaves come in scene order (a street of barriers): rebuilt once grown by half.
+    if (tree.tree.m_leaves > tree.balancedLeaves + tree.balancedLeaves / 2 + 8) {
+      tree.tree.optimizeTopDown();
+      tree.balancedLeaves = tree.tree.m_leaves;
+    }
+    if (shortRay)
+      tree.tree.collideTVNoStackAlloc(tree.tree.m_root, reach, rayStack_, visitor);
+    else
+      btDbvt::rayTest(tree.tree.m_root, from, to, visitor);
   }
   return found;
 }

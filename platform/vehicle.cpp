@@ -108,10 +108,12 @@ void VehicleNos::update() {
 // Controller --------------------------------------------------------------------
 
 Rigidbody* VehicleController::rigidbody() const {
-  return getComponent<Rigidbody>();
+  if (!body_) body_ = getComponent<Rigidbody>();
+  return body_;
 }
 VehicleEngine* VehicleController::engine() const {
-  return getComponent<VehicleEngine>();
+  if (!engine_) engine_ = getComponent<VehicleEngine>();
+  return engine_;
 }
 VehicleNos* VehicleController::nos() const {
   return getComponent<VehicleNos>();

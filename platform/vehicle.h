@@ -108,6 +108,10 @@ class VehicleController : public Component {
  private:
   bool onSolid(const BoxCollider& box) const;
   float throttle_ = 0, brake_ = 0, handbrake_ = 0, steer_ = 0;
+  // Found once: every fixed step asks for them, and components go only with
+  // their object.
+  mutable Rigidbody* body_ = nullptr;
+  mutable VehicleEngine* engine_ = nullptr;
 };
 
 // Third-person camera rig: follows the registered player vehicle.

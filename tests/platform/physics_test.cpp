@@ -641,6 +641,27 @@ TEST_F(PhysicsTest, AStaticColliderMovedByAScriptIsSeenWhereItWent) {
   EXPECT_EQ(stepLog(h), Calls{"gate exit visitor"});
 }
 
+// A box that moves inside the room the broadphase keeps for it is not passed
+// on; switched off and on again there (a fresh pair search), the search must
+// start from where the box is, not from the last box passed on: a creeping
+// body, stopped and set touching a trigger, is switched off and on.
+TEST_F(PhysicsTest, AColliderSwitchedBackOnFindsPairsWhereItIsNow) {
+  Object& gate = make("gate", {1.2f, 5, 0});
+  const BoxCollider& gateBox = box(gate, Vec3::one(), true);
+  gate.addComponent<Recorder>();
+  Object& car = make("car", {0, 5, 0});
+  Rigidbody& rb = floatingBody(car, {0.5f, 0, 0});  // 1 cm a step
+  BoxCollider& body = box(car);
+  step(h, 10);
+  EXPECT_TRUE(g_log.empty()) << "ten centimetres apart";
+  rb.velocity = {};
+  car.transform().setPosition({0.2f, 5, 0});
+  EXPECT_TRUE(Physics::touching(body, gateBox));
+  body.setEnabled(false);
+  body.setEnabled(true);
+  EXPECT_EQ(stepLog(h), Calls{"gate enter car"});
+}
+
 // Rays ask only their layers' colliders: an object that changes layer, or
 // moves far while a ray looks on, is found on its new layer and at its new
 // place only; equal hits on different layers go to the collider made first.
