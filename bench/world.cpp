@@ -5,6 +5,8 @@
 // mesh costs, cold and shared between loads.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -172,6 +174,38 @@ void BM_OpenWorldMeshBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenWorldMeshBuild)->Unit(benchmark::kMillisecond);
 
+// The open world's mesh with 0, 100 or 1,600 extra obstacle boxes (2 m
+// boxes 7 m apart, in a square round the middle, under the first obstacle
+// root): a build that scales costs about as much for each obstacle.
+std::map<int, double> g_meshMillis;
+
+void BM_MeshBuildWithObstacles(benchmark::State& state) {
+  const int extra = static_cast<int>(state.range(0));
+  App app({&scenes::registry(), nullptr, 1});
+  app.loadSceneNow("GamePlay");
+  auto* surface = findObject("NavMesh")->getComponent<NavMeshSurface>();
+  Object* root = surface->obstacles.front().get();
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(extra))));
+  for (int i = 0; i < extra; ++i) {
+    const float x = (static_cast<float>(i % side) - static_cast<float>(side - 1) / 2) * 7;
+    const float z = (static_cast<float>(i / side) - static_cast<float>(side - 1) / 2) * 7;
+    Object& o = at("Obstacle" + std::to_string(i), {x, 1, z}, root);
+    o.addComponent<BoxCollider>().size = {2, 2, 2};
+  }
+  const float radius = surface->agentRadius;
+  int i = 0;
+  double total = 0;
+  for (auto _ : state) {
+    surface->agentRadius = radius + (++i % 2 ? 0.001f : 0);
+    const auto start = std::chrono::steady_clock::now();
+    if (!surface->build()) state.SkipWithError("no mesh");
+    total +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  g_meshMillis[extra] = total / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_MeshBuildWithObstacles)->Arg(0)->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
+
 void BM_GamePlayLoadSharingTheMesh(benchmark::State& state) {
   App app({&scenes::registry(), nullptr, 1});
   for (auto _ : state) {
@@ -191,5 +225,9 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   for (const auto& [name, perFrame] : g_allocsPerFrame)
     std::printf("%s: %.3f allocations a frame\n", name.c_str(), perFrame);
+  if (g_meshMillis.count(0) && g_meshMillis.count(100) && g_meshMillis.count(1600))
+    std::printf("mesh: +100/+0 %.2f, +1600/+0 %.2f (targets <= 1.5, <= 4; +0 %.1f ms)\n",
+                g_meshMillis[100] / g_meshMillis[0], g_meshMillis[1600] / g_meshMillis[0],
+                g_meshMillis[0]);
   return 0;
 }

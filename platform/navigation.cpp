@@ -20,7 +20,7 @@ namespace {
 
 constexpr float kCellHeight = 0.2f;
 constexpr float kSlopeDegrees = 45;
-constexpr int kVertsPerPoly = 6;
+constexpr int kVertsPerPoly = 3;
 constexpr unsigned short kAreaZeroFlag = 1;
 constexpr float kEndReach[3] = {2, 2, 2};  // around a path's ends, m
 constexpr int kMaxPathPolys = 512;
@@ -91,48 +91,72 @@ void eachBox(const std::vector<Ref<Object>>& roots, F&& f) {
         if (takesPart(*box)) f(*box);
 }
 
-std::shared_ptr<const BuiltMesh> buildMesh(std::vector<float> key, const std::vector<float>& tris,
-                                           const std::vector<Bounds>& cuts,
-                                           const NavMeshSurface& s) {
+// Tiles of this many cells a side: an obstacle is cut out of the few tiles
+// it overlaps, and a tile's polygons are built from its own small part of the
+// world, so the build grows with what is in it rather than with its square.
+constexpr int kTileCells = 32;
+
+struct TileInput {
+  const std::vector<float>& tris;
+  const std::vector<Bounds>& cuts;
+  const NavMeshSurface& s;
+  float bmin[3], bmax[3];  // the whole mesh's
+  int walkHeight, walkClimb, walkRadius, border;
+};
+
+bool overlaps(const float* lo, const float* hi, Vec3 min, Vec3 max) {
+  return min.x <= hi[0] && max.x >= lo[0] && min.z <= hi[2] && max.z >= lo[2];
+}
+
+// One tile's Detour data (null when it has no polygon or cannot be built).
+unsigned char* buildTile(const TileInput& in, int tx, int tz, int& size) {
+  const float cs = in.s.cellSize, ch = kCellHeight;
+  const float span = static_cast<float>(kTileCells) * cs;
+  const float pad = static_cast<float>(in.border) * cs;
+  // The tile with a border of cells around it, so that erosion and regions
+  // see across its edges; the border is dropped from its polygons.
+  float lo[3] = {in.bmin[0] + static_cast<float>(tx) * span - pad, in.bmin[1],
+                 in.bmin[2] + static_cast<float>(tz) * span - pad};
+  float hi[3] = {in.bmin[0] + static_cast<float>(tx + 1) * span + pad, in.bmax[1],
+                 in.bmin[2] + static_cast<float>(tz + 1) * span + pad};
+  const int cells = kTileCells + 2 * in.border;
+
+  std::vector<float> tris;
+  for (size_t t = 0; t + 9 <= in.tris.size(); t += 9) {
+    const float* v = &in.tris[t];
+    const Vec3 a{std::min({v[0], v[3], v[6]}), 0, std::min({v[2], v[5], v[8]})};
+    const Vec3 b{std::max({v[0], v[3], v[6]}), 0, std::max({v[2], v[5], v[8]})};
+    if (overlaps(lo, hi, a, b)) tris.insert(tris.end(), v, v + 9);
+  }
+  if (tris.empty()) return nullptr;
   const int nt = static_cast<int>(tris.size() / 9);
-  float bmin[3], bmax[3];
-  rcCalcBounds(tris.data(), nt * 3, bmin, bmax);
-  // The lowest face sits just under a cell boundary, so its voxels top out
-  // within a millimetre of it rather than a cell above.
-  bmin[1] -= kCellHeight * 0.999f;
-  bmax[1] += s.agentHeight + kCellHeight;
-  const float cs = s.cellSize, ch = kCellHeight;
-  int w = 0, h = 0;
-  rcCalcGridSize(bmin, bmax, cs, &w, &h);
-  const int walkHeight = static_cast<int>(std::ceil(s.agentHeight / ch));
-  const int walkClimb = static_cast<int>(std::floor(s.agentClimb / ch));
-  const int walkRadius = static_cast<int>(std::ceil(s.agentRadius / cs));
 
   rcContext ctx(false);
   RecastParts parts;
   std::vector<unsigned char> areas(nt, 0);
-  if (!rcCreateHeightfield(&ctx, *parts.solid, w, h, bmin, bmax, cs, ch)) return nullptr;
+  if (!rcCreateHeightfield(&ctx, *parts.solid, cells, cells, lo, hi, cs, ch)) return nullptr;
   std::vector<int> indices(nt * 3);
   for (int i = 0; i < nt * 3; ++i) indices[i] = i;
   rcMarkWalkableTriangles(&ctx, kSlopeDegrees, tris.data(), nt * 3, indices.data(), nt,
                           areas.data());
-  if (!rcRasterizeTriangles(&ctx, tris.data(), areas.data(), nt, *parts.solid, walkClimb))
+  if (!rcRasterizeTriangles(&ctx, tris.data(), areas.data(), nt, *parts.solid, in.walkClimb))
     return nullptr;
-  rcFilterLowHangingWalkableObstacles(&ctx, walkClimb, *parts.solid);
-  rcFilterLedgeSpans(&ctx, walkHeight, walkClimb, *parts.solid);
-  rcFilterWalkableLowHeightSpans(&ctx, walkHeight, *parts.solid);
-  if (!rcBuildCompactHeightfield(&ctx, walkHeight, walkClimb, *parts.solid, *parts.compact))
+  rcFilterLowHangingWalkableObstacles(&ctx, in.walkClimb, *parts.solid);
+  rcFilterLedgeSpans(&ctx, in.walkHeight, in.walkClimb, *parts.solid);
+  rcFilterWalkableLowHeightSpans(&ctx, in.walkHeight, *parts.solid);
+  if (!rcBuildCompactHeightfield(&ctx, in.walkHeight, in.walkClimb, *parts.solid, *parts.compact))
     return nullptr;
-  for (const Bounds& b : cuts) {
+  for (const Bounds& b : in.cuts) {
+    if (!overlaps(lo, hi, b.min, b.max)) continue;
     // Down to what it stands on.
-    const float lo[3] = {b.min.x, b.min.y - s.agentClimb, b.min.z};
-    const float hi[3] = {b.max.x, b.max.y, b.max.z};
-    rcMarkBoxArea(&ctx, lo, hi, RC_NULL_AREA, *parts.compact);
+    const float blo[3] = {b.min.x, b.min.y - in.s.agentClimb, b.min.z};
+    const float bhi[3] = {b.max.x, b.max.y, b.max.z};
+    rcMarkBoxArea(&ctx, blo, bhi, RC_NULL_AREA, *parts.compact);
   }
-  if (!rcErodeWalkableArea(&ctx, walkRadius, *parts.compact)) return nullptr;
+  if (!rcErodeWalkableArea(&ctx, in.walkRadius, *parts.compact)) return nullptr;
   // Monotone regions: the open world is a few big areas, and this is the
   // fastest partition for them.
-  if (!rcBuildRegionsMonotone(&ctx, *parts.compact, 0, 8, 20)) return nullptr;
+  if (!rcBuildRegionsMonotone(&ctx, *parts.compact, in.border, 8, 20)) return nullptr;
   if (!rcBuildContours(&ctx, *parts.compact, 0.5f, static_cast<int>(12 / cs), *parts.contours))
     return nullptr;
   if (!rcBuildPolyMesh(&ctx, *parts.contours, kVertsPerPoly, *parts.poly)) return nullptr;
@@ -157,24 +181,76 @@ std::shared_ptr<const BuiltMesh> buildMesh(std::vector<float> key, const std::ve
   p.detailVertsCount = dm.nverts;
   p.detailTris = dm.tris;
   p.detailTriCount = dm.ntris;
-  p.walkableHeight = s.agentHeight;
-  p.walkableRadius = s.agentRadius;
-  p.walkableClimb = s.agentClimb;
+  p.walkableHeight = in.s.agentHeight;
+  p.walkableRadius = in.s.agentRadius;
+  p.walkableClimb = in.s.agentClimb;
+  p.tileX = tx;
+  p.tileY = tz;
   rcVcopy(p.bmin, pm.bmin);
   rcVcopy(p.bmax, pm.bmax);
   p.cs = cs;
   p.ch = ch;
   p.buildBvTree = true;
   unsigned char* data = nullptr;
-  int size = 0;
   if (!dtCreateNavMeshData(&p, &data, &size)) return nullptr;
+  return data;
+}
+
+int bitsFor(int n) {
+  int bits = 0;
+  while ((1 << bits) < n) ++bits;
+  return bits;
+}
+
+std::shared_ptr<const BuiltMesh> buildMesh(std::vector<float> key, const std::vector<float>& tris,
+                                           const std::vector<Bounds>& cuts,
+                                           const NavMeshSurface& s) {
+  const int nt = static_cast<int>(tris.size() / 9);
+  const float cs = s.cellSize, ch = kCellHeight;
+  TileInput in{tris,
+               cuts,
+               s,
+               {},
+               {},
+               static_cast<int>(std::ceil(s.agentHeight / ch)),
+               static_cast<int>(std::floor(s.agentClimb / ch)),
+               static_cast<int>(std::ceil(s.agentRadius / cs)),
+               0};
+  in.border = in.walkRadius + 3;
+  rcCalcBounds(tris.data(), nt * 3, in.bmin, in.bmax);
+  // The lowest face sits just under a cell boundary, so its voxels top out
+  // within a millimetre of it rather than a cell above.
+  in.bmin[1] -= kCellHeight * 0.999f;
+  in.bmax[1] += s.agentHeight + kCellHeight;
+  int w = 0, h = 0;
+  rcCalcGridSize(in.bmin, in.bmax, cs, &w, &h);
+  const int tilesX = (w + kTileCells - 1) / kTileCells, tilesZ = (h + kTileCells - 1) / kTileCells;
+  // Polygon references are 32 bits, of which Detour keeps 10 for its salt.
+  const int tileBits = bitsFor(tilesX * tilesZ);
+  if (tileBits > 14) return nullptr;
+
+  dtNavMeshParams params{};
+  rcVcopy(params.orig, in.bmin);
+  params.tileWidth = params.tileHeight = static_cast<float>(kTileCells) * cs;
+  params.maxTiles = 1 << tileBits;
+  params.maxPolys = 1 << (22 - tileBits);
   auto built = std::make_shared<BuiltMesh>();
   built->key = std::move(key);
   built->mesh = dtAllocNavMesh();
-  if (!built->mesh || dtStatusFailed(built->mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    dtFree(data);  // a failed init leaves the data with us
-    return nullptr;
-  }
+  if (!built->mesh || dtStatusFailed(built->mesh->init(&params))) return nullptr;
+  bool any = false;
+  for (int tz = 0; tz < tilesZ; ++tz)
+    for (int tx = 0; tx < tilesX; ++tx) {
+      int size = 0;
+      unsigned char* data = buildTile(in, tx, tz, size);
+      if (!data) continue;
+      if (dtStatusFailed(built->mesh->addTile(data, size, DT_TILE_FREE_DATA, 0, nullptr))) {
+        dtFree(data);  // a refused tile leaves the data with us
+        return nullptr;
+      }
+      any = true;
+    }
+  if (!any) return nullptr;
   return built;
 }
 
@@ -209,9 +285,13 @@ class NavigationWorld : public AppService {
     query_->findNearestPoly(fa, kEndReach, &filter, &start, a);
     query_->findNearestPoly(fb, kEndReach, &filter, &end, b);
     if (!start || !end) return false;
+    // Any-angle: the search looks straight across polygons, so the corridor
+    // does not hang on how the ground was cut into polygons (and tiles).
     int count = 0;
-    const dtStatus found =
-        query_->findPath(start, end, a, b, &filter, polys_.data(), &count, kMaxPathPolys);
+    dtStatus found = query_->initSlicedFindPath(start, end, a, b, &filter, DT_FINDPATH_ANY_ANGLE);
+    while (dtStatusInProgress(found)) found = query_->updateSlicedFindPath(kMaxNodes, nullptr);
+    if (dtStatusSucceed(found))
+      found = query_->finalizeSlicedFindPath(polys_.data(), &count, kMaxPathPolys);
     if (dtStatusFailed(found) || (found & DT_PARTIAL_RESULT) || count == 0 ||
         polys_[count - 1] != end)
       return false;

@@ -17,6 +17,8 @@ constexpr int kAllAreas = -1;
 // (solids and trigger volumes alike) cut their world bounds out; the mesh
 // keeps `agentRadius` off every cut-out and edge. Anything not listed (cars,
 // characters, triggers) stays out. Loads of the same scene share one mesh.
+// The mesh is built in square tiles of 32 cells, so an obstacle costs only
+// the tiles it overlaps; paths are searched at any angle across them.
 class NavMeshSurface : public Component {
  public:
   std::vector<Ref<Object>> walkable;
