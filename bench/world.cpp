@@ -165,6 +165,7 @@ void BM_OpenWorldMeshBuild(benchmark::State& state) {
   App app({&scenes::registry(), nullptr, 1});
   app.loadSceneNow("GamePlay");
   auto* surface = findObject("NavMesh")->getComponent<NavMeshSurface>();
+  surface->baked = {};  // built, never read from the bake
   const float radius = surface->agentRadius;
   int i = 0;
   for (auto _ : state) {
@@ -184,6 +185,7 @@ void BM_MeshBuildWithObstacles(benchmark::State& state) {
   App app({&scenes::registry(), nullptr, 1});
   app.loadSceneNow("GamePlay");
   auto* surface = findObject("NavMesh")->getComponent<NavMeshSurface>();
+  surface->baked = {};  // built, never read from the bake
   Object* root = surface->obstacles.front().get();
   const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(extra))));
   for (int i = 0; i < extra; ++i) {

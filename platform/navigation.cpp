@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 
 #include "platform/app.h"
@@ -254,6 +256,99 @@ std::shared_ptr<const BuiltMesh> buildMesh(std::vector<float> key, const std::ve
   return built;
 }
 
+// Baked meshes: "RZNM", the format's version, the inputs' key, the tiled
+// mesh's parameters, then each tile's Detour data in the order the tiles
+// were added (so that polygon references come out the same).
+constexpr std::uint32_t kBakedMagic = 'R' | 'Z' << 8 | 'N' << 16 | 'M' << 24;
+constexpr std::uint32_t kBakedVersion = 1;
+
+void put(std::vector<unsigned char>& out, const void* bytes, size_t n) {
+  const size_t at = out.size();
+  out.resize(at + n);
+  std::memcpy(out.data() + at, bytes, n);
+}
+template <class T>
+void put(std::vector<unsigned char>& out, const T& value) {
+  put(out, &value, sizeof(T));
+}
+
+struct Reader {
+  std::span<const unsigned char> in;
+  size_t at = 0;
+  bool ok = true;
+  template <class T>
+  T get() {
+    T value{};
+    if (!ok || in.size() - at < sizeof(T)) {
+      ok = false;
+      return value;
+    }
+    std::memcpy(&value, in.data() + at, sizeof(T));
+    at += sizeof(T);
+    return value;
+  }
+  const unsigned char* bytes(size_t n) {
+    if (!ok || in.size() - at < n) {
+      ok = false;
+      return nullptr;
+    }
+    at += n;
+    return in.data() + at - n;
+  }
+};
+
+std::vector<unsigned char> writeBaked(const BuiltMesh& built) {
+  std::vector<unsigned char> out;
+  put(out, kBakedMagic);
+  put(out, kBakedVersion);
+  put(out, static_cast<std::uint32_t>(built.key.size()));
+  for (float f : built.key) put(out, f);
+  const dtNavMesh& mesh = *built.mesh;
+  put(out, *mesh.getParams());
+  std::vector<const dtMeshTile*> tiles;
+  for (int i = 0; i < mesh.getMaxTiles(); ++i)
+    if (const dtMeshTile* t = mesh.getTile(i); t && t->header && t->dataSize > 0)
+      tiles.push_back(t);
+  put(out, static_cast<std::uint32_t>(tiles.size()));
+  for (const dtMeshTile* t : tiles) {
+    put(out, static_cast<std::uint32_t>(t->dataSize));
+    put(out, t->data, static_cast<size_t>(t->dataSize));
+  }
+  return out;
+}
+
+// Null when the data is not a baked mesh of exactly these inputs.
+std::shared_ptr<const BuiltMesh> readBaked(std::span<const unsigned char> data,
+                                           const std::vector<float>& key) {
+  Reader r{data};
+  if (r.get<std::uint32_t>() != kBakedMagic || r.get<std::uint32_t>() != kBakedVersion)
+    return nullptr;
+  if (r.get<std::uint32_t>() != key.size()) return nullptr;
+  for (float f : key)
+    if (r.get<float>() != f) return nullptr;
+  const auto params = r.get<dtNavMeshParams>();
+  const auto count = r.get<std::uint32_t>();
+  if (!r.ok) return nullptr;
+  auto built = std::make_shared<BuiltMesh>();
+  built->key = key;
+  built->mesh = dtAllocNavMesh();
+  if (!built->mesh || dtStatusFailed(built->mesh->init(&params))) return nullptr;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const auto size = r.get<std::uint32_t>();
+    const unsigned char* bytes = r.bytes(size);
+    if (!bytes || size == 0) return nullptr;
+    auto* tile = static_cast<unsigned char*>(dtAlloc(size, DT_ALLOC_PERM));
+    if (!tile) return nullptr;
+    std::memcpy(tile, bytes, size);
+    if (dtStatusFailed(
+            built->mesh->addTile(tile, static_cast<int>(size), DT_TILE_FREE_DATA, 0, nullptr))) {
+      dtFree(tile);
+      return nullptr;
+    }
+  }
+  return r.at == data.size() ? built : nullptr;
+}
+
 }  // namespace
 
 // The app's current mesh and its query state; the buffers are reused.
@@ -349,6 +444,8 @@ bool NavMeshSurface::build() {
     key.insert(key.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
   key.insert(key.end(), {agentRadius, agentHeight, agentClimb, cellSize});
   std::shared_ptr<const BuiltMesh>& cached = lastBuilt();
+  if ((!cached || cached->key != key) && !baked.empty())
+    if (auto loaded = readBaked(baked, key)) cached = std::move(loaded);
   if (!cached || cached->key != key) {
     auto made = buildMesh(std::move(key), tris, cuts, *this);
     if (!made) {
@@ -359,6 +456,11 @@ bool NavMeshSurface::build() {
   }
   world.use(cached, this);
   return true;
+}
+
+std::vector<unsigned char> NavMeshSurface::bake() {
+  if (!build()) return {};
+  return writeBaked(*lastBuilt());
 }
 
 void NavMeshSurface::onDestroy() {

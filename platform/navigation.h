@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <vector>
 
 #include "platform/math.h"
@@ -28,9 +29,16 @@ class NavMeshSurface : public Component {
   float agentClimb = 0.4f;   // m between neighbouring faces
   float cellSize = 0.5f;     // m across; heights go by 0.2 m
 
+  // A mesh baked ahead (by `bake()`), taken in place of a build when it was
+  // made from the same boxes and settings; otherwise the mesh is built.
+  std::span<const unsigned char> baked;
+
   // Makes this surface's mesh the one queries use; false (and logged) when
   // nothing under the walkable roots gives a mesh.
   bool build();
+  // Builds (or finds) the mesh and writes it as `baked` reads it; empty
+  // when there is no mesh.
+  std::vector<unsigned char> bake();
 
   void start() override { build(); }
   void onDestroy() override;

@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/traffic.h"
 #include "platform/ui.h"
+#include "scenes/baked_navmesh.h"
 #include "scenes/kit.h"
 #include "shell/world.h"
 
@@ -167,6 +168,7 @@ void addRoutes(LevelManager& lm) {
   auto& surface = mesh.addComponent<NavMeshSurface>();
   surface.agentRadius = kNavAgentRadius;
   surface.cellSize = kNavCell;
+  surface.baked = bakedOpenWorldMesh();
   surface.walkable.emplace_back(findObjectIncludingInactive("Ground"));
   for (const char* solid : {"Barrier", "Bollard", "Water"})
     surface.obstacles.emplace_back(findObjectIncludingInactive(solid));

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -115,6 +117,40 @@ TEST_F(NavigationTest, NoMeshUntilBuiltAndNoneAfterTheSurfaceGoes) {
   destroy(surface.object());
   h.runFrames(1);
   EXPECT_FALSE(NavMesh::hasMesh());
+}
+
+// A baked mesh stands in for a build only when it was made from the same
+// boxes and settings: one of other boxes, or damaged data, leaves the surface
+// building its own. Each case bakes the wall's mesh, changes the scene (and
+// the shared mesh with it), then builds with the baked bytes.
+TEST_F(NavigationTest, ABakedMeshIsTakenOnlyForTheBoxesItWasMadeFrom) {
+  ASSERT_TRUE(surface.build());
+  ASSERT_TRUE(NavMesh::calculatePath({0, 0, 0}, {0, 0, 10}, kAllAreas, path));
+  const std::vector<Vec3> roundTheWall = path.corners;
+  const std::vector<unsigned char> bytes = surface.bake();
+  ASSERT_FALSE(bytes.empty());
+  Object& wall = *solids.findChild("Wall");
+  struct Case {
+    const char* name;
+    float wallX;       // where the wall stands when the baked bytes are offered
+    size_t keep;       // bytes of the bake offered
+    bool sameAsBaked;  // the paths are those of the baked mesh
+  };
+  const Case cases[] = {
+      {"the same boxes", 0, bytes.size(), true},
+      {"the wall moved away", 30, bytes.size(), false},
+      {"the data cut short", 0, bytes.size() / 2, true},  // built afresh: the same mesh
+      {"no data", 0, 0, true},
+  };
+  for (const Case& c : cases) {
+    wall.transform().setPosition({7, 0.75f, 5});  // some other mesh in between
+    ASSERT_TRUE(surface.build()) << c.name;
+    wall.transform().setPosition({c.wallX, 0.75f, 5});
+    surface.baked = std::span<const unsigned char>(bytes.data(), c.keep);
+    ASSERT_TRUE(surface.build()) << c.name;
+    ASSERT_TRUE(NavMesh::calculatePath({0, 0, 0}, {0, 0, 10}, kAllAreas, path)) << c.name;
+    EXPECT_EQ(path.corners == roundTheWall, c.sameAsBaked) << c.name;
+  }
 }
 
 TEST_F(NavigationTest, NothingToWalkOnIsAnError) {
