@@ -1,8 +1,11 @@
 // A busy gameplay frame, as the runner plays one: the open world with the
 // top tier's 15 traffic cars, the player's car driven round and round, a
-// checkpoint mission running with its HUD, and the runner's trace attached.
-// Each App::step is timed on its own over a long run; the heap allocations of
-// the measured frames are counted (operator new and malloc alike).
+// checkpoint mission running with its HUD and guide-arrow trail, and the
+// runner's trace attached. Each App::step is timed on its own over a long
+// run; the heap allocations of the measured frames are counted (operator new
+// and malloc alike). The same frame is measured in the same run without the
+// arrow trail, and with 40 traffic cars: the trail should cost little of the
+// frame, and each car about the same however many there are.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +18,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "bench/alloc_counter.h"
+#include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/device.h"
 #include "platform/physics.h"
@@ -54,11 +58,14 @@ struct Result {
   double meanMicros = 0, p99Micros = 0, allocationsPerFrame = 0;
   long long allocations = 0, frames = 0;
   int traffic = 0;
+  int arrows = 0;
   bool ready = false;
 };
-Result g_result;
+enum Variant { kBusy, kNoArrows, kFortyCars, kVariants };
+Result g_results[kVariants];
 
-void BM_GameplayFrame(benchmark::State& state) {
+void measureFrames(benchmark::State& state, Variant variant) {
+  Result& result = g_results[variant];
   NullBuffer sink;
   std::ostream out(&sink);
   runner::Trace trace(out);
@@ -81,6 +88,15 @@ void BM_GameplayFrame(benchmark::State& state) {
   car->maximumSpeed = kTownSpeed;
   platform::pointerDown(*platform::findObject("Throttle"));
   platform::pointerDown(*platform::findObject("Left"));
+  platform::TrafficSpawner* traffic = nullptr;
+  for (const auto& o : app.objects()) {
+    if (auto* spawner = o->getComponent<platform::TrafficSpawner>()) traffic = spawner;
+    if (auto* trail = o->getComponent<AdvancedCurvedPathArrowSpawner>()) {
+      if (variant == kNoArrows) o->setActive(false);
+      if (o->activeInHierarchy()) result.arrows += static_cast<int>(trail->spawnedArrows.size());
+    }
+  }
+  if (variant == kFortyCars && traffic) traffic->maximumActiveVehicles = 40;
   for (int i = 0; i < kWarmFrames; ++i) app.step();
 
   std::vector<double> micros;
@@ -100,23 +116,40 @@ void BM_GameplayFrame(benchmark::State& state) {
   std::sort(sorted.begin(), sorted.end());
   double sum = 0;
   for (double m : micros) sum += m;
-  g_result.meanMicros = sum / static_cast<double>(micros.size());
-  g_result.p99Micros = sorted[sorted.size() * 99 / 100];
-  g_result.allocations = allocations;
-  g_result.frames = static_cast<long long>(micros.size());
-  g_result.allocationsPerFrame =
+  result.meanMicros = sum / static_cast<double>(micros.size());
+  result.p99Micros = sorted[sorted.size() * 99 / 100];
+  result.allocations = allocations;
+  result.frames = static_cast<long long>(micros.size());
+  result.allocationsPerFrame =
       static_cast<double>(allocations) / static_cast<double>(micros.size());
-  for (const auto& o : app.objects())
-    if (auto* spawner = o->getComponent<platform::TrafficSpawner>())
-      g_result.traffic = spawner->activeVehicles();
-  g_result.ready = true;
-  state.counters["p99_us"] = g_result.p99Micros;
-  state.counters["allocs_per_frame"] = g_result.allocationsPerFrame;
-  state.counters["traffic_cars"] = g_result.traffic;
+  if (traffic) result.traffic = traffic->activeVehicles();
+  result.ready = true;
+  state.counters["p99_us"] = result.p99Micros;
+  state.counters["allocs_per_frame"] = result.allocationsPerFrame;
+  state.counters["traffic_cars"] = result.traffic;
+  state.counters["arrows"] = result.arrows;
   trace.detach();
 }
 
+void BM_GameplayFrame(benchmark::State& state) {
+  measureFrames(state, kBusy);
+}
+void BM_GameplayFrameNoArrows(benchmark::State& state) {
+  measureFrames(state, kNoArrows);
+}
+void BM_GameplayFrameFortyCars(benchmark::State& state) {
+  measureFrames(state, kFortyCars);
+}
+
 BENCHMARK(BM_GameplayFrame)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameNoArrows)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameFortyCars)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -128,11 +161,18 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (!g_result.ready) return 0;
+  const Result& busy = g_results[kBusy];
+  const Result& bare = g_results[kNoArrows];
+  const Result& forty = g_results[kFortyCars];
+  if (!busy.ready || !bare.ready || !forty.ready) return 0;
   std::printf(
-      "\ngameplay frame: mean %.2f us (target <= 8), p99 %.2f us; %lld heap allocations in "
-      "%lld frames (target 0); %d traffic cars\n",
-      g_result.meanMicros, g_result.p99Micros, g_result.allocations, g_result.frames,
-      g_result.traffic);
+      "\n%d arrows and %d traffic cars; %d arrows without the trail; %d cars in the busier "
+      "traffic\n",
+      busy.arrows, busy.traffic, bare.arrows, forty.traffic);
+  std::printf(
+      "gameplay_frame: mean %.2f us, p99 %.2f us, arrows/no-arrows %.2f, 40/15 cars %.2f, "
+      "allocations %lld (targets <= 8, <= 15, <= 1.15, <= 1.6, 0)\n",
+      busy.meanMicros, busy.p99Micros, busy.meanMicros / bare.meanMicros,
+      forty.meanMicros / busy.meanMicros, busy.allocations + bare.allocations + forty.allocations);
   return 0;
 }

@@ -93,20 +93,23 @@ void AdvancedCurvedPathArrowSpawner::update() {
   const Camera* main = Camera::main();
   CameraPose camera;
   if (main) camera = {main->transform().position(), main->transform().forward()};
-  for (const Ref<Object>& r : spawnedArrows) {
-    Object* arrow = r.get();
+  if (shown_.size() != spawnedArrows.size()) shown_.resize(spawnedArrows.size());
+  for (size_t i = 0; i < spawnedArrows.size(); ++i) {
+    Object* arrow = spawnedArrows[i].get();
     if (!arrow) continue;
     const bool on = distance(eye, arrow->transform().position()) <= reach;
     if (arrow->activeSelf() != on) arrow->setActive(on);
-    if (main) UpdateArrowAppearance(*arrow, camera);
+    if (main) UpdateArrowAppearance(*arrow, shown_[i], camera);
   }
 }
 
-void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow,
+void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow, Shown& cache,
                                                            const CameraPose& camera) const {
   if (arrow.children().empty()) return;
   Object& shown = *arrow.children().front();
-  Renderer* renderer = shown.getComponent<Renderer>();
+  if (cache.arrow.get() != &arrow || cache.child.get() != &shown)
+    cache = {arrow, shown, shown.getComponent<Renderer>()};
+  Renderer* renderer = cache.renderer.get();
   if (!renderer || renderer->materials.empty() ||
       !renderer->materials.front().hasProperty(kMainColor))
     return;

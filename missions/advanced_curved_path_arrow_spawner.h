@@ -5,6 +5,7 @@
 #include "platform/math.h"
 #include "platform/object.h"
 #include "platform/ref.h"
+#include "platform/render.h"
 #include "platform/routine.h"
 
 // A trail of arrows on a smooth curve through waypoints, built one arrow a
@@ -39,6 +40,13 @@ class AdvancedCurvedPathArrowSpawner : public platform::Component {
   struct CameraPose {
     platform::Vec3 position, forward;
   };
-  void UpdateArrowAppearance(platform::Object& arrow, const CameraPose& camera) const;
+  // An arrow's shown child and its renderer, looked up again only when the
+  // arrow in that place of the trail (or its first child) is another.
+  struct Shown {
+    platform::Ref<platform::Object> arrow, child;
+    platform::Ref<platform::Renderer> renderer;
+  };
+  void UpdateArrowAppearance(platform::Object& arrow, Shown& shown, const CameraPose& camera) const;
   std::vector<platform::Ref<platform::Object>> building_;
+  std::vector<Shown> shown_;  // by place in `spawnedArrows`
 };

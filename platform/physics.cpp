@@ -250,9 +250,10 @@ constexpr float kRayReach = 1e5f;
 // Rays look only at their layers' colliders: each layer keeps a tree of its
 // own, of boxes this much larger than the colliders, so that a moving car is
 // put back in it every few steps rather than every step.
-constexpr float kRayTreeMargin = 0.5f;
+constexpr float kRayTreeMargin = 1.5f;
 constexpr int kLayers = 32;
 constexpr float kShortRay = 20;  // m
+constexpr int kRayTreePasses = 4;
 
 template <class Visit>
 struct RayLeafVisitor : btDbvt::ICollide {
@@ -318,9 +319,9 @@ class PhysicsWorld : public AppService {
     // The static tree is rebuilt as it grows (rebalanceStaticTree), not
     // reworked a little every step.
     broadphase_.m_fupdates = 0;
-    // A moving box is stretched ahead by half its size, so a car is put back
-    // in the tree every few steps rather than every step.
-    broadphase_.setVelocityPrediction(0.5f);
+    // A moving box is stretched ahead by one and a half times its size, so a
+    // car is put back in the tree every few steps rather than every step.
+    broadphase_.setVelocityPrediction(1.5f);
   }
 
   ~PhysicsWorld() override { current_ = nullptr; }
@@ -662,6 +663,10 @@ void PhysicsWorld::fixedStep(float dt) {
       }
   world_.computeOverlappingPairs();
   rebalanceStaticTree();
+  // Moving leaves loosen a tree's inner boxes; a few passes a step keep the
+  // layers' ray trees (a handful of cars each) tight, allocating nothing.
+  for (RayTree& t : rayTrees_)
+    if (t.tree.m_leaves > 8) t.tree.optimizeIncremental(kRayTreePasses);
   findContacts();
   losses_.clear();
   for (const Contact& k : found_)
@@ -991,8 +996,11 @@ bool Physics::raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDis
                       int layerMask, QueryTriggers triggers) {
   Vec3 dir = direction.normalized();
   if (dir.sqrMagnitude() == 0 || !(maxDistance >= 0)) return false;
-  return App::current().service<PhysicsWorld>().raycast(origin, dir, maxDistance, layerMask,
-                                                        triggers, hit);
+  // The world made with the app's first collider: without one there is nothing to hit (and
+  // the service lookup is spared on the many rays a frame casts).
+  PhysicsWorld* world = PhysicsWorld::current();
+  if (!world) return false;
+  return world->raycast(origin, dir, maxDistance, layerMask, triggers, hit);
 }
 
 bool Physics::raycast(Vec3 origin, Vec3 direction, float maxDistance, int layerMask,
