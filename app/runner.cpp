@@ -217,7 +217,15 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   // The runner's rule for the remote configuration: each answer in the next frame.
   platform::RemoteConfig::answerAutomatically(config.remoteValues);
   if (config.offline) setNetwork(false);
-  if (!app.loadSceneNow(0)) {
+  auto run = [&config](auto&& work) {
+    if (config.around)
+      config.around(work);
+    else
+      work();
+  };
+  bool entered = false;
+  run([&] { entered = app.loadSceneNow(0); });
+  if (!entered) {
     err << "rudeza: there is no scene at build index 0\n";
     return kExitUsage;
   }
@@ -239,7 +247,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
       end = app.time.unscaledTime + kTailSeconds;
     }
     if ((config.seconds || tailSet) && app.time.unscaledTime + kTimeSlack >= end) break;
-    app.step(dt);
+    run([&] { app.step(dt); });
     if (unwritable()) return kExitOutput;
     if (monkeying && monkeyFailed(monkey->check(app))) return kExitFailed;
   }

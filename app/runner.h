@@ -97,6 +97,9 @@ struct PlayConfig {
   bool offline = false;
   std::optional<int> monkey;                // random actions after the script
   std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
+  // When set, the entry scene's load and each frame run inside it (the
+  // scene-load benchmark times them).
+  std::function<void(const std::function<void()>& work)> around;
 };
 
 // Seconds the default run goes on after its script is done.
