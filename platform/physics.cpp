@@ -255,6 +255,30 @@ constexpr int kLayers = 32;
 constexpr float kShortRay = 20;  // m
 constexpr int kRayTreePasses = 4;
 
+// The leaves whose boxes meet `box`, depth first on a stack of its own; false
+// when the tree is too deep for it (rare, and then the caller asks again
+// another way: seeing a leaf twice changes no nearest hit).
+template <class Visitor>
+bool boxTest(const btDbvtNode* root, const btDbvtVolume& box, Visitor& visitor) {
+  constexpr int kDepth = 128;
+  const btDbvtNode* stack[kDepth];
+  int n = 0;
+  stack[n++] = root;
+  while (n > 0) {
+    const btDbvtNode* node = stack[--n];
+    if (!Intersect(node->volume, box)) continue;
+    if (!node->isinternal()) {
+      visitor.Process(node);
+    } else if (n + 2 <= kDepth) {
+      stack[n++] = node->childs[0];
+      stack[n++] = node->childs[1];
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
 template <class Visit>
 struct RayLeafVisitor : btDbvt::ICollide {
   explicit RayLeafVisitor(Visit v) : visit(std::move(v)) {}
@@ -313,7 +337,6 @@ class PhysicsWorld : public AppService {
     for (auto* list : {&contacts_, &found_}) list->reserve(256);
     events_.reserve(256);
     losses_.reserve(64);
-    rayStack_.reserve(256);
     stepping_.reserve(64);
     dirty_.reserve(256);
     // The static tree is rebuilt as it grows (rebalanceStaticTree), not
@@ -411,7 +434,6 @@ class PhysicsWorld : public AppService {
     int balancedLeaves = 0;  // when it was last rebuilt
   };
   RayTree rayTrees_[kLayers];
-  btNodeStack rayStack_;
 
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
@@ -908,9 +930,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
       tree.tree.optimizeTopDown();
       tree.balancedLeaves = tree.tree.m_leaves;
     }
-    if (shortRay)
-      tree.tree.collideTVNoStackAlloc(tree.tree.m_root, reach, rayStack_, visitor);
-    else
+    if (!shortRay || !boxTest(tree.tree.m_root, reach, visitor))
       btDbvt::rayTest(tree.tree.m_root, from, to, visitor);
   }
   return found;
