@@ -247,10 +247,12 @@ constexpr float kShapeMargin = 0.004f;
 // Rays reach this far when their length is unbounded.
 constexpr float kRayReach = 1e5f;
 
-// Rays look only at their layers' colliders: each layer keeps a tree of its
-// own, of boxes this much larger than the colliders, so that a moving car is
-// put back in it every few steps rather than every step.
-constexpr float kRayTreeMargin = 1.5f;
+// Rays look only at their layers' colliders: each layer keeps two trees of
+// its own, one of what has a body and one of what stands still (so that a car
+// moving among a city's statics is put back in a small tree), of boxes this
+// much larger than the colliders, so that a car is put back every few steps
+// rather than every step.
+constexpr float kRayTreeMargin = 0.5f;
 constexpr int kLayers = 32;
 constexpr float kShortRay = 20;  // m
 constexpr int kRayTreePasses = 4;
@@ -318,8 +320,9 @@ struct PhysicsProxy {
   btSphereShape sphere;
   bool added = false;              // to the world, at its first shape
   std::uint64_t boxSetInStep = 0;  // the last step that set its broadphase box
-  btDbvtNode* rayLeaf = nullptr;   // in the ray tree of `rayLayer`, once added
-  int rayLayer = 0;
+  btDbvtNode* rayLeaf = nullptr;   // in ray tree `rayTree`, once added
+  int rayTree = 0;
+  bool rayStale = false;  // moved (or changed layer or body) since it was placed
 };
 
 // The physics world of one app on Bullet's collision world: the broadphase
@@ -339,12 +342,13 @@ class PhysicsWorld : public AppService {
     losses_.reserve(64);
     stepping_.reserve(64);
     dirty_.reserve(256);
+    rayStale_.reserve(256);
     // The static tree is rebuilt as it grows (rebalanceStaticTree), not
     // reworked a little every step.
     broadphase_.m_fupdates = 0;
     // A moving box is stretched ahead by one and a half times its size, so a
     // car is put back in the tree every few steps rather than every step.
-    broadphase_.setVelocityPrediction(1.5f);
+    broadphase_.setVelocityPrediction(0.5f);
   }
 
   ~PhysicsWorld() override { current_ = nullptr; }
@@ -363,7 +367,7 @@ class PhysicsWorld : public AppService {
   }
   void relayered(Object& o) {
     for (Collider* c = o.colliders_; c; c = c->nextOnObject_)
-      if (c->proxy_->added) placeForRays(*c);
+      if (c->proxy_->added) staleForRays(*c);
   }
   void markDirty(Collider& c) {
     if (c.dirty_) return;
@@ -397,6 +401,13 @@ class PhysicsWorld : public AppService {
   };
 
   void reshape(Collider& c);
+  // The ray trees are brought up to date by the next ray, so that steps
+  // without rays never touch them.
+  void staleForRays(Collider& c) {
+    if (c.proxy_->rayStale) return;
+    c.proxy_->rayStale = true;
+    rayStale_.push_back(&c);
+  }
   void placeForRays(Collider& c);
   void attach(Collider& c);
   void refilter(Collider& c);
@@ -433,7 +444,7 @@ class PhysicsWorld : public AppService {
     btDbvt tree;
     int balancedLeaves = 0;  // when it was last rebuilt
   };
-  RayTree rayTrees_[kLayers];
+  RayTree rayTrees_[kLayers * 2];  // by layer, then still and moving
 
   std::uint64_t nextSerial_ = 1;
   std::uint64_t steps_ = 0;
@@ -441,6 +452,7 @@ class PhysicsWorld : public AppService {
   std::vector<Rigidbody*> bodies_;  // registration order
   std::vector<Rigidbody*> stepping_;
   std::vector<Collider*> dirty_;
+  std::vector<Collider*> rayStale_;
   std::vector<Contact> contacts_, found_;
   std::vector<Event> events_;
   struct Loss {
@@ -514,7 +526,8 @@ void PhysicsWorld::refilter(Collider& c) {
 
 void PhysicsWorld::remove(Collider& c) {
   if (c.proxy_ && c.proxy_->added) world_.removeCollisionObject(&c.proxy_->object);
-  if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayLayer].tree.remove(c.proxy_->rayLeaf);
+  if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayTree].tree.remove(c.proxy_->rayLeaf);
+  if (c.proxy_ && c.proxy_->rayStale) std::erase(rayStale_, &c);
   if (c.dirty_) std::erase(dirty_, &c);
   for (Collider** link = &c.object().colliders_; *link; link = &(*link)->nextOnObject_)
     if (*link == &c) {
@@ -559,7 +572,10 @@ void PhysicsWorld::attach(Collider& c) {
     auto& list = found->colliders_;
     list.insert(std::upper_bound(list.begin(), list.end(), &c, bySerial), &c);
   }
-  if (hadBody != (found != nullptr)) refilter(c);
+  if (hadBody != (found != nullptr)) {
+    refilter(c);
+    if (c.proxy_->added) staleForRays(c);  // into its layer's other tree
+  }
 }
 
 void PhysicsWorld::forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&)) {
@@ -641,25 +657,27 @@ void PhysicsWorld::reshape(Collider& c) {
     broadphase_.setAabb(proxy, min, max, &dispatcher_);
     p.boxSetInStep = steps_;
   }
-  placeForRays(c);
+  staleForRays(c);
 }
 
 void PhysicsWorld::placeForRays(Collider& c) {
   PhysicsProxy& p = *c.proxy_;
+  p.rayStale = false;
   const int layer = c.object().layer();
   const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
   const btDbvtVolume box = btDbvtVolume::FromMM(bt(c.bounds_.min - pad), bt(c.bounds_.max + pad));
-  const bool same = p.rayLeaf && p.rayLayer == layer;
+  const int index = layer * 2 + (c.body_ ? 1 : 0);
+  const bool same = p.rayLeaf && p.rayTree == index;
   if (same && p.rayLeaf->volume.Contain(box)) return;
   const Vec3 m{kRayTreeMargin, kRayTreeMargin, kRayTreeMargin};
   btDbvtVolume fat = btDbvtVolume::FromMM(bt(c.bounds_.min - m), bt(c.bounds_.max + m));
   if (same) {
-    rayTrees_[layer].tree.update(p.rayLeaf, fat);
+    rayTrees_[index].tree.update(p.rayLeaf, fat);
     return;
   }
-  if (p.rayLeaf) rayTrees_[p.rayLayer].tree.remove(p.rayLeaf);
-  p.rayLeaf = rayTrees_[layer].tree.insert(fat, &c);
-  p.rayLayer = layer;
+  if (p.rayLeaf) rayTrees_[p.rayTree].tree.remove(p.rayLeaf);
+  p.rayLeaf = rayTrees_[index].tree.insert(fat, &c);
+  p.rayTree = index;
 }
 
 void PhysicsWorld::sync() {
@@ -685,10 +703,6 @@ void PhysicsWorld::fixedStep(float dt) {
       }
   world_.computeOverlappingPairs();
   rebalanceStaticTree();
-  // Moving leaves loosen a tree's inner boxes; a few passes a step keep the
-  // layers' ray trees (a handful of cars each) tight, allocating nothing.
-  for (RayTree& t : rayTrees_)
-    if (t.tree.m_leaves > 8) t.tree.optimizeIncremental(kRayTreePasses);
   findContacts();
   losses_.clear();
   for (const Contact& k : found_)
@@ -896,6 +910,15 @@ void PhysicsWorld::deliverTo(Object& target, Collider& self, std::uint32_t selfG
 bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMask,
                            QueryTriggers triggers, RaycastHit& hit) {
   sync();
+  if (!rayStale_.empty()) {
+    for (Collider* c : rayStale_) placeForRays(*c);
+    rayStale_.clear();
+    // Moving leaves loosen a tree's inner boxes; a few passes keep the
+    // layers' trees of bodies (a handful of cars each) tight, allocating nothing.
+    for (int layer = 0; layer < kLayers; ++layer)
+      if (btDbvt& moving = rayTrees_[layer * 2 + 1].tree; moving.m_leaves > 8)
+        moving.optimizeIncremental(kRayTreePasses);
+  }
   bool found = false;
   float best = maxDistance;
   std::uint64_t bestSerial = 0;
@@ -923,15 +946,17 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   for (unsigned layers = static_cast<unsigned>(layerMask); layers;) {
     const int layer = std::countr_zero(layers);
     layers &= layers - 1;
-    RayTree& tree = rayTrees_[layer];
-    if (!tree.tree.m_root) continue;
-    // Leaves come in scene order (a street of barriers): rebuilt once grown by half.
-    if (tree.tree.m_leaves > tree.balancedLeaves + tree.balancedLeaves / 2 + 8) {
-      tree.tree.optimizeTopDown();
-      tree.balancedLeaves = tree.tree.m_leaves;
+    for (int k = layer * 2; k < layer * 2 + 2; ++k) {
+      RayTree& tree = rayTrees_[k];
+      if (!tree.tree.m_root) continue;
+      // Leaves come in scene order (a street of barriers): rebuilt once grown by half.
+      if (tree.tree.m_leaves > tree.balancedLeaves + tree.balancedLeaves / 2 + 8) {
+        tree.tree.optimizeTopDown();
+        tree.balancedLeaves = tree.tree.m_leaves;
+      }
+      if (!shortRay || !boxTest(tree.tree.m_root, reach, visitor))
+        btDbvt::rayTest(tree.tree.m_root, from, to, visitor);
     }
-    if (!shortRay || !boxTest(tree.tree.m_root, reach, visitor))
-      btDbvt::rayTest(tree.tree.m_root, from, to, visitor);
   }
   return found;
 }
