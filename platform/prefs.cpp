@@ -1,10 +1,16 @@
 #include "platform/prefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <charconv>
 #include <climits>
+#include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
@@ -21,7 +27,33 @@ int PrefsStore::getInt(const std::string& key, int fallback) const {
   auto it = values_.find(key);
   if (it == values_.end()) return fallback;
   if (auto* i = std::get_if<int>(&it->second)) return *i;
-  return fallback;
+  return otherAsInt(key, it->second, fallback);
+}
+
+// A key read as an int that holds a float or a string (written by another
+// version, or by hand): a whole number is read as such, anything else as the
+// fallback, with one warning per key.
+int PrefsStore::otherAsInt(const std::string& key, const Value& v, int fallback) const {
+  std::optional<int> whole;
+  std::string shown;
+  if (auto* f = std::get_if<float>(&v)) {
+    if (std::isfinite(*f) && *f == std::trunc(*f) && *f >= -2147483648.0f && *f < 2147483648.0f)
+      whole = static_cast<int>(*f);
+    char text[48];
+    std::snprintf(text, sizeof text, "the float %g", static_cast<double>(*f));
+    shown = text;
+  } else {
+    const std::string& s = std::get<std::string>(v);
+    int n = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
+    if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) whole = n;
+    constexpr size_t kShown = 40;  // a stored string may be of any length
+    shown = "the string \"" + s.substr(0, kShown) + (s.size() > kShown ? "...\"" : "\"");
+  }
+  if (warnedAsInt_.insert(key).second)
+    Log::warning("preferences key '" + key + "' holds " + shown + ", not an int; read as " +
+                 std::to_string(whole.value_or(fallback)));
+  return whole.value_or(fallback);
 }
 
 float PrefsStore::getFloat(const std::string& key, float fallback) const {
@@ -248,7 +280,11 @@ class SqlitePrefs final : public PrefsStore {
 
   SqlitePrefs(std::string path, SqliteOptions options)
       : path_(std::move(path)), options_(options) {}
-  ~SqlitePrefs() override { close(); }
+  ~SqlitePrefs() override {
+    close();
+    closeDb();
+    unlock();
+  }
 
   // Damaged when the file is not a readable store; otherwise ready, or
   // reported and kept in memory only.
@@ -256,10 +292,16 @@ class SqlitePrefs final : public PrefsStore {
     std::error_code ec;
     auto dir = std::filesystem::path(path_).parent_path();
     if (!dir.empty()) std::filesystem::create_directories(dir, ec);
+    if (!lock()) {
+      // Two copies that both wrote would each undo the other's coins.
+      readOnly(false);
+      Log::warning("another copy of the game is using " + path_ + ": this run will not save");
+      return Opened::Ready;
+    }
     int rc =
         sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-      unusable(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+      notWritable(db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
       return Opened::Ready;
     }
     // Until it is known to be a store, closing must not checkpoint (or drop)
@@ -291,9 +333,71 @@ class SqlitePrefs final : public PrefsStore {
                  "' is in use by another program; playing from memory, nothing is written to it");
       closeDb();
     } else {
-      unusable(sqlite3_errmsg(db_));
+      notWritable(sqlite3_errmsg(db_));
     }
     return Opened::Ready;
+  }
+
+  // The run holds the file with an advisory lock on it from open to the end;
+  // the system frees it when the process dies, so a killed run never blocks
+  // the next. False when another process holds it.
+  bool lock() {
+    lockFd_ = ::open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lockFd_ < 0) lockFd_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (lockFd_ < 0) return true;  // nothing there to hold, and nothing can be made
+    return ::flock(lockFd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  }
+  // Closing any descriptor of the file drops SQLite's own locks on it, so
+  // this one goes only after SQLite's connections.
+  void unlock() {
+    if (lockFd_ >= 0) ::close(lockFd_);
+    lockFd_ = -1;
+  }
+
+  // What the file holds, read through a connection of its own that writes
+  // nothing (not even the -wal and -shm files, where those cannot be made:
+  // then the file is read as it lies). False when there was no store to read.
+  bool readOnly(bool asItLies) {
+    closeDb();
+    if (loaded_) return true;  // read before the write that failed
+    bool found = false;
+    for (const bool immutable : {false, true}) {
+      if (immutable && !asItLies) break;
+      // A URI, so that "immutable" can be asked for: the path is escaped.
+      std::string uri = "file:";
+      for (const char c : path_) {
+        if (c == '%' || c == '?' || c == '#') {
+          char hex[4];
+          std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+          uri += hex;
+        } else {
+          uri += c;
+        }
+      }
+      if (immutable) uri += "?immutable=1";
+      int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+      if (rc == SQLITE_OK) {
+        sqlite3_busy_handler(db_, &SqlitePrefs::onBusy, this);
+        deadline_ = Clock::now() + options_.lockWait;
+        rc = hasTable(found);
+        if (rc == SQLITE_OK && found) rc = readAll();
+        deadline_ = {};
+      }
+      sqlite3_close(db_);
+      db_ = nullptr;
+      if (rc == SQLITE_OK) return found;
+      found = false;
+    }
+    return false;
+  }
+
+  // A store that cannot be written is still played from what it holds (a
+  // read-only folder, a full disk): nothing is saved, but no saved coins are
+  // hidden behind a first launch.
+  void notWritable(const std::string& why) {
+    if (!readOnly(true)) return unusable(why.c_str());
+    Log::warning("preferences store '" + path_ + "' cannot be written (" + why +
+                 "); playing from what it holds, nothing will be saved");
   }
 
   void closeDb() {
@@ -448,6 +552,7 @@ class SqlitePrefs final : public PrefsStore {
     }
     if (rc != SQLITE_DONE) return rc;
     for (auto& [key, value] : rows) load(std::move(key), std::move(value));
+    loaded_ = true;
     return SQLITE_OK;
   }
 
@@ -531,6 +636,8 @@ class SqlitePrefs final : public PrefsStore {
   Clock::time_point deadline_{};      // how long a lock is waited for; none during play
   bool busyReported_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
+  int lockFd_ = -1;      // the advisory lock that keeps other copies of the game out
+  bool loaded_ = false;  // the file's rows are in memory
 };
 
 // Moves the file aside with its write-ahead log, log first: a log left

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <variant>
 #include <vector>
@@ -40,6 +41,8 @@ class PrefsStore {
     return openSqlite(path, SqliteOptions{});
   }
 
+  // A float or a string under the key reads as the whole number it holds
+  // (5000.0, "5000"), else as the fallback, with a warning naming the key.
   int getInt(const std::string& key, int fallback = 0) const;
   float getFloat(const std::string& key, float fallback = 0) const;
   std::string getString(const std::string& key, const std::string& fallback = "") const;
@@ -91,13 +94,15 @@ class PrefsStore {
 
  private:
   void set(const std::string& key, Value v);
+  int otherAsInt(const std::string& key, const Value& v, int fallback) const;
   // Saves a key changed in memory (at once, or at the batch's end) and tells
   // the observers.
   void changed(const std::string& key);
   void endBatch();
   std::map<std::string, Value> values_;
   int batchDepth_ = 0;
-  std::vector<std::string> heard_;  // changes of the open batch, told at its end
+  std::vector<std::string> heard_;             // changes of the open batch, told at its end
+  mutable std::set<std::string> warnedAsInt_;  // keys of another type read as ints
 };
 
 // The store of the running app.

@@ -83,7 +83,7 @@ TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
     s->setInt("Gone", 1);
     s->deleteKey("Gone");
     // Durable when the call returns: another connection sees it while this one is open.
-    EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 150);
+    EXPECT_EQ(Raw(path()).valueOf("Bucks"), "150");
   }
   auto s = PrefsStore::openSqlite(path());
   EXPECT_EQ(s->getInt("Bucks"), 150);
@@ -91,8 +91,9 @@ TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
   EXPECT_EQ(s->getString("Name"), "Ada");
   EXPECT_FALSE(s->hasKey("Gone"));
   EXPECT_EQ(s->getInt("Missing", 7), 7);
-  EXPECT_EQ(s->getInt("Sound", 3), 3) << "a value of another type reads as missing";
-  EXPECT_TRUE(Log::lines().empty());
+  EXPECT_EQ(s->getInt("Sound", 3), 3) << "a float that is no whole number reads as missing";
+  ASSERT_EQ(Log::lines().size(), 1u);
+  EXPECT_TRUE(Log::contains(Log::Level::Warning, "key 'Sound' holds the float 0.75, not an int"));
 }
 
 TEST_F(PrefsFile, ADamagedFileIsKeptAsideAndTheGameStartsFromDefaults) {
@@ -300,6 +301,91 @@ TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
   s->retry();
   EXPECT_EQ(other.valueOf("Slot3"), "1");
   EXPECT_EQ(other.valueOf("CarForSlot3"), "6");
+}
+
+// A key the game reads as an int, stored as a float or a string (by another
+// version, or by hand): a whole number is read as that number, and each key
+// is warned about once, by name; the next write stores an int.
+TEST_F(PrefsFile, AnIntKeyStoredAsAnotherTypeIsWarnedAboutAndReadWhenWhole) {
+  {
+    Raw raw(path());
+    raw.exec("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)");
+    raw.exec(
+        "INSERT INTO prefs VALUES ('Bucks', 1, 5000.0), ('Gems', 2, '5000'), ('Debt', 2, '-20'),"
+        "('Half', 1, 0.5), ('Word', 2, 'lots'), ('Spaced', 2, ' 7'), ('Huge', 1, 3e9)");
+  }
+  struct Case {
+    const char* key;
+    int read;
+  };
+  auto s = PrefsStore::openSqlite(path());
+  for (const Case& c : {Case{"Bucks", 5000}, Case{"Gems", 5000}, Case{"Debt", -20},
+                        Case{"Half", -1}, Case{"Word", -1}, Case{"Spaced", -1}, Case{"Huge", -1}}) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(s->getInt(c.key, -1), c.read);
+    EXPECT_EQ(s->getInt(c.key, -1), c.read);
+    EXPECT_TRUE(Log::contains(Log::Level::Warning, std::string("key '") + c.key + "' holds "));
+  }
+  EXPECT_EQ(countLines(Log::Level::Warning), 7u) << "one warning a key";
+  EXPECT_EQ(s->getString("Gems"), "5000") << "read as a string, it is what it is";
+  s->setInt("Bucks", 5150);
+  EXPECT_EQ(Raw(path()).one("SELECT type || ':' || typeof(value) FROM prefs WHERE key = 'Bucks'"),
+            "0:integer");
+}
+
+// A store whose -wal and -shm cannot be made (a read-only folder, a full
+// disk; here a link to nowhere in the -shm's place, which stops root too) is played
+// from what it holds: no first launch over saved coins, nothing written.
+TEST_F(PrefsFile, AGoodStoreThatCannotBeWrittenIsReadAndNeverWritten) {
+  {
+    auto s = PrefsStore::openSqlite(path());
+    s->setInt("Bucks", 5000);
+    s->setInt("FisrtLaunch", 1);
+  }
+  ASSERT_FALSE(fs::exists(path() + "-shm"));
+  fs::create_symlink(dir / "no-such-folder" / "shm", path() + "-shm");
+  {
+    auto s = PrefsStore::openSqlite(path(), quick());
+    EXPECT_EQ(s->getInt("Bucks"), 5000);
+    EXPECT_TRUE(s->hasKey("FisrtLaunch"));
+    EXPECT_FALSE(s->writable());
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_TRUE(Log::contains(Log::Level::Warning, "nothing will be saved"))
+        << Log::lines()[0].text;
+    s->setInt("Bucks", 5150);
+    EXPECT_EQ(s->getInt("Bucks"), 5150) << "play goes on in memory";
+  }
+  EXPECT_EQ(Log::lines().size(), 1u);
+  fs::remove(path() + "-shm");
+  EXPECT_EQ(Raw(path()).valueOf("Bucks"), "5000");
+}
+
+// One copy of the game holds the store for its whole run; another one that
+// opens it meanwhile reads it, says once that it will not save, and writes
+// nothing. Once the holder is gone the store opens as usual.
+TEST_F(PrefsFile, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
+  auto first = PrefsStore::openSqlite(path(), quick());
+  first->setInt("Bucks", 700);
+  {
+    auto second = PrefsStore::openSqlite(path(), quick());
+    EXPECT_EQ(second->getInt("Bucks"), 700);
+    EXPECT_FALSE(second->writable());
+    ASSERT_EQ(Log::lines().size(), 1u);
+    EXPECT_EQ(Log::lines()[0].level, Log::Level::Warning);
+    EXPECT_EQ(Log::lines()[0].text,
+              "another copy of the game is using " + path() + ": this run will not save");
+    second->setInt("Bucks", 9999);
+    first->setInt("Bucks", 750);
+    second->setInt("Bucks", 10000);
+  }
+  EXPECT_EQ(Raw(path()).valueOf("Bucks"), "750");
+  first.reset();
+  EXPECT_EQ(Log::lines().size(), 1u);
+  auto next = PrefsStore::openSqlite(path(), quick());
+  EXPECT_TRUE(next->writable());
+  next->setInt("Bucks", 800);
+  EXPECT_EQ(Raw(path()).valueOf("Bucks"), "800");
+  EXPECT_EQ(Log::lines().size(), 1u);
 }
 
 TEST(PrefsMemory, NotifiesEachChange) {
