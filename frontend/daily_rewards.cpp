@@ -83,7 +83,14 @@ void DailyRewards::CheckRewards() {
 }
 
 void DailyRewards::ClaimPrize() {
-  if (availableReward >= 1) {
+  // A claim is paid only with a time that reads back: one that did not would
+  // count as never claimed, and pay again at the next check.
+  const DateTime at = claimTime();
+  const std::string stamp = formatRoundTrip(at);
+  if (availableReward >= 1 && parseRoundTrip(stamp) != at) {
+    Log::warning("DailyRewards: the claim time " + stamp +
+                 " cannot be stored and read back; the claim is refused");
+  } else if (availableReward >= 1) {
     const int day = availableReward;
     onClaimPrize(day);
     Log::info(" Reward [" + std::to_string(day) + "] Claimed!");
@@ -91,7 +98,7 @@ void DailyRewards::ClaimPrize() {
     {
       Prefs::Batch together;
       Prefs::setInt(kLastRewardKey, day);
-      Prefs::setString(kLastRewardTimeKey, formatRoundTrip(claimTime()));
+      Prefs::setString(kLastRewardTimeKey, stamp);
       Prefs::setInt(kDebugTimeKey, static_cast<int>(debugTime.wholeHours()));
       Zorvat::RudezaGame::menu::pay(coins);
     }

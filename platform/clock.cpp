@@ -128,11 +128,11 @@ struct ClockState : AppService {
 
   DateTime now() {
     if (!anchored) place(systemNow());
-    return anchor + TimeSpan::seconds(real() - anchorReal);
+    return (anchor + TimeSpan::seconds(real() - anchorReal)).clamped();
   }
   void place(DateTime t) {
     anchored = true;
-    anchor = t;
+    anchor = t.clamped();
     anchorReal = real();
   }
 };

@@ -15,8 +15,14 @@ struct TimeSpan {
 
   std::int64_t ticks = 0;
 
+  // Saturates at the range of the ticks (a span of 2^63 ticks is 29,000 years).
   static constexpr TimeSpan seconds(double s) {
-    return {static_cast<std::int64_t>(s * static_cast<double>(kTicksPerSecond))};
+    const double ticks = s * static_cast<double>(kTicksPerSecond);
+    constexpr double kLimit = 9.2e18;  // just inside the 64-bit range
+    if (!(ticks == ticks)) return {};
+    if (ticks >= kLimit) return {static_cast<std::int64_t>(kLimit)};
+    if (ticks <= -kLimit) return {-static_cast<std::int64_t>(kLimit)};
+    return {static_cast<std::int64_t>(ticks)};
   }
   static constexpr TimeSpan hours(double h) { return seconds(h * 3600.0); }
   static constexpr TimeSpan days(double d) { return hours(d * 24.0); }
@@ -40,8 +46,13 @@ struct TimeSpan {
 
 // A local wall-clock instant: ticks of 100 ns from 0001-01-01T00:00:00 of
 // local time, and the local offset from UTC. The default value is the
-// smallest date-time.
+// smallest date-time; the largest the clock reads is kMaxTicks, the last
+// instant of 9999, the last year the round-trip text holds. Sums past it are
+// kept (without overflow) and do not read back.
 struct DateTime {
+  static constexpr std::int64_t kMaxTicks = 3'652'059 * TimeSpan::kTicksPerDay - 1;
+  static constexpr const char* kRangeText = "0001-01-01T00:00:00 to 9999-12-31T23:59:59";
+
   std::int64_t ticks = 0;
   int offsetMinutes = 0;
 
@@ -55,9 +66,24 @@ struct DateTime {
     return ticks - static_cast<std::int64_t>(offsetMinutes) * 60 * TimeSpan::kTicksPerSecond;
   }
   constexpr TimeSpan operator-(DateTime o) const { return {utcTicks() - o.utcTicks()}; }
-  constexpr DateTime operator+(TimeSpan s) const { return {ticks + s.ticks, offsetMinutes}; }
-  constexpr DateTime operator-(TimeSpan s) const { return {ticks - s.ticks, offsetMinutes}; }
+  constexpr DateTime operator+(TimeSpan s) const { return {sum(ticks, s.ticks), offsetMinutes}; }
+  constexpr DateTime operator-(TimeSpan s) const {
+    std::int64_t out = 0;
+    if (__builtin_sub_overflow(ticks, s.ticks, &out)) out = s.ticks < 0 ? INT64_MAX : INT64_MIN;
+    return {out, offsetMinutes};
+  }
+  // Within 0 to kMaxTicks, as the device's clock reads.
+  constexpr DateTime clamped() const {
+    return {ticks < 0 ? 0 : ticks > kMaxTicks ? kMaxTicks : ticks, offsetMinutes};
+  }
   constexpr bool operator==(const DateTime&) const = default;
+
+ private:
+  static constexpr std::int64_t sum(std::int64_t a, std::int64_t b) {
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
+    return out;
+  }
 };
 
 // The round-trip text: 2027-01-01T07:03:21.0000000+00:00 (seven fraction
@@ -70,7 +96,8 @@ std::optional<DateTime> parseRoundTrip(std::string_view text);
 std::optional<DateTime> parseIso8601(std::string_view text);
 
 // The device's local wall clock. It moves with the app's real time; until
-// it is set it starts, at first use, from the system clock. Per run of the app.
+// it is set it starts, at first use, from the system clock. It stops at the
+// ends of DateTime's range. Per run of the app.
 class Clock {
  public:
   static DateTime now();
