@@ -28,10 +28,11 @@ namespace runner {
 // Built up in place: gcc 12 sees a false overlap in "'" + name + "'" once
 // this is inlined into the longer messages.
 std::string quoted(std::string_view name) {
+  const std::string shown = clipped(name);
   std::string out;
-  out.reserve(name.size() + 2);
+  out.reserve(shown.size() + 2);
   out += '\'';
-  out += name;
+  out += shown;
   out += '\'';
   return out;
 }
@@ -280,8 +281,21 @@ std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) 
   return std::make_unique<Wait>(*seconds);
 }
 
-// NAME "TEXT", the text written as the trace writes it (\" \\ \n \r \t) and
-// ending the line.
+void appendUtf8(std::string& out, unsigned c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xc0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  } else {
+    out += static_cast<char>(0xe0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3f));
+    out += static_cast<char>(0x80 | (c & 0x3f));
+  }
+}
+
+// NAME "TEXT", the text written as the trace writes it (\" \\ \n \r \t \xNN
+// \uNNNN) and ending the line.
 std::optional<std::pair<std::string, std::string>> nameAndText(std::string_view argument,
                                                                std::string& error) {
   const size_t open = argument.find('"');
@@ -313,6 +327,29 @@ std::optional<std::pair<std::string, std::string>> nameAndText(std::string_view 
       case 'n': text += '\n'; break;
       case 'r': text += '\r'; break;
       case 't': text += '\t'; break;
+      case 'x':
+      case 'u': {
+        // \xNN is one byte, as the trace writes a control or a stray byte;
+        // \uNNNN one character.
+        const bool byte = argument[i] == 'x';
+        const size_t digits = byte ? 2 : 4;
+        unsigned value = 0;
+        const char* from = argument.data() + i + 1;
+        const auto [end, ec] = std::from_chars(
+            from, std::min(from + digits, argument.data() + argument.size()), value, 16);
+        if (ec != std::errc() || end != from + digits ||
+            (!byte && value >= 0xd800 && value < 0xe000)) {
+          error = std::string("\\") + argument[i] + " needs " + (byte ? "2" : "4") +
+                  " hex digits (and no surrogate) in the text";
+          return std::nullopt;
+        }
+        i += digits;
+        if (byte)
+          text += static_cast<char>(value);
+        else
+          appendUtf8(text, value);
+        break;
+      }
       default:
         error = "unknown escape \\" + std::string(1, argument[i]) + " in the text";
         return std::nullopt;
@@ -349,10 +386,19 @@ std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error
 }
 
 // Moves the device's wall clock on, as a player who comes back later.
+// At most the span the clock holds, year 1 to 9999; the clock stops at the
+// end of 9999 however far it is moved.
+constexpr double kMaxClockHours =
+    static_cast<double>(platform::DateTime::kMaxTicks / platform::TimeSpan::kTicksPerHour);
+
 std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error) {
-  const auto hours = argument.starts_with('+') ? parseSeconds(argument.substr(1)) : std::nullopt;
+  auto hours = argument.starts_with('+') ? parseNumber(argument.substr(1)) : std::nullopt;
+  if (hours && *hours > kMaxClockHours) hours.reset();
   if (!hours) {
-    error = "clock needs +HOURS, a number of hours >= 0, not " + quoted(argument);
+    char bound[32];
+    std::snprintf(bound, sizeof bound, "%.0f", kMaxClockHours);
+    error = std::string("clock needs +HOURS, a number of hours from 0 to ") + bound +
+            " (the clock's years 1 to 9999), not " + quoted(argument);
     return nullptr;
   }
   return std::make_unique<AppAction>(
@@ -401,7 +447,19 @@ std::unique_ptr<Action> yesNo(std::string_view verb, const std::vector<std::stri
                               std::string& error, std::function<void(AdRules&, bool)> set) {
   const int yes = w.size() == 2 ? pick(w[1], {"no", "yes"}) : -1;
   if (yes < 0) {
-    error = "ads " + std::string(verb) + " needs yes or no";
+    const std::string form = "ads " + std::string(verb);
+    std::string given;
+    for (size_t i = 1; i < w.size(); ++i) {
+      if (i > 1) given += ' ';
+      given += w[i];
+    }
+    // Its own usage: the table's is that of the load answers.
+    error = form;
+    error += " needs yes or no, not ";
+    error += quoted(given);
+    error += " (usage: ";
+    error += form;
+    error += " yes|no)";
     return nullptr;
   }
   return std::make_unique<AppAction>([=](App& app) { set(app.service<AdRules>(), yes == 1); });

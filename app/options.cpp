@@ -25,7 +25,7 @@ std::optional<Int> parseInteger(std::string_view text) {
 }
 
 std::string quoted(const std::string& value) {
-  return "'" + value + "'";
+  return "'" + clipped(value) + "'";
 }
 
 // Each reader stores its value and answers the error text, empty when fine.
@@ -115,7 +115,8 @@ const std::vector<OptionEntry>& optionTable() {
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          auto t = platform::parseIso8601(v);
          if (!t)
-           return n + " needs a date and time such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
+           return n + " needs a date and time from " + platform::DateTime::kRangeText +
+                  ", such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
          o.clock = *t;
          return {};
        },

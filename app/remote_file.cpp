@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "app/script.h"
 #include "scenes/remote_keys.h"
@@ -45,6 +46,12 @@ const char* kindWanted(Kind kind) {
   return "";
 }
 
+// The parser's text without its "[json.exception...] " tag.
+std::string withoutTag(std::string what) {
+  if (const size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
+  return what;
+}
+
 int lineOf(const std::string& text, std::size_t byte) {
   const auto end = text.begin() + static_cast<std::ptrdiff_t>(std::min(byte, text.size()));
   return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
@@ -55,17 +62,33 @@ int lineOf(const std::string& text, std::size_t byte) {
 std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& error) {
   std::string text, why;
   if (!readTextFile(path, text, why)) {
-    error = "cannot read the remote values '" + path + "'";
+    error = "cannot read the remote values '" + path + "' (" + why + ")";
     return std::nullopt;
   }
+  // The keys of the object, as the parser meets them: a number out of range
+  // is named by the key it stands under, and a key given twice is refused
+  // rather than one of its values taken silently.
+  std::string lastKey;
+  std::set<std::string> seen;
+  std::optional<std::string> twice;
+  const json::parser_callback_t onKey = [&](int depth, json::parse_event_t event, json& parsed) {
+    if (event != json::parse_event_t::key || depth != 1) return true;
+    lastKey = parsed.get<std::string>();
+    if (!seen.insert(lastKey).second && !twice) twice = lastKey;
+    return true;
+  };
   json doc;
   try {
-    doc = json::parse(text);
+    doc = json::parse(text, onKey);
   } catch (const json::parse_error& e) {
-    std::string what = e.what();
-    if (const size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
     // The byte is one past the fault.
-    error = path + ":" + std::to_string(lineOf(text, e.byte == 0 ? 0 : e.byte - 1)) + ": " + what;
+    error = path + ":" + std::to_string(lineOf(text, e.byte == 0 ? 0 : e.byte - 1)) + ": " +
+            clipped(withoutTag(e.what()));
+    return std::nullopt;
+  } catch (const json::exception& e) {
+    // A number past what a double holds (1e400).
+    error = path + ": " + (lastKey.empty() ? "" : "key '" + clipped(lastKey) + "': ") +
+            clipped(withoutTag(e.what()));
     return std::nullopt;
   }
   if (!doc.is_object()) {
@@ -73,10 +96,14 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
             std::string(doc.type_name());
     return std::nullopt;
   }
+  if (twice) {
+    error = path + ": key '" + clipped(*twice) + "' is given more than once; give each key once";
+    return std::nullopt;
+  }
   RemoteFile out;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_array() || value.is_object() || value.is_null()) {
-      error = path + ": key '" + key +
+      error = path + ": key '" + clipped(key) +
               "': a value must be true, false, a number or a string, not " +
               std::string(value.type_name());
       return std::nullopt;
@@ -91,7 +118,7 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
       continue;
     }
     out.leftOut.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) + ", not " +
-                          value.dump() + "; it is left out");
+                          clipped(value.dump()) + "; it is left out");
   }
   return out;
 }

@@ -132,14 +132,7 @@ void Trace::begin(std::string_view kind) {
 }
 
 void Trace::append(std::string_view detail) {
-  for (char c : detail) {
-    if (c == '\n')
-      buffer_ += "\\n";
-    else if (c == '\r')
-      buffer_ += "\\r";
-    else
-      buffer_ += c;
-  }
+  appendPlain(buffer_, detail);
 }
 
 void Trace::end() {

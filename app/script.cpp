@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +22,22 @@ bool readTextFile(const std::string& path, std::string& text, std::string& why) 
     why = errno ? std::strerror(errno) : "it cannot be opened";
     return false;
   }
-  std::ostringstream all;
-  all << file.rdbuf();
+  // Read in pieces up to the bound: a device such as /dev/zero never ends.
+  std::string all;
+  char piece[1 << 16];
+  while (file.read(piece, sizeof piece) || file.gcount() > 0) {
+    if (all.size() + static_cast<size_t>(file.gcount()) > kMaxFileBytes) {
+      why = std::string("it holds more than ") + kMaxFileText +
+            ", the most a script or remote file may hold";
+      return false;
+    }
+    all.append(piece, static_cast<size_t>(file.gcount()));
+  }
   if (file.bad()) {
     why = errno ? std::strerror(errno) : "it cannot be read";
     return false;
   }
-  text = all.str();
+  text = std::move(all);
   return true;
 }
 
@@ -39,14 +49,93 @@ std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-std::optional<double> parseSeconds(std::string_view text) {
+std::optional<double> parseNumber(std::string_view text) {
   if (text.empty() || text.front() == '-' || text.front() == '+') return std::nullopt;
   double value = 0;
   const char* end = text.data() + text.size();
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !(value <= kMaxSeconds)) return std::nullopt;
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
   return value;
 }
+
+std::optional<double> parseSeconds(std::string_view text) {
+  const auto value = parseNumber(text);
+  if (!value || *value > kMaxSeconds) return std::nullopt;
+  return value;
+}
+
+namespace {
+
+// The length of the UTF-8 sequence that starts `text` at `i`, or 0 when the
+// bytes there are not one.
+size_t utf8Length(std::string_view text, size_t i) {
+  const auto byte = [&](size_t at) { return static_cast<unsigned char>(text[at]); };
+  const unsigned char lead = byte(i);
+  size_t n = 0;
+  unsigned char low = 0x80, high = 0xbf;  // the range of the second byte
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    n = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    n = 3;
+    if (lead == 0xe0) low = 0xa0;
+    if (lead == 0xed) high = 0x9f;  // no surrogates
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    n = 4;
+    if (lead == 0xf0) low = 0x90;
+    if (lead == 0xf4) high = 0x8f;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
+  for (size_t k = 2; k < n; ++k)
+    if ((byte(i + k) & 0xc0) != 0x80) return 0;
+  return n;
+}
+
+void appendHex(std::string& out, const char* prefix, unsigned value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  out += prefix;
+  out += kDigits[value >> 4 & 0xf];
+  out += kDigits[value & 0xf];
+}
+
+void appendSafe(std::string& out, std::string_view text, bool quotes) {
+  for (size_t i = 0; i < text.size();) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      const size_t n = utf8Length(text, i);
+      if (n == 0) {
+        appendHex(out, "\\x", c);
+        ++i;
+      } else if (c == 0xc2 && static_cast<unsigned char>(text[i + 1]) < 0xa0) {
+        appendHex(out, "\\u00", static_cast<unsigned char>(text[i + 1]));  // a C1 control
+        i += n;
+      } else {
+        out.append(text, i, n);
+        i += n;
+      }
+      continue;
+    }
+    ++i;
+    switch (c) {
+      case '\n': out += "\\n"; continue;
+      case '\r': out += "\\r"; continue;
+      case '\t': out += "\\t"; continue;
+      case '\\':
+      case '"':
+        if (quotes) out += '\\';
+        out += static_cast<char>(c);
+        continue;
+      default:
+        if (c < 0x20 || c == 0x7f)
+          appendHex(out, "\\x", c);
+        else
+          out += static_cast<char>(c);
+    }
+  }
+}
+
+}  // namespace
 
 std::string escapeText(std::string_view text) {
   std::string out;
@@ -56,16 +145,21 @@ std::string escapeText(std::string_view text) {
 }
 
 void appendEscaped(std::string& out, std::string_view text) {
-  for (char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default: out += c;
-    }
-  }
+  appendSafe(out, text, true);
+}
+
+void appendPlain(std::string& out, std::string_view text) {
+  appendSafe(out, text, false);
+}
+
+std::string clipped(std::string_view text) {
+  constexpr size_t kShown = 200;
+  if (text.size() <= kShown) return std::string(text);
+  size_t cut = kShown;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xc0) == 0x80) --cut;
+  std::string out(text.substr(0, cut));
+  out += "... (" + std::to_string(text.size()) + " bytes in all)";
+  return out;
 }
 
 ParsedScript parseScript(std::string_view source) {
@@ -93,7 +187,10 @@ ParsedScript parseScript(std::string_view source) {
     std::string why;
     auto action = entry->second.make(argument, why);
     if (!action) {
-      out.error = ScriptError{number, why + " (usage: " + entry->second.usage + ")"};
+      // A maker that knows a closer usage than the verb's gives it itself.
+      if (why.find(" (usage: ") == std::string::npos)
+        why += " (usage: " + entry->second.usage + ")";
+      out.error = ScriptError{number, std::move(why)};
       return out;
     }
     out.lines.push_back(

@@ -107,13 +107,26 @@ inline constexpr double kMaxSeconds = 10 * 365.25 * 24 * 3600;
 // What parseSeconds takes, for error messages.
 inline constexpr const char* kSecondsRange = "a number of seconds from 0 to 315576000 (ten years)";
 
-// A number from 0 to kMaxSeconds written in full ("2", "0.5"), or nothing.
+// A finite number >= 0 written in full ("2", "0.5"), or nothing.
+std::optional<double> parseNumber(std::string_view text);
+// Such a number up to kMaxSeconds, or nothing.
 std::optional<double> parseSeconds(std::string_view text);
 std::string_view trim(std::string_view text);
+// The most a script or a remote file may hold: far past any real one, and a
+// bound on reading a device that never ends (/dev/zero).
+inline constexpr std::size_t kMaxFileBytes = 64u << 20;
+inline constexpr const char* kMaxFileText = "64 MB";
 // The whole file into `text`, or false with the reason in `why`.
 bool readTextFile(const std::string& path, std::string& text, std::string& why);
-// A text as the trace writes it: \\, \", \n, \r and \t escaped.
+// A text as the trace writes it: \\, \", \n, \r and \t escaped, any other
+// control character as \xNN (C1 ones as \u00NN) and each byte that is not
+// UTF-8 as \xNN, so that a terminal shows the trace as it is.
 std::string escapeText(std::string_view text);
 void appendEscaped(std::string& out, std::string_view text);
+// A free-form detail (a log line, a script line): the same escapes but for
+// \\ and \", which such lines keep as they are.
+void appendPlain(std::string& out, std::string_view text);
+// A value echoed in a message: cut past a few hundred bytes, with its size.
+std::string clipped(std::string_view text);
 
 }  // namespace runner
