@@ -47,8 +47,8 @@ struct TimeSpan {
 // A local wall-clock instant: ticks of 100 ns from 0001-01-01T00:00:00 of
 // local time, and the local offset from UTC. The default value is the
 // smallest date-time; the largest the clock reads is kMaxTicks, the last
-// instant of 9999, the last year the round-trip text holds. Sums past it are
-// kept (without overflow) and do not read back.
+// instant of 9999, the last year the round-trip text holds. Sums past it
+// stay past it (without overflow) and do not read back.
 struct DateTime {
   static constexpr std::int64_t kMaxTicks = 3'652'059 * TimeSpan::kTicksPerDay - 1;
   static constexpr const char* kRangeText = "0001-01-01T00:00:00 to 9999-12-31T23:59:59";
@@ -68,9 +68,7 @@ struct DateTime {
   constexpr TimeSpan operator-(DateTime o) const { return {utcTicks() - o.utcTicks()}; }
   constexpr DateTime operator+(TimeSpan s) const { return {sum(ticks, s.ticks), offsetMinutes}; }
   constexpr DateTime operator-(TimeSpan s) const {
-    std::int64_t out = 0;
-    if (__builtin_sub_overflow(ticks, s.ticks, &out)) out = s.ticks < 0 ? INT64_MAX : INT64_MIN;
-    return {out, offsetMinutes};
+    return {sum(ticks, s.ticks == INT64_MIN ? INT64_MAX : -s.ticks), offsetMinutes};
   }
   // Within 0 to kMaxTicks, as the device's clock reads.
   constexpr DateTime clamped() const {
@@ -79,10 +77,14 @@ struct DateTime {
   constexpr bool operator==(const DateTime&) const = default;
 
  private:
+  // A sum out of range stays out of range (it reads back as no date), but
+  // within half the range beyond either end, so that differences and the
+  // UTC offset never overflow.
   static constexpr std::int64_t sum(std::int64_t a, std::int64_t b) {
+    constexpr std::int64_t kLow = -kMaxTicks / 2, kHigh = kMaxTicks + kMaxTicks / 2;
     std::int64_t out = 0;
-    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? INT64_MAX : INT64_MIN;
-    return out;
+    if (__builtin_add_overflow(a, b, &out)) return b > 0 ? kHigh : kLow;
+    return out < kLow ? kLow : out > kHigh ? kHigh : out;
   }
 };
 
