@@ -167,6 +167,9 @@ class Drive : public Action {
   static constexpr float kStraight = 4;    // degrees of heading error left alone
   static constexpr float kHardTurn = 40;   // degrees
   static constexpr float kStopped = 0.3f;  // m/s
+  // Simulated seconds the braking may last: a car that creeps on (a slope, a
+  // push, a step of another length) must not hold the script for good.
+  static constexpr double kBrakeLimit = 3;
 
   explicit Drive(Course course) : course_(std::move(course)) {}
   ~Drive() override { releaseAll(); }
@@ -199,12 +202,14 @@ class Drive : public Action {
     to.y = 0;
     const float left = to.magnitude();
     if (stopping_ || left <= kArrive || touches(car->object(), *target)) {
+      if (!brakingSince_) brakingSince_ = now;
       stopping_ = true;
       hold("Throttle", false);
       hold("Left", false);
       hold("Right", false);
-      hold("Brake", speed > kStopped);
-      return speed > kStopped ? Progress::running() : finish(Progress::done());
+      const bool moving = speed > kStopped && now + kTimeSlack < *brakingSince_ + kBrakeLimit;
+      hold("Brake", moving);
+      return moving ? Progress::running() : finish(Progress::done());
     }
     platform::Vec3 forward = car->transform().forward();
     forward.y = 0;
@@ -246,6 +251,7 @@ class Drive : public Action {
   Course course_;
   std::optional<double> deadline_;
   bool stopping_ = false;
+  std::optional<double> brakingSince_;
   std::map<std::string, platform::Ref<Object>> held_;
 };
 
