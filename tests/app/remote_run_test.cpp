@@ -68,16 +68,48 @@ TEST_P(RemoteRunBadFile, ExitsTwoNamingTheLineOrKeyBeforeTheGameStarts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteRunBadFile,
-    ::testing::Values(BadFileCase{"Missing", nullptr, "cannot read the remote values"},
-                      BadFileCase{"NotJson",
-                                  "{\n  \"timer_ad\": true,\n  \"car_offers\" false\n}\n",
-                                  "remote.json:3: "},
-                      BadFileCase{"NotAnObject", "[true]", "must be one JSON object"},
-                      BadFileCase{"ArrayValue", "{\"timer_ad\": true, \"car_offers\": [1]}",
-                                  "key 'car_offers': a value must be"},
-                      BadFileCase{"ObjectValue", "{\"x\": {}}", "key 'x'"},
-                      BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"}),
+    ::testing::Values(
+        BadFileCase{"Missing", nullptr, "cannot read the remote values"},
+        BadFileCase{"NotJson", "{\n  \"timer_ad\": true,\n  \"car_offers\" false\n}\n",
+                    "remote.json:3: "},
+        BadFileCase{"NotAnObject", "[true]", "must be one JSON object"},
+        BadFileCase{"ArrayValue", "{\"timer_ad\": true, \"car_offers\": [1]}",
+                    "key 'car_offers': a value must be"},
+        BadFileCase{"ObjectValue", "{\"x\": {}}", "key 'x'"},
+        BadFileCase{"NullValue", "{\"live_version\": null}", "key 'live_version'"},
+        BadFileCase{"MissingSaysWhy", nullptr, "(No such file or directory)"},
+        BadFileCase{"NumberPastDouble", "{\"timer_ad\": true,\n \"timer_ad_seconds\": 1e400}",
+                    "key 'timer_ad_seconds': number overflow parsing '1e400'"},
+        BadFileCase{"NegativeNumberPastDouble", "{\"live_version\": -1e400}", "key 'live_version'"},
+        // Refused, not one of the two taken silently.
+        BadFileCase{"KeyGivenTwice",
+                    "{\"timer_ad\": true, \"car_offers\": true, \"timer_ad\": \"yes\"}",
+                    "key 'timer_ad' is given more than once"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A folder is no remote file, and a key or value echoed in a message is cut
+// to a few hundred bytes.
+TEST_F(RemoteRun, MessagesSayWhyAndCutWhatTheyEcho) {
+  const std::string script = file("wait.script", "wait 1\n");
+  const Outcome folder = run({"--remote", dir_.string(), "--script", script});
+  EXPECT_EQ(folder.code, kExitUsage);
+  EXPECT_NE(folder.err.find("(it is a directory)"), std::string::npos) << folder.err;
+
+  const std::string key(1 << 20, 'k');
+  const Outcome longKey =
+      run({"--remote", file("remote.json", "{\"" + key + "\": null}"), "--script", script});
+  EXPECT_EQ(longKey.code, kExitUsage);
+  EXPECT_LT(longKey.err.size(), 1000u);
+  EXPECT_NE(longKey.err.find("kkk... (1048576 bytes in all)': a value must be"), std::string::npos)
+      << longKey.err;
+
+  const Outcome longValue =
+      run({"--remote", file("remote.json", "{\"timer_ad\": \"" + key + "\"}"), "--script", script});
+  EXPECT_EQ(longValue.code, kExitOk) << longValue.err;
+  EXPECT_LT(longValue.out.size(), 100000u);
+  EXPECT_NE(longValue.out.find("remote key 'timer_ad' must be true or false, not \"kkk"),
+            std::string::npos);
+}
 
 // Online with no remote file: both fetches fail, the holder falls back, the
 // update check waits and the start-up timer leaves the splash at 10 s.

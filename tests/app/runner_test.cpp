@@ -38,9 +38,9 @@ struct Pedal : Component, PointerHandler {
 
 // "Start" holds one tappable button, one that cannot be tapped, one on a
 // hidden object, a label without a button, a hold button, a button that
-// slows time, two text inputs, one that takes no typing, a button on a
-// disabled canvas and "Shade", which opens the covering panel "Veil" over
-// everything before it. "Go" moves on
+// slows time, three text inputs (one that shows what is typed on the label,
+// one that takes no typing), a button on a disabled canvas and "Shade", which
+// opens the covering panel "Veil" over everything before it. "Go" moves on
 // to "Next" and touches every kind of traced happening on the way.
 const SceneRegistry& fixture() {
   static const SceneRegistry r = [] {
@@ -69,6 +69,11 @@ const SceneRegistry& fixture() {
       Object::create("Slow").addComponent<Button>().addListener([] { Time::setTimeScale(0.25f); });
       Object::create("Name").addComponent<InputField>().addEndEditListener(
           [](const std::string& typed) { Log::info("typed " + typed); });
+      Object::create("Echo").addComponent<InputField>().addEndEditListener(
+          [label](const std::string& typed) {
+            label->setText(typed);
+            Log::info("echoed " + typed);
+          });
       Object& frozen = Object::create("Frozen");
       frozen.addComponent<InputField>().interactable = false;
       Object& dark = Object::create("Dark");
@@ -161,6 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
         OptionErrorCase{"UnknownOption", {"--bogus"}, "--bogus"},
         OptionErrorCase{"ClockNotADate", {"--clock", "tomorrow"}, "--clock needs a date and time"},
         OptionErrorCase{"ClockPastMonthEnd", {"--clock", "2027-02-30T00:00"}, "'2027-02-30T00:00'"},
+        OptionErrorCase{
+            "ClockPastYear9999", {"--clock", "10000-01-01T00:00"}, "to 9999-12-31T23:59:59"},
+        OptionErrorCase{
+            "LongValueIsCut", {"--fps", std::string(1 << 20, '9')}, "(1048576 bytes in all)'"},
         OptionErrorCase{"Operand", {"play"}, "'play'"},
         OptionErrorCase{"MissingValue", {"--seed"}, "--seed needs a value"},
         OptionErrorCase{"MissingLastValue", {"--fps", "60", "--script"}, "--script needs a value"},
@@ -319,7 +328,15 @@ INSTANTIATE_TEST_SUITE_P(
         ParseErrorCase{"ForgetNothing", "forget   \n", 1, "at least one key"},
         ParseErrorCase{"ClockBack", "wait 1\nclock -3\n", 2, "clock needs +HOURS"},
         ParseErrorCase{"ClockWithoutPlus", "clock 3\n", 1, "clock needs +HOURS"},
-        ParseErrorCase{"BackgroundWithArgument", "background now\n", 1, "takes nothing"}),
+        ParseErrorCase{"BackgroundWithArgument", "background now\n", 1, "takes nothing"},
+        ParseErrorCase{"ClockPastWhatADateHolds", "clock +87649416\n", 1, "from 0 to 87649415"},
+        ParseErrorCase{"ClockPastTheTicks", "clock +256204778\n", 1, "'+256204778'"},
+        ParseErrorCase{"AdsRewardWordsAfter", "ads reward yes extra\n", 1,
+                       "not 'yes extra' (usage: ads reward yes|no)"},
+        ParseErrorCase{"AdsShowFailsAlone", "ads show-fails\n", 1,
+                       "(usage: ads show-fails yes|no)"},
+        ParseErrorCase{"TextShortHexEscape", "expect-text Label \"\\x1\"\n", 1, "2 hex digits"},
+        ParseErrorCase{"TextSurrogateEscape", "type Name \"\\ud800\"\n", 1, "no surrogate"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Playing --------------------------------------------------------------------------
@@ -364,6 +381,27 @@ TEST(RunnerPlay, TypeEndsAnEditAndForgetDeletesKeys) {
   EXPECT_FALSE(config.prefs->hasKey("CurrentActive"));
   EXPECT_FALSE(config.prefs->hasKey("Car1"));
   EXPECT_EQ(config.prefs->getInt("Bucks"), 100);
+}
+
+// Typed text may hold anything: the trace shows every control byte (ESC,
+// BEL, NUL, DEL, a C1 control) and every byte that is not UTF-8 as an
+// escape, so that a terminal shows the trace as it is, and expect-text reads
+// the same escapes back.
+TEST(RunnerPlay, ControlAndStrayBytesAreEscapedInTheTraceAndReadBack) {
+  const std::string typed = R"(a\x1b[2Jb\x07\x00\x7f\xff\xc3\u0085\u00e9\tz)";
+  const Played run =
+      playScript("type Echo \"" + typed + "\"\nexpect-text Label \"" + typed + "\"\n");
+  EXPECT_EQ(run.code, kExitOk) << run.err;
+  // The e-acute is UTF-8 and shows as it is.
+  const std::string shown = R"(a\x1b[2Jb\x07\x00\x7f\xff\xc3\u0085)"
+                            "\xc3\xa9"
+                            R"(\tz)";
+  EXPECT_NE(run.out.find("0.000 text Label \"" + shown + "\"\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("0.000 log info echoed " + shown + "\n"), std::string::npos) << run.out;
+  for (const char c : run.out) {
+    const auto byte = static_cast<unsigned char>(c);
+    ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f)) << "raw byte " << int(byte);
+  }
 }
 
 TEST(RunnerPlay, HoldButtonsGetPressAndRelease) {
