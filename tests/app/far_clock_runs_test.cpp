@@ -34,8 +34,8 @@ class FarClock : public ::testing::TestWithParam<FarClockCase> {};
 
 TEST_P(FarClock, AClaimPaysAtMostOnce) {
   const FarClockCase& c = GetParam();
-  const fs::path dir = fs::temp_directory_path() /
-                       ("rudeza-far-clock-" + std::to_string(getpid()) + "-" + c.name);
+  const fs::path dir =
+      fs::temp_directory_path() / ("rudeza-far-clock-" + std::to_string(getpid()) + "-" + c.name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string db = (dir / "prefs.db").string();
@@ -55,8 +55,7 @@ TEST_P(FarClock, AClaimPaysAtMostOnce) {
   runMain({"--prefs", db, "--script", script, "--clock", c.clock}, out, err);
   const std::string trace = out.str();
   const std::regex claimed(" log info  Reward \\[\\d\\] Claimed!\n");
-  const auto paid =
-      std::distance(std::sregex_iterator(trace.begin(), trace.end(), claimed), {});
+  const auto paid = std::distance(std::sregex_iterator(trace.begin(), trace.end(), claimed), {});
   EXPECT_EQ(paid, c.paid) << trace;
   if (c.paid == 0) {
     EXPECT_NE(trace.find("cannot be stored and read back; the claim is refused"),
@@ -67,13 +66,13 @@ TEST_P(FarClock, AClaimPaysAtMostOnce) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FarClock,
-    ::testing::Values(
-        FarClockCase{"LastSecondOfTheCalendar", "9999-12-31T23:59:59", "", 0, 1},
-        FarClockCase{"MovedOnByTheMostTheClockTakes", "2027-01-01T07:00:00",
-                     "clock +87649415\n", 0, 1},
-        FarClockCase{"AnHourOffsetPastTheEnd", "9999-12-31T23:00:00-05:00", "", 0, 1},
-        // A stored debug offset that no date can hold: refused, never paid.
-        FarClockCase{"DebugTimePastEveryDate", "2027-01-01T07:00:00", "", 2000000000, 0}),
+    ::testing::Values(FarClockCase{"LastSecondOfTheCalendar", "9999-12-31T23:59:59", "", 0, 1},
+                      FarClockCase{"MovedOnByTheMostTheClockTakes", "2027-01-01T07:00:00",
+                                   "clock +87649415\n", 0, 1},
+                      FarClockCase{"AnHourOffsetPastTheEnd", "9999-12-31T23:00:00-05:00", "", 0, 1},
+                      // A stored debug offset that no date can hold: refused, never paid.
+                      FarClockCase{"DebugTimePastEveryDate", "2027-01-01T07:00:00", "", 2000000000,
+                                   0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -118,7 +118,8 @@ double lastTime(const std::string& trace) {
 // Past a file-size limit the writes fail (EFBIG) and are reported: the
 // trace's own error and exit 3, not a death by SIGXFSZ with nothing said.
 TEST_F(RunnerProcess, AFileSizeLimitIsReportedNotDiedOf) {
-  const Ended e = run({"--prefs", path("prefs.db")}, {.fileBytes = 16 << 10});
+  const Ended e = run({"--prefs", path("prefs.db")},
+                      {.fileBytes = 16 << 10, .wall = std::chrono::seconds(120)});
   ASSERT_TRUE(e.exited) << "signal " << e.signal;
   EXPECT_EQ(e.code, 3) << e.err;
   EXPECT_NE(e.err.find("cannot write the trace (File too large)"), std::string::npos) << e.err;
@@ -138,7 +139,8 @@ TEST_F(RunnerProcess, AFilePastTheSizeBoundIsRefused) {
   for (const auto& [option, file] :
        {std::pair{"--script", "/dev/zero"}, {"--remote", "/dev/zero"}, {"--script", big.c_str()}}) {
     SCOPED_TRACE(std::string(option) + " " + file);
-    const Ended e = run({option, file, "--prefs", path("prefs.db")}, {.wall = std::chrono::seconds(30)});
+    const Ended e = run({option, file, "--prefs", path("prefs.db")},
+                        {.fileBytes = std::nullopt, .wall = std::chrono::seconds(30)});
     ASSERT_FALSE(e.hung);
     EXPECT_EQ(e.code, 2);
     EXPECT_NE(e.err.find(file), std::string::npos) << e.err;
@@ -161,7 +163,9 @@ TEST_F(RunnerProcess, TheDefaultRunEndsAtEveryFrameRate) {
     ASSERT_FALSE(e.hung) << "last line: " << e.out.substr(e.out.rfind('\n', e.out.size() - 2));
     ASSERT_TRUE(e.exited) << "signal " << e.signal;
     EXPECT_LE(e.code, 2) << e.err;
-    if (e.code != 0) EXPECT_NE(e.err.find("built-in script:"), std::string::npos) << e.err;
+    if (e.code != 0) {
+      EXPECT_NE(e.err.find("built-in script:"), std::string::npos) << e.err;
+    }
     EXPECT_LE(lastTime(e.out), length + 5);
   }
 }
