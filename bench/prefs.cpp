@@ -1,5 +1,6 @@
 // What a store write costs on the game thread: the mean and the slowest of
-// 100,000 writes to a file store (the checkpoints run on their own thread).
+// 100,000 writes to a file store (the checkpoints run on their own thread),
+// on a store of a few keys and on one that also holds a 100 MB string.
 #include "platform/prefs.h"
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,8 @@ namespace {
 
 std::string g_figures;  // printed after the table
 
+// The string put in the store before the writes, in bytes (argument 0).
+
 void StoreWrite(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir =
@@ -25,6 +28,8 @@ void StoreWrite(benchmark::State& state) {
   long long writes = 0, overMs = 0;
   {
     auto store = platform::PrefsStore::openSqlite((dir / "prefs.db").string());
+    if (state.range(0) > 0)
+      store->setString("Junk", std::string(static_cast<size_t>(state.range(0)), 'j'));
     for (auto _ : state) {
       const auto begin = std::chrono::steady_clock::now();
       store->setInt(keys[writes % 5], static_cast<int>(writes));
@@ -41,14 +46,14 @@ void StoreWrite(benchmark::State& state) {
   state.counters["mean_us"] = mean;
   state.counters["max_us"] = slowest;
   state.counters["over_1ms"] = static_cast<double>(overMs);
-  char line[160];
+  char line[200];
   std::snprintf(line, sizeof line,
-                "%lld writes: mean %.2f us, slowest %.1f us, %lld over 1 ms "
+                "%lld writes%s: mean %.2f us, slowest %.1f us, %lld over 1 ms "
                 "(targets: mean <= 15 us, none over 1 ms)\n",
-                writes, mean, slowest, overMs);
-  g_figures = line;
+                writes, state.range(0) > 0 ? " beside a 100 MB string" : "", mean, slowest, overMs);
+  g_figures += line;
 }
-BENCHMARK(StoreWrite)->Iterations(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StoreWrite)->Arg(0)->Arg(100 << 20)->Iterations(100000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

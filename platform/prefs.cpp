@@ -121,12 +121,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // 1: the key table is WITHOUT ROWID (one b-tree, no separate key index).
-constexpr int kSchemaVersion = 1;
+// 2: long strings are kept aside in a rowid table, "prefs_long", and their
+// row in the key table holds type 3 and the id there: a record that spills
+// onto overflow pages is read whole at each key comparison that meets it, so
+// one large string left in the key table would make every write read it.
+constexpr int kSchemaVersion = 2;
+// Strings longer than this go aside; below it a row fits in its page.
+constexpr size_t kInlineBytes = 200;
+constexpr int kLongType = 3;
 // Times the checkpoint size past which the log is checkpointed while the
 // game keeps writing.
 constexpr int kHardLimit = 4;
 constexpr const char* kCreateTable =
     "CREATE TABLE %s (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID";
+constexpr const char* kCreateLong =
+    "CREATE TABLE IF NOT EXISTS prefs_long (id INTEGER PRIMARY KEY, value TEXT NOT NULL)";
+// A key's row with a long string's text in place of its id.
+constexpr const char* kSelectRows =
+    "SELECT key, type, CASE WHEN type = 3 THEN (SELECT value FROM prefs_long WHERE id = "
+    "prefs.value) ELSE value END FROM prefs";
 
 bool isBusy(int rc) {
   rc &= 0xff;
@@ -174,6 +187,7 @@ std::optional<PrefsStore::Value> decode(sqlite3_stmt* st, int typeColumn, std::s
       }
       return static_cast<float>(sqlite3_column_double(st, valueColumn));
     case 2:
+    case kLongType:
       if (storage != SQLITE_TEXT) {
         why = "a string stored as something else";
         return std::nullopt;
@@ -319,7 +333,7 @@ class SqlitePrefs final : public PrefsStore {
     if (rc == SQLITE_OK) rc = exec("PRAGMA wal_autocheckpoint=0");
     if (rc == SQLITE_OK) rc = userVersion(version);
     if (rc == SQLITE_OK) rc = readAll();
-    if (rc == SQLITE_OK && version < kSchemaVersion) rc = migrate();
+    if (rc == SQLITE_OK && version < kSchemaVersion) rc = migrate(version);
     if (rc == SQLITE_OK) rc = prepareWrites();
     deadline_ = {};
     if (rc == SQLITE_OK) {
@@ -402,7 +416,7 @@ class SqlitePrefs final : public PrefsStore {
 
   void closeDb() {
     checkpointer_.reset();
-    for (sqlite3_stmt** st : {&upsert_, &remove_, &begin_, &commit_}) {
+    for (sqlite3_stmt** st : {&upsert_, &remove_, &insertLong_, &removeLong_, &begin_, &commit_}) {
       sqlite3_finalize(*st);
       *st = nullptr;
     }
@@ -414,13 +428,12 @@ class SqlitePrefs final : public PrefsStore {
   std::optional<Value> stored(const std::string& key) const override {
     if (!db_) return std::nullopt;
     Statement q;
-    if (sqlite3_prepare_v2(db_, "SELECT type, value FROM prefs WHERE key = ?", -1, &q.st,
-                           nullptr) != SQLITE_OK)
-      return std::nullopt;
+    const std::string sql = std::string(kSelectRows) + " WHERE key = ?";
+    if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &q.st, nullptr) != SQLITE_OK) return std::nullopt;
     sqlite3_bind_text(q.st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
     if (sqlite3_step(q.st) != SQLITE_ROW) return std::nullopt;
     std::string why;
-    return decode(q.st, 0, why);
+    return decode(q.st, 1, why);
   }
 
   bool writable() const override { return db_ != nullptr; }
@@ -458,15 +471,25 @@ class SqlitePrefs final : public PrefsStore {
 
   void commit() override {
     if (!db_ || pending_.empty()) return;
-    // One key is one statement, atomic on its own.
-    const bool together = pending_.size() > 1;
+    // One key is one statement, atomic on its own, unless its string goes
+    // aside (or went before).
+    const bool together = pending_.size() > 1 || spansStatements(pending_[0]);
     int rc = together ? run(begin_) : SQLITE_OK;
     for (size_t i = 0; i < pending_.size() && rc == SQLITE_OK; ++i) rc = write(pending_[i]);
     if (rc == SQLITE_OK && together) rc = run(commit_);
     if (rc == SQLITE_OK) {
+      for (const std::string& key : wroteLong_) {
+        auto it = values().find(key);
+        if (it != values().end() && isLong(it->second))
+          longInFile_.insert(key);
+        else
+          longInFile_.erase(key);
+      }
+      wroteLong_.clear();
       pending_.clear();
       return;
     }
+    wroteLong_.clear();
     const std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     if (!isBusy(rc)) return unusable(why.c_str());
@@ -511,12 +534,12 @@ class SqlitePrefs final : public PrefsStore {
     return SQLITE_OK;
   }
 
-  int hasTable(bool& found) {
+  int hasTable(bool& found, const char* name = "prefs") {
     Statement q;
     int rc = sqlite3_prepare_v2(
-        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", -1, &q.st,
-        nullptr);
+        db_, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?", -1, &q.st, nullptr);
     if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_text(q.st, 1, name, -1, SQLITE_STATIC);
     rc = sqlite3_step(q.st);
     found = rc == SQLITE_ROW;
     return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
@@ -528,8 +551,12 @@ class SqlitePrefs final : public PrefsStore {
     bool found = false;
     int rc = hasTable(found);
     if (rc != SQLITE_OK || !found) return rc;
+    bool aside = false;  // a store of the second layout or later
+    rc = hasTable(aside, "prefs_long");
+    if (rc != SQLITE_OK) return rc;
     Statement q;
-    rc = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM prefs", -1, &q.st, nullptr);
+    rc = sqlite3_prepare_v2(db_, aside ? kSelectRows : "SELECT key, type, value FROM prefs", -1,
+                            &q.st, nullptr);
     if (rc != SQLITE_OK) return rc;
     std::vector<std::pair<std::string, Value>> rows;
     while ((rc = sqlite3_step(q.st)) == SQLITE_ROW) {
@@ -543,6 +570,7 @@ class SqlitePrefs final : public PrefsStore {
       else
         value = decode(q.st, 1, why);
       if (value) {
+        if (aside && sqlite3_column_int(q.st, 1) == kLongType) longInFile_.insert(key);
         rows.emplace_back(key, std::move(*value));
       } else {
         Log::warning("preferences store '" + path_ + "': a row " +
@@ -556,23 +584,29 @@ class SqlitePrefs final : public PrefsStore {
     return SQLITE_OK;
   }
 
-  // From the first layout (a rowid table with a separate key index), in one
-  // transaction that keeps every key.
-  int migrate() {
+  // To the current layout, in one transaction that keeps every key: from the
+  // first one (a rowid table with a separate key index), and with long
+  // strings moved aside.
+  int migrate(int version) {
     bool found = false;
     int rc = hasTable(found);
     if (rc != SQLITE_OK) return rc;
-    char create[160];
-    std::snprintf(create, sizeof create, kCreateTable, found ? "prefs_next" : "prefs");
     rc = exec("BEGIN IMMEDIATE");
-    if (rc == SQLITE_OK) rc = exec(create);
-    if (rc == SQLITE_OK && found) {
-      rc = exec(
-          "INSERT OR REPLACE INTO prefs_next SELECT key, type, value FROM prefs "
-          "WHERE key IS NOT NULL");
-      if (rc == SQLITE_OK) rc = exec("DROP TABLE prefs");
-      if (rc == SQLITE_OK) rc = exec("ALTER TABLE prefs_next RENAME TO prefs");
+    if (rc == SQLITE_OK && version < 1) {
+      char create[160];
+      std::snprintf(create, sizeof create, kCreateTable, found ? "prefs_next" : "prefs");
+      rc = exec(create);
+      if (rc == SQLITE_OK && found) {
+        rc = exec(
+            "INSERT OR REPLACE INTO prefs_next SELECT key, type, value FROM prefs "
+            "WHERE key IS NOT NULL");
+        if (rc == SQLITE_OK) rc = exec("DROP TABLE prefs");
+        if (rc == SQLITE_OK) rc = exec("ALTER TABLE prefs_next RENAME TO prefs");
+      }
     }
+    std::vector<std::string> moved;
+    if (rc == SQLITE_OK) rc = exec(kCreateLong);
+    if (rc == SQLITE_OK) rc = moveLongStringsAside(moved);
     if (rc == SQLITE_OK) rc = exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
     if (rc == SQLITE_OK) rc = exec("COMMIT");
     if (rc != SQLITE_OK && !sqlite3_get_autocommit(db_)) {
@@ -580,7 +614,38 @@ class SqlitePrefs final : public PrefsStore {
       exec("ROLLBACK");
       return failed;
     }
+    if (rc == SQLITE_OK) longInFile_.insert(moved.begin(), moved.end());
     return rc;
+  }
+
+  int moveLongStringsAside(std::vector<std::string>& moved) {
+    Statement find, copy, point;
+    int rc = sqlite3_prepare_v2(db_,
+                                "SELECT key FROM prefs WHERE type = 2 AND typeof(value) = 'text' "
+                                "AND length(CAST(value AS BLOB)) > ?",
+                                -1, &find.st, nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(
+          db_, "INSERT INTO prefs_long (value) SELECT value FROM prefs WHERE key = ?", -1, &copy.st,
+          nullptr);
+    if (rc == SQLITE_OK)
+      rc = sqlite3_prepare_v2(db_, "UPDATE prefs SET type = 3, value = ? WHERE key = ?", -1,
+                              &point.st, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_bind_int64(find.st, 1, static_cast<sqlite3_int64>(kInlineBytes));
+    while ((rc = sqlite3_step(find.st)) == SQLITE_ROW)
+      moved.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(find.st, 0)));
+    if (rc != SQLITE_DONE) return rc;
+    for (const std::string& key : moved) {
+      sqlite3_bind_text(copy.st, 1, key.c_str(), -1, SQLITE_STATIC);
+      rc = run(copy.st);
+      if (rc != SQLITE_OK) return rc;
+      sqlite3_bind_int64(point.st, 1, sqlite3_last_insert_rowid(db_));
+      sqlite3_bind_text(point.st, 2, key.c_str(), -1, SQLITE_STATIC);
+      rc = run(point.st);
+      if (rc != SQLITE_OK) return rc;
+    }
+    return SQLITE_OK;
   }
 
   int prepareWrites() {
@@ -590,16 +655,38 @@ class SqlitePrefs final : public PrefsStore {
     };
     for (const Sql& s :
          {Sql{&upsert_, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?, ?, ?)"},
-          Sql{&remove_, "DELETE FROM prefs WHERE key = ?"}, Sql{&begin_, "BEGIN IMMEDIATE"},
-          Sql{&commit_, "COMMIT"}}) {
+          Sql{&remove_, "DELETE FROM prefs WHERE key = ?"},
+          Sql{&insertLong_, "INSERT INTO prefs_long (value) VALUES (?)"},
+          Sql{&removeLong_,
+              "DELETE FROM prefs_long WHERE id = (SELECT value FROM prefs WHERE key = ? AND "
+              "type = 3)"},
+          Sql{&begin_, "BEGIN IMMEDIATE"}, Sql{&commit_, "COMMIT"}}) {
       const int rc = sqlite3_prepare_v2(db_, s.text, -1, s.st, nullptr);
       if (rc != SQLITE_OK) return rc;
     }
     return SQLITE_OK;
   }
 
+  bool isLong(const Value& v) const {
+    auto* s = std::get_if<std::string>(&v);
+    return s && s->size() > kInlineBytes;
+  }
+  // Whether writing the key takes more than one statement: a long string
+  // now, or one in the file before.
+  bool spansStatements(const std::string& key) const {
+    auto it = values().find(key);
+    return longInFile_.count(key) || (it != values().end() && isLong(it->second));
+  }
+
   int write(const std::string& key) {
     auto it = values().find(key);
+    if (longInFile_.count(key) || (it != values().end() && isLong(it->second)))
+      wroteLong_.push_back(key);
+    if (longInFile_.count(key)) {
+      sqlite3_bind_text(removeLong_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
+      const int rc = run(removeLong_);
+      if (rc != SQLITE_OK) return rc;
+    }
     if (it == values().end()) {
       sqlite3_bind_text(remove_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
       return run(remove_);
@@ -607,11 +694,18 @@ class SqlitePrefs final : public PrefsStore {
     const Value& v = it->second;
     sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
     sqlite3_bind_int(upsert_, 2, static_cast<int>(v.index()));
-    if (auto* i = std::get_if<int>(&v))
+    if (auto* i = std::get_if<int>(&v)) {
       sqlite3_bind_int(upsert_, 3, *i);
-    else if (auto* f = std::get_if<float>(&v))
+    } else if (auto* f = std::get_if<float>(&v)) {
       sqlite3_bind_double(upsert_, 3, *f);
-    else {
+    } else if (isLong(v)) {
+      const std::string& s = std::get<std::string>(v);
+      sqlite3_bind_text(insertLong_, 1, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
+      const int rc = run(insertLong_);
+      if (rc != SQLITE_OK) return rc;
+      sqlite3_bind_int(upsert_, 2, kLongType);
+      sqlite3_bind_int64(upsert_, 3, sqlite3_last_insert_rowid(db_));
+    } else {
       const std::string& s = std::get<std::string>(v);
       sqlite3_bind_text(upsert_, 3, s.c_str(), static_cast<int>(s.size()), SQLITE_STATIC);
     }
@@ -630,14 +724,18 @@ class SqlitePrefs final : public PrefsStore {
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
+  sqlite3_stmt* insertLong_ = nullptr;
+  sqlite3_stmt* removeLong_ = nullptr;
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   std::vector<std::string> pending_;  // written in memory, not yet in the file
   Clock::time_point deadline_{};      // how long a lock is waited for; none during play
   bool busyReported_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
-  int lockFd_ = -1;      // the advisory lock that keeps other copies of the game out
-  bool loaded_ = false;  // the file's rows are in memory
+  int lockFd_ = -1;                     // the advisory lock that keeps other copies of the game out
+  bool loaded_ = false;                 // the file's rows are in memory
+  std::set<std::string> longInFile_;    // keys whose string the file keeps aside
+  std::vector<std::string> wroteLong_;  // of the commit under way, long now or before
 };
 
 // Moves the file aside with its write-ahead log, log first: a log left

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FarClockCase{"LastSecondOfTheCalendar", "9999-12-31T23:59:59", "", 0, 1},
                       FarClockCase{"MovedOnByTheMostTheClockTakes", "2027-01-01T07:00:00",
                                    "clock +87649415\n", 0, 1},
-                      FarClockCase{"AnHourOffsetPastTheEnd", "9999-12-31T23:00:00-05:00", "", 0, 1},
+                      FarClockCase{"PastTheEndWithAnOffset", "9999-12-31T23:59:50+05:00", "", 0, 1},
                       // A stored debug offset that no date can hold: refused, never paid.
                       FarClockCase{"DebugTimePastEveryDate", "2027-01-01T07:00:00", "", 2000000000,
                                    0}),

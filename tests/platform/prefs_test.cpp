@@ -234,10 +234,11 @@ TEST_F(PrefsFile, TheFirstLayoutIsMigratedKeepingEveryKey) {
     s->setInt("Bucks", 421);
   }
   Raw raw(path());
-  EXPECT_EQ(raw.one("PRAGMA user_version"), "1");
+  EXPECT_EQ(raw.one("PRAGMA user_version"), "2");
   EXPECT_NE(raw.one("SELECT sql FROM sqlite_master WHERE name = 'prefs'").find("WITHOUT ROWID"),
             std::string::npos);
-  EXPECT_EQ(raw.one("SELECT count(*) FROM sqlite_master"), "1") << "no key index beside it";
+  EXPECT_EQ(raw.one("SELECT group_concat(name) FROM sqlite_master"), "prefs,prefs_long")
+      << "no key index beside it";
   EXPECT_EQ(raw.one("SELECT count(*) FROM prefs"), "3");
   EXPECT_EQ(raw.valueOf("Bucks"), "421");
   EXPECT_TRUE(Log::lines().empty());
@@ -301,6 +302,45 @@ TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
   s->retry();
   EXPECT_EQ(other.valueOf("Slot3"), "1");
   EXPECT_EQ(other.valueOf("CarForSlot3"), "6");
+}
+
+// A long string in the key table would be read whole by every write whose
+// key search meets it (a 100 MB one made a run twenty times slower): the
+// file keeps long strings aside, and moves them there from an older file.
+TEST_F(PrefsFile, LongStringsAreKeptOutOfTheKeyTable) {
+  const std::string big(300000, 'b'), other(5000, 'o');
+  {
+    Raw raw(path());
+    raw.exec("PRAGMA user_version = 1");
+    raw.exec(
+        "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
+        "WITHOUT ROWID");
+    raw.exec("INSERT INTO prefs VALUES ('Junk', 2, '" + big + "'), ('Bucks', 0, 10)");
+  }
+  auto longest = [&] {
+    return Raw(path()).one("SELECT max(length(CAST(value AS BLOB))) FROM prefs");
+  };
+  {
+    auto s = PrefsStore::openSqlite(path());
+    EXPECT_EQ(s->getString("Junk"), big);
+    EXPECT_EQ(s->stored("Junk"), PrefsStore::Value(big));
+    EXPECT_LE(std::stoi(longest()), 200) << "moved aside as the file was opened";
+    s->setString("Note", other);
+    s->setString("Junk", "short now");
+    s->setString("Gone", other);
+    s->deleteKey("Gone");
+    s->setString("Flip", other);
+    s->setInt("Flip", 3);
+    EXPECT_LE(std::stoi(longest()), 200);
+  }
+  auto s = PrefsStore::openSqlite(path());
+  EXPECT_EQ(s->getString("Note"), other);
+  EXPECT_EQ(s->getString("Junk"), "short now");
+  EXPECT_FALSE(s->hasKey("Gone"));
+  EXPECT_EQ(s->getInt("Flip"), 3);
+  EXPECT_EQ(s->getInt("Bucks"), 10);
+  EXPECT_EQ(Raw(path()).one("SELECT count(*) FROM prefs_long"), "1") << "nothing left behind";
+  EXPECT_TRUE(Log::lines().empty());
 }
 
 // A key the game reads as an int, stored as a float or a string (by another
