@@ -35,6 +35,14 @@ std::string signedChange(long long change) {
   return out;
 }
 
+// What a message echoes from a script or a file, with its control bytes
+// escaped as in the trace, so that a terminal shows it as it is.
+std::string plain(std::string_view text) {
+  std::string out;
+  appendPlain(out, text);
+  return out;
+}
+
 }  // namespace
 
 // Options ----------------------------------------------------------------------
@@ -154,11 +162,11 @@ int reportUnplayed(const ScriptPlayer& player, const std::string& scriptName, st
   if (unplayed.empty()) return kExitOk;
   const ScriptLine& first = unplayed.front();
   err << "rudeza: --seconds ended the run before " << scriptName << ":" << first.number << ": "
-      << first.text << " was played (" << unplayed.size() << " line"
+      << plain(first.text) << " was played (" << unplayed.size() << " line"
       << (unplayed.size() == 1 ? "" : "s") << " not played)\n";
   for (const ScriptLine& l : unplayed) {
     if (!l.expectation) continue;
-    err << "rudeza: " << scriptName << ":" << l.number << ": " << l.text
+    err << "rudeza: " << scriptName << ":" << l.number << ": " << plain(l.text)
         << ": an expectation was not played\n";
     return kExitFailed;
   }
@@ -198,7 +206,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   };
   auto monkeyFailed = [&](const Progress& p) {
     if (p.kind != Progress::Kind::Error && p.kind != Progress::Kind::Unmet) return false;
-    err << "rudeza: " << monkey->describe() << ": " << p.message << "\n";
+    err << "rudeza: " << plain(monkey->describe()) << ": " << plain(p.message) << "\n";
     return true;
   };
 
@@ -227,8 +235,8 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     if (unwritable()) return kExitOutput;
     if (p.kind == Progress::Kind::Error || p.kind == Progress::Kind::Unmet) {
       const ScriptLine* l = player.current();
-      err << "rudeza: " << config.scriptName << ":" << l->number << ": " << l->text << ": "
-          << p.message << "\n";
+      err << "rudeza: " << config.scriptName << ":" << l->number << ": " << plain(l->text) << ": "
+          << plain(p.message) << "\n";
       return p.kind == Progress::Kind::Error ? kExitUsage : kExitFailed;
     }
     const bool monkeying = monkey && player.finished();
@@ -250,7 +258,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {
-    err << "rudeza: " << parsed.error << "\nrun 'rudeza --help' for the options\n";
+    err << "rudeza: " << plain(parsed.error) << "\nrun 'rudeza --help' for the options\n";
     return kExitUsage;
   }
   const Options& o = parsed.options;
@@ -274,8 +282,8 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   }
   ParsedScript script = parseScript(source);
   if (script.error) {
-    err << "rudeza: " << scriptName << ":" << script.error->line << ": " << script.error->message
-        << "\n";
+    err << "rudeza: " << scriptName << ":" << script.error->line << ": "
+        << plain(script.error->message) << "\n";
     return kExitUsage;
   }
 
@@ -284,7 +292,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     std::string error;
     remote = readRemoteFile(o.remotePath, error);
     if (!remote) {
-      err << "rudeza: " << error << "\n";
+      err << "rudeza: " << plain(error) << "\n";
       return kExitUsage;
     }
   }

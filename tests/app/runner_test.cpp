@@ -402,6 +402,11 @@ TEST(RunnerPlay, ControlAndStrayBytesAreEscapedInTheTraceAndReadBack) {
     const auto byte = static_cast<unsigned char>(c);
     ASSERT_TRUE(byte == '\n' || (byte >= 0x20 && byte != 0x7f)) << "raw byte " << int(byte);
   }
+  // A message that echoes such a line escapes it too.
+  const Played bad = playScript("tap No\x1b[2Jbody\n");
+  EXPECT_NE(bad.err.find(R"(:1: tap No\x1b[2Jbody: no active object named 'No\x1b[2Jbody')"),
+            std::string::npos)
+      << bad.err;
 }
 
 TEST(RunnerPlay, HoldButtonsGetPressAndRelease) {
