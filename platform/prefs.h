@@ -17,7 +17,8 @@ namespace platform {
 // The persistent key-value store. Reads come from memory; every write is
 // committed to the backend before the call returns, except while another
 // program holds the file locked: then the key stays unsaved and is written
-// at a later frame, never blocking one.
+// at a later frame, never blocking one. Another copy of the game never gets
+// that far: a file store is held by one process for its whole run.
 class PrefsStore {
  public:
   using Value = std::variant<int, float, std::string>;
@@ -35,7 +36,10 @@ class PrefsStore {
   };
   // A damaged file is moved aside (reported once) and the store starts empty;
   // a store that cannot be written, or that stays locked while it opens, is
-  // reported once and play goes on from memory without ever writing it.
+  // reported once and play goes on from memory without ever writing it (from
+  // what the file holds, where it can be read). A file another copy of the
+  // game holds (an advisory lock, freed when that process dies) is read and
+  // never written, with one warning.
   static std::shared_ptr<PrefsStore> openSqlite(const std::string& path, SqliteOptions options);
   static std::shared_ptr<PrefsStore> openSqlite(const std::string& path) {
     return openSqlite(path, SqliteOptions{});
