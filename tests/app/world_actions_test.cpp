@@ -220,6 +220,29 @@ TEST_F(WorldActions, TowardMovesForItsSecondsAndStopsQuietlyShortOfTheObject) {
     EXPECT_FALSE(named(button).getComponent<TouchInputButton>()->isPressing) << button;
 }
 
+// A car that nothing slows (its brake gone, no rolling loss, no drag: ice, a
+// slope) ends its braking after 3 s of simulated time, at any frame rate,
+// instead of holding the script for good.
+TEST_F(WorldActions, BrakingThatNeverStopsTheCarEndsAfterThreeSeconds) {
+  named("Walker").transform().setPosition({-60, 0, -60});  // out of the car's way
+  named("Brake").setActive(false);
+  auto& car = *named("Car").getComponent<VehicleController>();
+  car.rollingDeceleration = 0;
+  car.rigidbody()->drag = 0;
+  for (const char* line : {"drive-toward FarAway 2", "drive-to Post"}) {
+    SCOPED_TRACE(line);
+    const double start = h_->app().time.unscaledTime;
+    ASSERT_EQ(play(line).kind, Progress::Kind::Done);
+    EXPECT_LT(h_->app().time.unscaledTime - start, 60);
+    EXPECT_GT(std::fabs(car.speed), 3) << "still rolling";
+    for (const char* button : {"Throttle", "Left", "Right"})
+      EXPECT_FALSE(named(button).getComponent<TouchInputButton>()->isPressing) << button;
+  }
+  const double start = h_->app().time.unscaledTime;
+  ASSERT_EQ(play("drive-toward FarAway 2").kind, Progress::Kind::Done);
+  EXPECT_NEAR(h_->app().time.unscaledTime - start, 5, 0.05) << "2 s driving, 3 s braking";
+}
+
 TEST_F(WorldActions, TowardEndsEarlyOnceTheObjectIsReached) {
   double start = h_->app().time.unscaledTime;
   EXPECT_EQ(play("walk-toward Post 100").kind, Progress::Kind::Done);
