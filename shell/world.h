@@ -56,8 +56,12 @@ inline constexpr int kOfferCount = kCarCount - kFirstLockedCar;  // offer ids 0.
 constexpr bool offerCar(int id) {
   return id >= kFirstLockedCar;
 }
+// The id under which the garage and the offers count a car's watched ads
+// ("RewardScene" + id): an offer car's is its offer's, so both count together;
+// every other car's is its own, past any offer's.
+inline constexpr int kOwnAdsCountBase = 100;
 constexpr int offerIdOf(int id) {
-  return offerCar(id) ? id - kFirstLockedCar : 0;
+  return offerCar(id) ? id - kFirstLockedCar : kOwnAdsCountBase + id;
 }
 // Parked cars are drawn from ids 0 to 9 whatever the table's size.
 inline constexpr int kParkedCarDraw = 10;
@@ -76,7 +80,7 @@ inline constexpr const char* kIntroCutsceneKey = "OneTimeCustscene";  // non-zer
 inline std::string carOwnedKey(int id) {
   return "Car" + std::to_string(id);
 }
-// The rewarded ads watched towards the offer of that id.
+// The rewarded ads watched towards the car whose count has that id (offerIdOf).
 inline std::string carAdsWatchedKey(int offerId) {
   return "RewardScene" + std::to_string(offerId);
 }

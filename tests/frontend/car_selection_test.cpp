@@ -134,6 +134,27 @@ TEST_F(GarageTest, PressesOnOneCarCountTowardTheNextCarShown) {
   EXPECT_EQ(prefs().getInt("Car5"), 0);
 }
 
+TEST_F(GarageTest, AdsWatchedOnACarCountForThatCarAloneNotForAnotherOrAnOffer) {
+  prefs().setInt("CurrentActive", 1);
+  openGarage();
+  for (int i = 0; i < 2; ++i) {
+    tap("buyWithAds");
+    payLastAd();
+  }
+  ASSERT_EQ(textOf("RewardSeenText"), "2");
+  tap("RightBtn");
+  EXPECT_EQ(textOf("RewardSeenText"), "0") << "car 2 shows car 1's ads";
+  for (int offer = 0; offer < world::kOfferCount; ++offer)
+    EXPECT_EQ(prefs().getInt("RewardScene" + std::to_string(offer)), 0) << "offer " << offer;
+  // Back on car 1 its own two ads are still counted.
+  tap("LeftBtn");
+  EXPECT_EQ(textOf("RewardSeenText"), "2");
+  // The first offer car's page counts under its own offer's id.
+  browse(world::kFirstLockedCar - 1);
+  EXPECT_EQ(garage().currentActiveCar->InappId, 0);
+  EXPECT_EQ(textOf("RewardSeenText"), "0");
+}
+
 TEST_F(GarageTest, StatsShowTheirProductsAndTheTotalOfTheirWholeParts) {
   struct Case {
     CarProperties stats;  // speed, handling, brake, acceleration
