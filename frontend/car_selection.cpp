@@ -202,9 +202,16 @@ void CarSelection::TestDrive() {
   GamePlaySoundManager::PlayClick();
 }
 
-void CarSelection::GoDriving(const std::string& event) {
+void CarSelection::GoDriving(const std::string& event, bool testDrive) {
   menu::markPreviousScene();
-  if (GameManager* gm = GameManager::Instance.get()) gm->carToSpawn = currentActive;
+  if (GameManager* gm = GameManager::Instance.get()) {
+    if (!testDrive)
+      gm->chosenCar = currentActive;
+    else if (!gm->testDrive)
+      gm->chosenCar = gm->carToSpawn;
+    gm->testDrive = testDrive;
+    gm->carToSpawn = currentActive;
+  }
   SceneManager::loadScene(menu::sceneNames().ModeSelection);
   GamePlaySoundManager::PlayClick();
   GameManager::LogWhenRunning(event + std::to_string(currentActive));
@@ -212,12 +219,12 @@ void CarSelection::GoDriving(const std::string& event) {
 
 void CarSelection::TestDriveReward() {
   const bool purchasable = currentActiveCar && currentActiveCar->purchasable;
-  GoDriving(purchasable ? "Kelvor_TestDriveInappCar_" : "Kelvor_TestDriveNoInappCar_");
+  GoDriving(purchasable ? "Kelvor_TestDriveInappCar_" : "Kelvor_TestDriveNoInappCar_", true);
   onetimeRewardAd = false;
 }
 
 void CarSelection::Drive() {
-  GoDriving("Kelvor_eSelectedCar_");
+  GoDriving("Kelvor_eSelectedCar_", false);
 }
 
 }  // namespace Zorvat::RudezaGame

@@ -73,7 +73,7 @@ class CarSelection : public Showroom {
   void ShowCar();
   void Browse(int step) override;
   std::string ownedKey(int index) const override;
-  void GoDriving(const std::string& event);
+  void GoDriving(const std::string& event, bool testDrive);
   bool lightReady_ = false;
   platform::Ref<platform::Object> shownCar_;
 };

@@ -20,6 +20,7 @@ class DummyCar : public platform::Component {
   bool collectionCar = false;
   int InappId = 0;
   bool MobileCar = false;
+  bool testDrive = false;  // the garage's test drive: Watched for the whole visit
 
   void start() override;
   void update() override;

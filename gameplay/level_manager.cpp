@@ -114,7 +114,18 @@ void LevelManager::start() {
     return;
   }
   const Transform& marker = dummyCarMarker[0]->transform();
-  instantiate(dummyCars[id], marker.position(), marker.rotation());
+  Object& chosen = instantiate(dummyCars[id], marker.position(), marker.rotation());
+  const GameManager* gm = GameManager::Instance.get();
+  if (DummyCar* car = chosen.getComponent<DummyCar>(); car && gm && gm->testDrive)
+    car->Watched = car->testDrive = true;
+}
+
+// The visit a test drive was for is over.
+void LevelManager::onDestroy() {
+  GameManager* gm = GameManager::Instance.get();
+  if (!gm || !gm->testDrive) return;
+  gm->testDrive = false;
+  gm->carToSpawn = gm->chosenCar;
 }
 
 void LevelManager::update() {

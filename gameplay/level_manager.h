@@ -154,6 +154,7 @@ class LevelManager : public platform::Component {
   void awake() override;
   void start() override;
   void update() override;
+  void onDestroy() override;
 
   void DisableInputs();
   void NosOff();

@@ -245,7 +245,7 @@ void ModeHandler::EnterCar() {
   if (lm->trafic) lm->trafic->transform().setPosition(Vec3::zero());
   lm->CarEnter = true;
   if (!career && Animal) Animal->object().setActive(false);
-  parked.Watched = false;
+  parked.Watched = parked.testDrive;
   GameManager::LogWhenRunning("Kelvor_GetInCar" + std::to_string(CarID));
   RadioOn();
 }
@@ -329,7 +329,7 @@ void ModeHandler::ExitCar() {
   }
   if (!car || !body || !body->corvinPos) return;
 
-  if (lm->drivenDummyCar) lm->drivenDummyCar->Watched = false;
+  if (DummyCar* driven = lm->drivenDummyCar.get()) driven->Watched = driven->testDrive;
   if (Path) Path->player = lm->Corvin;
   carEnter = false;
   RadioOff();

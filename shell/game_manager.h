@@ -36,6 +36,10 @@ class GameManager : public platform::Component {
   static std::string economy;  // the wallet's key
   SceneNames scene;
   int carToSpawn = 0;
+  // A test drive holds carToSpawn for the coming gameplay visit only; the
+  // player's chosen car comes back after it.
+  bool testDrive = false;
+  int chosenCar = 0;
   int SelectedMask = 0;
   int PreviousScene = 0;
   int Counter = 0;

@@ -209,6 +209,35 @@ TEST_F(GarageTest, TestDriveAfterItsAdGoesStraightToModeSelectionWithTheCarUnown
   }
 }
 
+TEST_F(GarageTest, ATestDriveKeepsTheChosenCarToComeBackToAndDrivingChoosesAgain) {
+  prefs().setInt("Car2", 1);
+  prefs().setInt("CurrentActive", 2);
+  openGarage();
+  tap("driveBtn");
+  h().runFrames(1);
+  EXPECT_EQ(gm().chosenCar, 2);
+  EXPECT_FALSE(gm().testDrive);
+  // Back in the same run; a second test drive before any visit keeps the choice.
+  for (int car : {3, 9}) {
+    prefs().setInt("CurrentActive", car);
+    open("MainMenu");
+    tap("GarageButton");
+    tap("testDriveBtn");
+    payLastAd();
+    h().runFrames(1);
+    EXPECT_EQ(gm().carToSpawn, car);
+    EXPECT_EQ(gm().chosenCar, 2) << car;
+    EXPECT_TRUE(gm().testDrive);
+  }
+  prefs().setInt("CurrentActive", 0);
+  open("MainMenu");
+  tap("GarageButton");
+  tap("driveBtn");
+  EXPECT_EQ(gm().carToSpawn, 0);
+  EXPECT_EQ(gm().chosenCar, 0);
+  EXPECT_FALSE(gm().testDrive);
+}
+
 TEST_F(GarageTest, DriveAndHomeLeaveForModeSelection) {
   openGarage();
   tap("driveBtn");

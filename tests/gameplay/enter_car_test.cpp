@@ -486,6 +486,40 @@ TEST_F(OpenWorld, ALockedCarIsEnteredWhenWatchedOrGrantedByAnOffer) {
   EXPECT_FALSE(offers.OfferCarEnter);
 }
 
+TEST_F(OpenWorld, AGarageTestDriveLastsTheWholeComingVisitAndTheChosenCarIsBackAfterIt) {
+  struct Case {
+    const char* name;
+    int car;
+  };
+  for (const Case& c : {Case{"a locked offer car", 8}, Case{"a car sold for coins", 3}}) {
+    beforeScene_ = [&] {
+      GameManager& gm = *GameManager::Instance;
+      gm.chosenCar = 1;
+      gm.carToSpawn = c.car;
+      gm.testDrive = true;
+    };
+    open();
+    ASSERT_EQ(garageCar().id, c.car) << c.name;
+    for (int entry = 1; entry <= 2; ++entry) {
+      getInto(garageCar());
+      EXPECT_TRUE(lm().activeCar) << c.name << ", entry " << entry;
+      EXPECT_FALSE(lm().PopupOn) << c.name << ", entry " << entry;
+      EXPECT_FALSE(shown(IngameInapps::Instance->inappsPanel)) << c.name << ", entry " << entry;
+      tap("GetOutBtn");
+      h().runFrames(2);
+      ASSERT_FALSE(lm().activeCar) << c.name;
+    }
+    EXPECT_EQ(adCount("rewarded"), 0) << c.name;  // the test drive's ad paid for the visit
+
+    h().app().loadSceneNow("GamePlay");  // the next visit
+    h().runFrames(1);
+    EXPECT_EQ(garageCar().id, 1) << c.name;
+    EXPECT_FALSE(garageCar().Watched) << c.name;
+    EXPECT_EQ(GameManager::Instance->carToSpawn, 1) << c.name;
+    EXPECT_FALSE(GameManager::Instance->testDrive) << c.name;
+  }
+}
+
 TEST_F(OpenWorld, AnOwnedLockedCarIsNoLongerOfferedAndOwnershipIsFoundWhileACarStands) {
   store_ = PrefsStore::memory();
   store_->setInt("Car9", 1);
