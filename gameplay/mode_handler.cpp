@@ -166,6 +166,8 @@ void ModeHandler::EnterCar() {
 
   if (!career) setActive(lm->GetinBtn, false);
   setActive(lm->SwitchCarBtn, false);
+  // The walker is switched off without a trigger exit from the animal in reach.
+  setActive(AnimalShiftBtn, false);
   UserInCar = true;
   if (IngameInapps* offers = IngameInapps::Instance.get()) offers->OfferCarEnter = false;
   if (carEnter) setupSwitchCar();

@@ -75,6 +75,26 @@ TEST_F(WorldScene, WithoutAnAdManagerTheSwapButtonDoesNothing) {
   EXPECT_TRUE(shown(lm().Dog));
 }
 
+TEST_F(WorldScene, GettingIntoACarBesideAnAnimalTakesThePetSwapAway) {
+  open();
+  standAt("IdleAnimal1");
+  ASSERT_TRUE(shown("AnimalShiftBtn"));
+  // A parked car beside the animal, entered from where the player stands.
+  DummyCar& parked = *named("ParkedCar4").getComponent<DummyCar>();
+  parked.transform().setPosition(lm().Corvin->transform().position() + Vec3{2, 0, 0});
+  h().runFrames(2);
+  ASSERT_TRUE(tap("GetinBtn"));
+  h().runFrames(1);
+  ASSERT_TRUE(lm().activeCar);
+  EXPECT_FALSE(shown("AnimalShiftBtn"));
+  // Out again far from any animal: no swap is offered there.
+  teleport(Vec3{0, 0, 60} + lm().activeCar->transform().position());
+  h().runFrames(2);
+  ASSERT_TRUE(tap("GetOutBtn"));
+  h().runFrames(2);
+  EXPECT_FALSE(shown("AnimalShiftBtn"));
+}
+
 TEST_F(WorldScene, WrecksCountForTheWreckingMissionUntilItIsWon) {
   open();
   drive();
