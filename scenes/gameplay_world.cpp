@@ -52,7 +52,7 @@ constexpr float kBallDrag = 1.5f;  // per second
 constexpr Vec3 kLookSign{-6, 0, -8};
 constexpr Vec3 kSpinningHazard{-24, 0, -20};
 constexpr Vec3 kSinkingCanvas{4, 2, -6};
-constexpr Vec3 kScalingMarker{-4, 1, -6};
+constexpr Vec3 kScalingMarkerStand{-4, 0, -6};  // the marker moves about its stand
 constexpr Vec3 kDistanceCanvas{0, 2, -8};
 
 // Arrow trails: seen this far beyond where they fade out.
@@ -138,9 +138,12 @@ void addWorldComponents(LevelManager& lm) {
     if (camera) camera->object().addComponent<CullDistance>();
 
   place("SinkingCanvas", kSinkingCanvas).addComponent<AdjustCanvasPosition>();
-  Object& marker = place("ScalingMarker", kScalingMarker);
+  Object& stand = place("ScalingMarkerStand", kScalingMarkerStand);
+  auto& scaling =
+      Object::create("ScalingMarker", &stand).addComponent<CanvasDistanceAdjusterWithScale>();
+  Object& marker = scaling.object();
+  marker.transform().setLocalPosition(scaling.defaultLocalPosition);
   child(marker, "Png").addComponent<Image>().sprite = "Marker";
-  marker.addComponent<CanvasDistanceAdjusterWithScale>();
   Object& canvas = place("DistanceCanvas", kDistanceCanvas);
   canvas.addComponent<Canvas>();
   Object& label = child(canvas, "DistanceLabel");

@@ -4,6 +4,7 @@
 
 #include "gameplay/dog_controller.h"
 #include "gameplay/world_components.h"
+#include "platform/render.h"
 #include "platform/traffic.h"
 #include "tests/missions/mission_fixture.h"
 
@@ -93,6 +94,23 @@ TEST_F(WorldScene, GettingIntoACarBesideAnAnimalTakesThePetSwapAway) {
   ASSERT_TRUE(tap("GetOutBtn"));
   h().runFrames(2);
   EXPECT_FALSE(shown("AnimalShiftBtn"));
+}
+
+TEST_F(WorldScene, TheScalingMarkerMovesAboutWhereTheSceneStandsIt) {
+  open();
+  Object& marker = named("ScalingMarker");
+  ASSERT_NE(marker.parent(), nullptr) << "its local position would be a world position";
+  const Vec3 stand = marker.parent()->transform().position();
+  for (bool close : {false, true}) {
+    // The car camera far off, then right by the marker.
+    lm().DriveCamera->transform().setPosition(close ? stand + Vec3{0, 1, -1}
+                                                    : stand + Vec3{0, 1, -40});
+    h().runFor(3);
+    const Vec3 at = marker.transform().position();
+    EXPECT_NEAR(at.x, stand.x, 0.01f) << "close " << close;
+    EXPECT_NEAR(at.z, stand.z, 0.01f) << "close " << close;
+    EXPECT_NEAR(at.y, stand.y + (close ? 0.3f : 1.0f), 0.01f) << "close " << close;
+  }
 }
 
 TEST_F(WorldScene, WrecksCountForTheWreckingMissionUntilItIsWon) {
