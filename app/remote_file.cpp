@@ -6,6 +6,7 @@
 
 #include "app/script.h"
 #include "scenes/remote_keys.h"
+#include "services/my_remote_config.h"
 
 namespace runner {
 
@@ -50,6 +51,16 @@ const char* kindWanted(Kind kind) {
 std::string withoutTag(std::string what) {
   if (const size_t tag = what.find("] "); tag != std::string::npos) what.erase(0, tag + 2);
   return what;
+}
+
+// An interval the game reads as an error: the file serves it all the same.
+bool unusableInterval(const json& value) {
+  // Past the largest signed number it is past the bound too.
+  if (value.is_number_unsigned() &&
+      value.get<unsigned long long>() >
+          static_cast<unsigned long long>(MyRemoteConfig::kMaxIntervalSeconds))
+    return true;
+  return !MyRemoteConfig::UsableInterval(value.get<long long>());
 }
 
 int lineOf(const std::string& text, std::size_t byte) {
@@ -114,11 +125,16 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
       continue;
     }
     if (auto text = textFor(known->kind, value)) {
+      if (known->kind == Kind::Interval && unusableInterval(value))
+        out.warnings.push_back("remote key '" + key + "' of " + *text + " is not an interval of " +
+                               std::to_string(MyRemoteConfig::kMinIntervalSeconds) + " to " +
+                               std::to_string(MyRemoteConfig::kMaxIntervalSeconds) +
+                               " seconds; the game reads it as an error");
       out.values[key] = std::move(*text);
       continue;
     }
-    out.leftOut.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) + ", not " +
-                          clipped(value.dump()) + "; it is left out");
+    out.warnings.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) +
+                           ", not " + clipped(value.dump()) + "; it is left out");
   }
   return out;
 }

@@ -312,7 +312,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   config.scriptName = scriptName;
   config.offline = o.offline;
   if (remote) {
-    for (const std::string& line : remote->leftOut) platform::Log::warning(line);
+    for (const std::string& line : remote->warnings) platform::Log::warning(line);
     config.remoteValues = std::move(remote->values);
   }
   config.monkey = o.monkey;

@@ -1,7 +1,5 @@
 #include "services/my_remote_config.h"
 
-#include <cmath>
-#include <sstream>
 #include <string>
 #include <utility>
 
@@ -81,16 +79,13 @@ namespace {
 constexpr const char* kProbeUrl = "https://example.com/";
 // The request has no time-out of its own; no answer counts as offline.
 constexpr double kProbeTimeoutSeconds = 10;
-// A shorter interval would ask for an ad or an offer every frame.
-constexpr float kMinIntervalSeconds = 1;
-
-float clampedInterval(const std::string& key, float seconds) {
-  if (std::isfinite(seconds) && seconds >= kMinIntervalSeconds) return seconds;
-  std::ostringstream line;
-  line << "Remote interval '" << key << "' of " << seconds << " s is below " << kMinIntervalSeconds
-       << " s: " << kMinIntervalSeconds << " s is used";
-  Log::warning(line.str());
-  return kMinIntervalSeconds;
+// Whole seconds the game can count down, or the read error it raises.
+float readInterval(const ConfigValue& value, const std::string& key) {
+  const long long seconds = value.asLong();
+  if (MyRemoteConfig::UsableInterval(seconds)) return static_cast<float>(seconds);
+  throw RemoteConfigError(std::to_string(seconds) + " under '" + key + "' is not an interval of " +
+                          std::to_string(MyRemoteConfig::kMinIntervalSeconds) + " to " +
+                          std::to_string(MyRemoteConfig::kMaxIntervalSeconds) + " seconds");
 }
 
 }  // namespace
@@ -184,7 +179,7 @@ void MyRemoteConfig::PublishValues() {
   try {
     for (const Entry& e : kValues) {
       const ConfigValue value = RemoteConfig::getValue(this->*e.key);
-      Write(e, e.flag ? value.asBool() : static_cast<float>(value.asLong()), true);
+      Write(e, e.flag ? value.asBool() : readInterval(value, this->*e.key), true);
     }
   } catch (const RemoteConfigError& e) {
     Log::warning(std::string("Error fetching remote config value: ") + e.what());
@@ -199,7 +194,6 @@ void MyRemoteConfig::ApplyFallBack(Column column) {
 }
 
 void MyRemoteConfig::Write(const Entry& e, float value, bool holderCopy) {
-  if (e.seconds) value = clampedInterval(this->*e.key, value);
   if (holderCopy) {
     if (e.flag) this->*e.flag = value != 0;
     if (e.seconds) this->*e.seconds = value;

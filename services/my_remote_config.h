@@ -18,6 +18,15 @@ class MyRemoteConfig : public platform::Component {
  public:
   static inline platform::Slot<MyRemoteConfig> Instance;
 
+  // An interval the game can count down, in whole seconds: a shorter one
+  // would ask for an ad or an offer every frame, a longer one the float
+  // countdown no longer moves by a frame's step. Any other is a read error.
+  static constexpr long long kMinIntervalSeconds = 1;
+  static constexpr long long kMaxIntervalSeconds = 86400;
+  static constexpr bool UsableInterval(long long seconds) {
+    return seconds >= kMinIntervalSeconds && seconds <= kMaxIntervalSeconds;
+  }
+
   // The remote key of each value (set with the scene).
   std::string adSwitchRemotestring;
   std::string NetworkBannerADSwitchstring;

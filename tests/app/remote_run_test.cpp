@@ -149,6 +149,21 @@ TEST_F(RemoteRun, AWrongTypedValueIsLoggedAndLeftOutAndTheOthersStand) {
   EXPECT_NE(r.out.find("Remote data loaded and ready"), std::string::npos);
 }
 
+// An interval the game cannot count down is served all the same, with a
+// warning naming the key and the bound; the holder then reads it as an error.
+TEST_F(RemoteRun, AnUnusableIntervalIsWarnedOfAndTheHolderFallsBack) {
+  const Outcome r =
+      run({"--remote", file("remote.json", R"({"timer_ad_seconds": 45, "car_offer_seconds": 0})"),
+           "--script", file("wait.script", "wait 1\n")});
+  ASSERT_EQ(r.code, kExitOk) << r.err;
+  for (const char* line :
+       {"log warning remote key 'car_offer_seconds' of 0 is not an interval of 1 to 86400 "
+        "seconds; the game reads it as an error",
+        "log warning Error fetching remote config value: 0 under 'car_offer_seconds' is not an "
+        "interval of 1 to 86400 seconds"})
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
 // Without a remote file the fetch fails: the Failed table keeps the timed
 // interstitial off; a remote file can switch it on.
 TEST_F(RemoteRun, TheTimedInterstitialRunsInTheOpenWorldOnlyWhenTheRemoteSwitchIsOn) {

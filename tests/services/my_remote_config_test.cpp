@@ -402,17 +402,44 @@ TEST_F(RemoteHolder, AReadErrorAfterTheEighthValueKeepsTheHoldersReadCopies) {
   EXPECT_EQ(values(), with(read, kFailed));
 }
 
-TEST_F(RemoteHolder, IntervalsBelowOneSecondAreClampedWithALogLine) {
+// An interval the game cannot count down is a value the holder cannot read.
+struct IntervalCase {
+  const char* name;
+  const char* key;
+  const char* value;
+};
+
+class UnusableInterval : public RemoteHolder, public ::testing::WithParamInterface<IntervalCase> {};
+
+TEST_P(UnusableInterval, IsAReadErrorNamingTheKeyAndTheFailedTableApplies) {
+  const IntervalCase& c = GetParam();
   auto server = everyRemoteKey();
-  server["timer_ad_seconds"] = "0";
-  server["car_offer_seconds"] = "-5";
+  server[c.key] = c.value;
+  fetched(server);
+  EXPECT_TRUE(logged(Log::Level::Warning, std::string("Error fetching remote config value: ") +
+                                              c.value + " under '" + c.key +
+                                              "' is not an interval of 1 to 86400 seconds"));
+  const Values now = values();
+  for (const auto& [name, value] : kFailed) EXPECT_EQ(now.at(name), value) << name;
+  EXPECT_FALSE(holder->HideMissionPopupSwitch);  // publishing stopped at the error
+}
+
+INSTANTIATE_TEST_SUITE_P(Intervals, UnusableInterval,
+                         ::testing::Values(IntervalCase{"TimerZero", "timer_ad_seconds", "0"},
+                                           IntervalCase{"OfferZero", "car_offer_seconds", "0"},
+                                           IntervalCase{"OfferNegative", "car_offer_seconds", "-5"},
+                                           IntervalCase{"TimerBeyondADay", "timer_ad_seconds",
+                                                        "86401"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RemoteHolder, IntervalsOfOneSecondAndOfADayAreUsed) {
+  auto server = everyRemoteKey();
+  server["timer_ad_seconds"] = "1";
+  server["car_offer_seconds"] = "86400";
   fetched(server);
   EXPECT_EQ(holder->TimerAd, 1.0f);
-  EXPECT_EQ(gm->CallTimer, 1.0f);
-  EXPECT_EQ(holder->OfferAd, 1.0f);
-  EXPECT_TRUE(logged(Log::Level::Warning, "'timer_ad_seconds'"));
-  EXPECT_TRUE(logged(Log::Level::Warning, "'car_offer_seconds'"));
-  EXPECT_TRUE(holder->HideMissionPopupSwitch);  // publishing went on
+  EXPECT_EQ(holder->OfferAd, 86400.0f);
+  EXPECT_FALSE(logged(Log::Level::Warning, "Error fetching remote config value"));
 }
 
 TEST_F(RemoteHolder, WithoutAnAdManagerOrGameManagerTheirCopiesAreSkippedWithOneWarningEach) {
