@@ -65,7 +65,7 @@ void IngameInapps::ShowTimerInapp() {
   const LevelManager* lm = LevelManager::instance.get();
   const bool held = inAppInts.empty() ||
                     (lm && (lm->PopupOn || shown(lm->Cutscene) || shown(lm->GameObjectivePanel))) ||
-                    MissionSystem::MissionRunning();
+                    MissionSystem::MissionUnderway();
   if (held) {
     ShowCountdown(false);
     return;

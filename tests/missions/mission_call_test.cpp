@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gameplay/touch_input_button.h"
+#include "services/ingame_inapps.h"
 #include "tests/missions/mission_fixture.h"
 
 namespace mission_tests {
@@ -192,6 +193,29 @@ TEST_F(Missions, TheTimedInterstitialHoldsFromAcceptToTheResultsClose) {
   failAndClose();
   h().runFor(1);
   EXPECT_LT(gm.RemainingTime, held);
+}
+
+// With no accept interstitial to push it back, the offer's countdown is
+// what must hold behind the black screen.
+TEST_F(Missions, TheTimedCarOfferHoldsFromAcceptToTheResultsClose) {
+  open({.ads = false});
+  drive();
+  IngameInapps& offers = *IngameInapps::Instance;
+  ring();
+  offer(Kind::CarsBlast);
+  offers.inappTimer = 0.5f;
+  ASSERT_TRUE(tap("acceptButton"));
+  ms().popupShowTimer = kNoCall;
+  runGame(0.9);  // behind the black screen, before the mission is active
+  ASSERT_FALSE(ms().isMissionActive);
+  EXPECT_EQ(offers.inappTimer, 0.5f);
+  ASSERT_TRUE(h().runUntil([this] { return ms().isMissionActive; }, 3));
+  h().runFor(5);
+  EXPECT_EQ(offers.inappTimer, 0.5f);
+  EXPECT_FALSE(offers.ShowRandomInapp);
+  EXPECT_FALSE(shown(offers.inappsPanel));
+  failAndClose();
+  ASSERT_TRUE(h().runUntil([&] { return offers.ShowRandomInapp; }, 2)) << "the offer never came";
 }
 
 TEST_F(Missions, AWaterDeathDuringTheCallLeavesNoRingInTheNextScene) {
