@@ -53,8 +53,8 @@ void volume(const char* name, const char* tag, int layer, Vec3 centre, Vec3 size
 
 // One refill panel: reward and cash buttons, the fill animation that ends by
 // showing the continue button, and the continue handler.
-void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill, Ref<Object> cont,
-                 bool fuel) {
+void refillPanel(const Ref<LevelManager>& level, const Ref<ModeHandler>& handler, Object& popup,
+                 Ref<Image> fill, Ref<Object> cont, bool fuel) {
   auto& panel = popup.addComponent<DamageFuelAd>();
   panel.FuelPopup = fuel;
   panel.DamagePopup = !fuel;
@@ -67,10 +67,9 @@ void refillPanel(const Ref<LevelManager>& level, Object& popup, Ref<Image> fill,
   Button& cash = button(popup, "CashButton", bindRef(level, &LevelManager::playsound));
   cash.addListener(bindRef(self, &DamageFuelAd::BuyWithCash));
   panel.CashButton = cash.object();
-  // Restarting the run is the pause menu's; its handler binds here when it lands.
-  panel.RestartButton = button(
-                            popup, "RestartButton", [] {}, false)
-                            .object();
+  // The way out of a tank or a wreck that neither an ad nor the coins refill.
+  panel.RestartButton =
+      button(popup, "RestartButton", bindRef(handler, &ModeHandler::Restart), false).object();
   panel.DelayText = text(popup, "DelayText", "Refilling...", false).object();
   panel.WarningText = text(popup, "WarningText", "", false);
 
@@ -109,9 +108,10 @@ void addRefillsAndWasted(LevelManager& lm, ModeHandler& mode) {
   Ref<LevelManager> level(&lm);
   Ref<ModeHandler> handler(&mode);
 
-  if (lm.AdPopupFuel) refillPanel(level, *lm.AdPopupFuel, lm.FuelFillPng, lm.ContinueFuel, true);
+  if (lm.AdPopupFuel)
+    refillPanel(level, handler, *lm.AdPopupFuel, lm.FuelFillPng, lm.ContinueFuel, true);
   if (lm.AdPopupDamage)
-    refillPanel(level, *lm.AdPopupDamage, lm.DamageFillPng, lm.ContinueDamage, false);
+    refillPanel(level, handler, *lm.AdPopupDamage, lm.DamageFillPng, lm.ContinueDamage, false);
   if (lm.AdNotready) text(*lm.AdNotready, "Message", "Ad not ready");
 
   if (Object* hud = lm.VehicleUIComponents.get()) {

@@ -71,6 +71,24 @@ TEST_F(Refills, TheFuelPanelOffersBothRefillsAndTheRestartTwoSecondsLaterInRealT
   EXPECT_TRUE(shown(panel.RestartButton));
 }
 
+// The way out when neither an ad nor the coins refill: the pause menu's restart.
+TEST_F(Refills, TheRestartButtonRestartsTheRunFromAnEmptyTankOrAWreck) {
+  for (bool fuel : {true, false}) {
+    drive();
+    if (fuel)
+      emptyTank();
+    else
+      wreck();
+    DamageFuelAd& panel = fuel ? fuelPanel() : damagePanel();
+    EXPECT_NE(Time::timeScale(), 1);
+    h().runFor(2.1);
+    ASSERT_TRUE(press(panel.RestartButton)) << "fuel " << fuel;
+    EXPECT_EQ(Time::timeScale(), 1) << "fuel " << fuel;
+    EXPECT_EQ(GameManager::Instance->nextSceneName, "GamePlay") << "fuel " << fuel;
+    EXPECT_FALSE(ModeHandler::OnetimePlayerAmbience) << "fuel " << fuel;
+  }
+}
+
 TEST_F(Refills, ARewardedRefillRunsTheFillAnimationAndContinueResumesDriving) {
   drive();
   emptyTank();
