@@ -431,30 +431,29 @@ void AdsManager::OnAppOpenRevenuePaidEventAttribution(const std::string& unit,
   MediationAttribution(unit, info, kAppOpenCode);
 }
 
-// Each format keeps its own code and the paid event's currency.
-void AdsManager::networkAttributionEvent(const std::string& unitId, const AdValue& value,
-                                         int adType) {
-  RecordImpression("AdMob", "Google", unitId, adType,
-                   static_cast<double>(value.valueMicros) / 1000.0,
-                   value.currencyCode.empty() ? "USD" : value.currencyCode);
+// Every network slot records the banner code and "USD": the receiving side
+// relies on both, so the currency the paid event reports is not used.
+void AdsManager::networkAttributionEvent(const std::string& unitId, const AdValue& value) {
+  RecordImpression("AdMob", "Google", unitId, kBannerCode,
+                   static_cast<double>(value.valueMicros) / 1000.0, "USD");
 }
 
 void AdsManager::onNetworkBanner1AdRevenuePaidEventBothAnalytics(const AdValue& value) {
-  networkAttributionEvent(networkBannerAdUnitId1, value, kBannerCode);
+  networkAttributionEvent(networkBannerAdUnitId1, value);
 }
 void AdsManager::onNetworkBanner2AdRevenuePaidEventBothAnalytics(const AdValue& value) {
-  networkAttributionEvent(networkBannerAdUnitId2, value, kBannerCode);
+  networkAttributionEvent(networkBannerAdUnitId2, value);
 }
 void AdsManager::onNetworkBigBannerAdRevenuePaidEventBothAnalytics(const AdValue& value) {
-  networkAttributionEvent(networkMediumRectAdUnitId, value, kMediumRectCode);
+  networkAttributionEvent(networkMediumRectAdUnitId, value);
 }
 void AdsManager::onNetworkFallBackInterstitialAdRevenuePaidEventBothAnalytics(
     const AdValue& value) {
-  networkAttributionEvent(networkInterstitialAdUnitId, value, kInterstitialCode);
+  networkAttributionEvent(networkInterstitialAdUnitId, value);
 }
 void AdsManager::onNetworkInterstitial2AdRevenuePaidEventBothAnalytics(const AdValue& value) {
-  networkAttributionEvent(networkInterstitialAdUnitId2, value, kInterstitialCode);
+  networkAttributionEvent(networkInterstitialAdUnitId2, value);
 }
 void AdsManager::onNetworkInterstitial3AdRevenuePaidEventBothAnalytics(const AdValue& value) {
-  networkAttributionEvent(networkInterstitialAdUnitId3, value, kInterstitialCode);
+  networkAttributionEvent(networkInterstitialAdUnitId3, value);
 }

@@ -290,8 +290,7 @@ class AdsManager : public AdRequests {
   // Attribution codes of the formats.
   static constexpr int kAppOpenCode = 0, kRewardedCode = 1, kInterstitialCode = 3, kBannerCode = 5,
                        kMediumRectCode = 10;
-  static void networkAttributionEvent(const std::string& unitId, const platform::AdValue& value,
-                                      int adType);
+  static void networkAttributionEvent(const std::string& unitId, const platform::AdValue& value);
 
  private:
   // The letter's bytes around the word are an encoding artefact.

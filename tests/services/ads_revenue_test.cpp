@@ -107,7 +107,8 @@ TEST_F(RevenueTest, AttributionRecordsCarryTheFormatCodeAndEcpm) {
   EXPECT_EQ(records()[2].ad_id, "med-banner");
 }
 
-TEST_F(RevenueTest, NetworkImpressionsRecordTheirSlotIdCodeAndCurrency) {
+// Every network slot records the banner code and "USD", whatever the SDK's currency.
+TEST_F(RevenueTest, NetworkImpressionsRecordTheirSlotIdTheBannerCodeAndUsd) {
   bootReporting(true);
   NetworkAdPtr inter1 = fillNetwork("net-inter-1");
   NetworkAdPtr inter2 = fillNetwork("net-inter-2");
@@ -117,17 +118,19 @@ TEST_F(RevenueTest, NetworkImpressionsRecordTheirSlotIdCodeAndCurrency) {
   NetworkAds::pay(*view("net-mrec"), 7);
   ASSERT_EQ(records().size(), 4u);
   EXPECT_EQ(records()[0].ad_id, "net-inter-2");
-  EXPECT_EQ(records()[0].ad_type, 3);
+  EXPECT_EQ(records()[0].ad_type, 5);
   EXPECT_DOUBLE_EQ(records()[0].ad_ecpm, 2500.0);
   EXPECT_EQ(records()[0].ad_platform, "AdMob");
   EXPECT_EQ(records()[0].mediation_platform, "Google");
   EXPECT_EQ(records()[0].currency_type, "USD");
-  EXPECT_EQ(records()[1].currency_type, "EUR");
+  EXPECT_EQ(records()[1].currency_type, "USD");
+  EXPECT_EQ(records()[1].ad_type, 5);
   EXPECT_DOUBLE_EQ(records()[1].ad_ecpm, 1.0);
   EXPECT_EQ(records()[2].ad_id, "net-banner-1");
   EXPECT_EQ(records()[2].ad_type, 5);
   EXPECT_EQ(records()[2].currency_type, "USD");
-  EXPECT_EQ(records()[3].ad_type, 10);
+  EXPECT_EQ(records()[3].ad_type, 5);
+  EXPECT_EQ(records()[3].currency_type, "USD");
 }
 
 TEST_F(RevenueTest, WithoutBannerDataBannersReachOnlyAnalytics) {
