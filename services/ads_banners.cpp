@@ -172,7 +172,8 @@ void AdsManager::CreateMediumRectBanner() {
 
 void AdsManager::HideNetworkMediumRect() {
   HideMediumRectAtAllCost = true;
-  if (!isMediumRectCreated || !networkMediumRectBannerView) return;
+  // One still loading is hidden too, or it would come on screen as it lands.
+  if (!networkMediumRectBannerView) return;
   networkMediumRectBannerView->hide();
   isMediumRectHidden = true;
 }

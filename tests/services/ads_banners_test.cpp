@@ -199,17 +199,52 @@ TEST_F(BannersTest, AMediumRectShownAgainHidesBanner1AndTheMediationOneIsMadeAga
   EXPECT_EQ(AdJournal::count("mediation placement mrec med-mrec placement"), 1);
 }
 
-TEST_F(BannersTest, AMediumRectLoadingWhenTopBannersAreAskedHidesOnLoadUnlessBanner1IsHidden) {
+TEST_F(BannersTest, AMediumRectLoadingWhenTopBannersAreAskedStaysOffOnLoadWhateverBanner1Does) {
   for (bool banner1Hidden : {false, true}) {
     SCOPED_TRACE(banner1Hidden);
     bootWithBanners();
     ads().ShowMediumRect();
     ads().ShowTopBannerWithMediation();
     ads().isBanner1Hidden = banner1Hidden;
+    int shows = 0;  // a moment on screen would pay an impression
+    AdTrace::onNote().connect([&shows](const AdNote& n) {
+      shows += n.what == "show" && n.sdk == "network" && n.format == "mrec";
+    });
     loadView("net-mrec");
     EXPECT_TRUE(ads().isMediumRectCreated);
-    EXPECT_EQ(onScreen("net-mrec"), banner1Hidden);
+    EXPECT_FALSE(onScreen("net-mrec"));
+    EXPECT_EQ(shows, 0);
   }
+}
+
+// Ads removed, or an app-open ad coming up, while the medium rectangle loads:
+// it never comes on screen, and a later request brings it back while ads stay.
+TEST_F(BannersTest, AMediumRectHiddenWhileItLoadsStaysOffUntilItIsAskedForAgain) {
+  for (bool removed : {true, false}) {
+    SCOPED_TRACE(removed);
+    bootWithBanners();
+    networkBannersUp();
+    ads().ShowMediumRect();  // over the top banners, as a panel opens
+    if (removed) Prefs::setInt("RemoveAds", 1);
+    ads().HideAllBanners();
+    loadView("net-mrec");
+    h->runFrames(1);
+    EXPECT_FALSE(onScreen("net-mrec"));
+    ads().ShowMediumRect();
+    EXPECT_EQ(onScreen("net-mrec"), !removed);
+  }
+}
+
+// Hidden and asked for again before the load lands: it comes up with the load.
+TEST_F(BannersTest, AMediumRectAskedForAgainWhileItLoadsComesUpWithTheLoad) {
+  bootWithBanners();
+  networkBannersUp();
+  ads().ShowMediumRect();
+  ads().HideAllBanners();
+  ads().ShowMediumRect();
+  loadView("net-mrec");
+  EXPECT_TRUE(onScreen("net-mrec"));
+  EXPECT_FALSE(onScreen("net-banner-1"));
 }
 
 TEST_F(BannersTest, AFailedMediumRectIsMadeAgainAFailedBannerIsNot) {
