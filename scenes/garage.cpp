@@ -10,6 +10,7 @@
 #include "platform/ui.h"
 #include "scenes/kit.h"
 #include "services/store.h"
+#include "shell/game_manager.h"
 #include "shell/world.h"
 
 using namespace platform;
@@ -162,8 +163,12 @@ void addFreeCoinsPopup(FreeCoinsPopup& screen, Object& panel, const std::string&
   notEnoughCoins = child(backdrop, notEnoughName, false);
   Ref<Object> shut[] = {backdrop, screen.AdPopup, screen.AdNotready, screen.RewardGiven,
                         notEnoughCoins};
-  button(backdrop, prefix + "AdPannelClose", [shut] {
+  const Ref<Object> note = notEnoughCoins;
+  button(backdrop, prefix + "AdPannelClose", [shut, note] {
+    // The note came with the medium rectangle: the top banners come back.
+    const bool noted = shown(note);
     for (const auto& o : shut) setActive(o, false);
+    if (GameManager* gm = GameManager::Instance.get(); gm && noted) gm->HideMediumBanner();
   });
   button(panel, prefix + "OpenAdpopup", bindRef(s, &FreeCoinsPopup::OpenAdpopup));
 }

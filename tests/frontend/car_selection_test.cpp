@@ -103,6 +103,42 @@ TEST_F(GarageTest, BuyingWithCoinsNeedsTheWholePrice) {
   }
 }
 
+// The note came up with the medium rectangle; its close brings the top
+// banners back, on the garage and on the mask stand alike. The free-coins
+// popup, which opens without one, closes without a banner request.
+TEST_F(GarageTest, ClosingTheNotEnoughCoinsNoteBringsTheTopBannersBack) {
+  struct Case {
+    const char* prefix;  // of the screen's popup objects
+    const char* note;
+    const char* buy;
+  };
+  for (const Case& c : {Case{"Garage", "NotEnoughCoins", "buyWithCoinBtn"},
+                        Case{"Mask", "MaskNotEnoughCoins", "MaskbuyWithCoinBtn"}}) {
+    SCOPED_TRACE(c.prefix);
+    prefs().setInt("CurrentActive", 1);
+    prefs().deleteKey("Mask1");
+    openGarage();
+    prefs().setInt("Bucks", 0);
+    if (std::string(c.prefix) == "Mask") {
+      tap("CameraFocus");
+      h().runFor(1.2);
+      tap("MaskRightBtn");
+    }
+    tap(c.buy);
+    ASSERT_TRUE(shown(c.note));
+    const int mrecs = adCount("mrec"), banners = adCount("banner");
+    ASSERT_EQ(mrecs, 1);
+    tap(std::string(c.prefix) + "AdPannelClose");
+    EXPECT_FALSE(shown(c.note));
+    EXPECT_EQ(adCount("banner"), banners + 1);
+
+    tap(std::string(c.prefix) + "OpenAdpopup");
+    tap(std::string(c.prefix) + "AdPannelClose");
+    EXPECT_EQ(adCount("banner"), banners + 1);
+    EXPECT_EQ(adCount("mrec"), mrecs);
+  }
+}
+
 TEST_F(GarageTest, UnlockAdsCountUntilTheLastOneUnlocksTheCar) {
   prefs().setInt("CurrentActive", 1);
   openGarage();
