@@ -6,6 +6,7 @@
 
 #include "frontend/camera_rotate.h"
 #include "frontend/car_selection.h"
+#include "frontend/showroom.h"
 #include "platform/render.h"
 #include "platform/ui.h"
 #include "scenes/kit.h"
@@ -15,7 +16,7 @@
 
 using namespace platform;
 using Zorvat::RudezaGame::CarSelection;
-using Zorvat::RudezaGame::FreeCoinsPopup;
+using Zorvat::RudezaGame::Showroom;
 
 namespace scenes {
 
@@ -148,29 +149,32 @@ Object& addGarage(Object& canvas) {
   return panel;
 }
 
-void addFreeCoinsPopup(FreeCoinsPopup& screen, Object& panel, const std::string& prefix,
+void addFreeCoinsPopup(Showroom& screen, Object& panel, const std::string& prefix,
                        Ref<Object>& notEnoughCoins, const std::string& notEnoughName) {
-  Ref<FreeCoinsPopup> s(&screen);
+  Ref<Showroom> s(&screen);
   Object& backdrop = child(panel, prefix + "AdPannel", false);
   cover(backdrop);
   screen.AdPannel = backdrop;
   Object& popup = child(backdrop, prefix + "AdPopup", false);
   screen.AdPopup = popup;
   text(popup, prefix + "AdTitle", "Watch a video for 100 coins");
-  button(popup, prefix + "ShowAD", bindRef(s, &FreeCoinsPopup::ShowAD));
+  button(popup, prefix + "ShowAD", bindRef(s, &Showroom::ShowAD));
+  // For a video that does not come: the not-ready note in place of the popup.
+  button(popup, prefix + "Failed", bindRef(s, &Showroom::Failed));
   screen.AdNotready = child(backdrop, prefix + "AdNotready", false);
   screen.RewardGiven = child(backdrop, prefix + "RewardGiven", false);
   notEnoughCoins = child(backdrop, notEnoughName, false);
   Ref<Object> shut[] = {backdrop, screen.AdPopup, screen.AdNotready, screen.RewardGiven,
                         notEnoughCoins};
   const Ref<Object> note = notEnoughCoins;
-  button(backdrop, prefix + "AdPannelClose", [shut, note] {
+  Button& close = button(backdrop, prefix + "AdPannelClose", [shut, note] {
     // The note came with the medium rectangle: the top banners come back.
     const bool noted = shown(note);
     for (const auto& o : shut) setActive(o, false);
     if (GameManager* gm = GameManager::Instance.get(); gm && noted) gm->HideMediumBanner();
   });
-  button(panel, prefix + "OpenAdpopup", bindRef(s, &FreeCoinsPopup::OpenAdpopup));
+  close.addListener(bindRef(s, &Showroom::playsound));
+  button(panel, prefix + "OpenAdpopup", bindRef(s, &Showroom::OpenAdpopup));
 }
 
 }  // namespace scenes

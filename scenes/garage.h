@@ -6,7 +6,7 @@
 #include "platform/ref.h"
 
 namespace Zorvat::RudezaGame {
-class FreeCoinsPopup;
+class Showroom;
 }
 
 namespace scenes {
@@ -18,7 +18,7 @@ platform::Object& addGarage(platform::Object& canvas);
 // A showroom screen's free-coins popup and its opening button on `panel`,
 // objects named after the menu's with `prefix`; the backdrop also holds the
 // not-enough-coins note, `notEnoughCoins`.
-void addFreeCoinsPopup(Zorvat::RudezaGame::FreeCoinsPopup& screen, platform::Object& panel,
+void addFreeCoinsPopup(Zorvat::RudezaGame::Showroom& screen, platform::Object& panel,
                        const std::string& prefix, platform::Ref<platform::Object>& notEnoughCoins,
                        const std::string& notEnoughName);
 

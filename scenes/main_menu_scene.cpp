@@ -14,6 +14,7 @@
 #include "scenes/mask_stand.h"
 #include "scenes/scene_builders.h"
 #include "scenes/settings_controls.h"
+#include "services/in_app_manager.h"
 #include "shell/coins.h"
 #include "shell/settings_choice.h"
 
@@ -96,8 +97,15 @@ void addStore(MainMenu& menu, Object& canvas) {
     lock.object().addComponent<ScreenCover>().over = video.object();
     menu.RewardBtns.emplace_back(&lock);
   }
+  // The store also leads to the remove-ads offer.
+  Button& removeAds = button(store, "RemoveAds", bindRef(&menu, &MainMenu::RemoveAds));
+  removeAds.addListener([] {
+    if (InAppManager* offers = InAppManager::instance.get()) offers->showRemoveAds();
+  });
+  // Leaving the store shows an interstitial, as leaving the settings does.
   Button& close = button(store, "ShopClose", switches({{Ref<Object>(&store), false}}));
   close.addListener(bindRef(&menu, &MainMenu::ShopClose));
+  close.addListener(bindRef(&menu, &MainMenu::ShowInterstitial));
 }
 
 void addFreeCoins(MainMenu& menu, Object& canvas) {
@@ -108,6 +116,8 @@ void addFreeCoins(MainMenu& menu, Object& canvas) {
   menu.AdPopup = popup;
   text(popup, "Title", "Watch a video for 1000 coins");
   button(popup, "ShowAD", bindRef(&menu, &MainMenu::ShowAD));
+  // For a video that does not come: the not-ready note in place of the popup.
+  button(popup, "Failed", bindRef(&menu, &MainMenu::Failed));
   menu.AdNotready = child(backdrop, "AdNotready", false);
   menu.RewardGiven = child(backdrop, "RewardGiven", false);
   Button& close = button(

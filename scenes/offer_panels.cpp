@@ -77,6 +77,19 @@ InAppManager& addOfferManager(AdRequests* ads) {
   offers.SuccesunlockAllCars = successes[1];
   offers.SuccesunlockEverything = successes[2];
   offers.ContinueBtn = button(*panels[0], "ContinueBtn");
+
+  // The all-cars panel leads on to the both-at-once one, which leads back;
+  // back there, its own cross is the one a close acts on again.
+  const Ref<Object> cars = panels[1], both = panels[2];
+  button(*cars, "showEverythingPanel", [self, cars] {
+    setActive(cars, false);
+    if (InAppManager* m = self.get()) m->showEverythingPanel();
+  });
+  button(*both, "CrossActive1", [self, cars, both] {
+    setActive(both, false);
+    setActive(cars, true);
+    if (InAppManager* m = self.get()) m->CrossActive(1);
+  });
   return offers;
 }
 

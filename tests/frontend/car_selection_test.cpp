@@ -139,6 +139,27 @@ TEST_F(GarageTest, ClosingTheNotEnoughCoinsNoteBringsTheTopBannersBack) {
   }
 }
 
+// The garage's and the mask stand's not-ready note and click have their buttons.
+TEST_F(GarageTest, TheFreeCoinsPopupsShowTheNotReadyNoteAndTheirCloseClicks) {
+  for (const char* prefix : {"Garage", "Mask"}) {
+    SCOPED_TRACE(prefix);
+    const std::string p = prefix;
+    openGarage();
+    if (p == "Mask") {
+      tap("CameraFocus");
+      h().runFor(1.2);
+    }
+    tap(p + "OpenAdpopup");
+    tap(p + "Failed");
+    EXPECT_TRUE(shown(p + "AdNotready"));
+    EXPECT_FALSE(shown(p + "AdPopup"));
+    sounds().buttonClick->stop();
+    tap(p + "AdPannelClose");
+    EXPECT_FALSE(shown(p + "AdNotready"));
+    EXPECT_TRUE(sounds().buttonClick->isPlaying());
+  }
+}
+
 TEST_F(GarageTest, UnlockAdsCountUntilTheLastOneUnlocksTheCar) {
   prefs().setInt("CurrentActive", 1);
   openGarage();

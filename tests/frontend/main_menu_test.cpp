@@ -12,6 +12,7 @@
 #include "platform/prefs.h"
 #include "platform/render.h"
 #include "platform/vehicle.h"
+#include "scenes/offer_panels.h"
 #include "tests/frontend/menu_fixture.h"
 
 namespace frontend_tests {
@@ -140,6 +141,30 @@ TEST_F(MainMenuTest, FreeCoinsPayOnceForTheirAdEvenAfterTheMenuHasGone) {
   ladder();
   free();
   EXPECT_EQ(coins(), 150 + 1000 + 500 + 1000);
+}
+
+// Every handler of the menu is bound to a button of the scene.
+TEST_F(MainMenuTest, TheNotReadyNoteTheStoresInterstitialAndItsRemoveAdsOfferHaveButtons) {
+  onBoot_ = [this] { scenes::addOfferManager(ads()); };
+  boot();
+  tap("OpenAdpopup");
+  tap("Failed");
+  EXPECT_TRUE(shown("AdNotready"));
+  EXPECT_FALSE(shown("AdPopup"));
+  tap("CloseAdpopup");
+  EXPECT_FALSE(shown("AdNotready"));
+
+  tap("ShopOpen");
+  sounds().buttonClick->stop();
+  tap("RemoveAds");
+  EXPECT_TRUE(sounds().buttonClick->isPlaying());
+  EXPECT_TRUE(shown("removeAds"));
+  h().runFor(2.1);  // the offer's cross shows, and closes it
+  tap("CrossButtons0");
+  const int interstitials = adCount("interstitial");
+  tap("ShopClose");
+  EXPECT_FALSE(shown("StorePannel"));
+  EXPECT_EQ(adCount("interstitial"), interstitials + 1);
 }
 
 TEST_F(MainMenuTest, WithoutAnAdManagerRewardedButtonsOnlyClick) {

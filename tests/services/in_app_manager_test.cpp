@@ -85,6 +85,33 @@ TEST_F(OffersTest, TheSeventhRewardOnBothDoesBoth) {
   EXPECT_FALSE(prefs().hasKey("BuyCarsCounter"));
 }
 
+// The both-at-once panel is reached from the all-cars one and leads back to
+// it, whose cross then closes it as at first.
+TEST_F(OffersTest, TheAllCarsPanelLeadsToTheBothPanelAndBack) {
+  boot("MainMenu");
+  offers().ShowCarsPanel();
+  h().runFor(2.1);
+  tap("showEverythingPanel");
+  EXPECT_TRUE(shown("unlockEverything"));
+  EXPECT_FALSE(shown("unlockAllCars"));
+  EXPECT_EQ(offers().CrossCounter, 2);
+  Button& cross2 = *named("CrossButtons2").getComponent<Button>();
+  EXPECT_FALSE(cross2.getComponent<Image>()->enabled()) << "a new panel's cross waits a second";
+  h().runFor(2.1);
+  EXPECT_TRUE(cross2.getComponent<Image>()->enabled());
+  watch("purchaseEverything", 1);
+  EXPECT_EQ(textOf("EverthinhCounterText"), "1");
+
+  tap("CrossActive1");
+  EXPECT_TRUE(shown("unlockAllCars"));
+  EXPECT_FALSE(shown("unlockEverything"));
+  EXPECT_EQ(offers().CrossCounter, 1);
+  h().runFor(2.1);
+  tap("CrossButtons1");
+  EXPECT_FALSE(shown("inAppCanvas"));
+  EXPECT_EQ(named("CrossButtons1").transform().localScale(), Vec3{});
+}
+
 TEST_F(OffersTest, BothAllCarsCountersAreTheOneStoredCount) {
   prefs().setInt("BuyCarsCounter", 4);
   boot("MainMenu");
