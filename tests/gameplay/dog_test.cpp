@@ -114,6 +114,19 @@ TEST_F(DogTest, FetchesTheRolledBallAndComesBackToFollow) {
   EXPECT_NEAR(dogObject.transform().position().z, 2, 0.11f);
 }
 
+// The return point lies straight ahead of the character, where the follow
+// point lies off to its right.
+TEST_F(DogTest, ItComesBackStraightAheadOfTheCharacterThenFollowsToItsSide) {
+  dog.ballThrowing();
+  ASSERT_TRUE(h.runUntil([&] { return fetched(); }, 10));
+  const Vec3 back = dogObject.transform().position();
+  EXPECT_NEAR(back.x, 0, 0.11f);
+  EXPECT_NEAR(back.y, 1, 0.11f);
+  EXPECT_NEAR(back.z, 2, 0.11f);
+  h.runFor(2);
+  EXPECT_NEAR(dogObject.transform().position().x, 2, 1e-3f);
+}
+
 TEST_F(DogTest, EverySecondThrowAsksForAnInterstitial) {
   int asked[4];
   for (int& n : asked) {

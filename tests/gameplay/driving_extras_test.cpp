@@ -152,6 +152,24 @@ TEST_F(DrivingExtras, TwoRampUsesThenAnAdForFiveMoreAndNoPressWhileTheRampStands
   EXPECT_EQ(lm().RampCounterText->text(), "4");
 }
 
+// Its once-flag holds a second ad back only until the reward: the five uses
+// spent, the next press asks for an ad again.
+TEST_F(DrivingExtras, TheRampsAdComesAgainOnceTheUsesItPaidForAreSpent) {
+  drive();
+  lm().RampAdCounter = 0;
+  ASSERT_TRUE(rampPress());
+  ASSERT_TRUE(rampPress());
+  EXPECT_EQ(adCount("rewarded"), 1) << "a second press while the ad plays asks nothing";
+  reward();
+  for (int use = 5; use > 0; --use) {
+    ASSERT_TRUE(rampPress()) << use;
+    h().runFor(10.1);
+  }
+  EXPECT_EQ(lm().RampCounterText->text(), "0");
+  ASSERT_TRUE(rampPress());
+  EXPECT_EQ(adCount("rewarded"), 2);
+}
+
 TEST_F(DrivingExtras, ACarDrivesUpTheRampAtOrdinarySpeedsAndLeavesItsFarEnd) {
   for (float kmh : {30.0f, 65.0f}) {
     SCOPED_TRACE(kmh);

@@ -214,6 +214,20 @@ TEST_F(SpeedCameras, ACaptureUnderAnotherPopupWaitsForTheNextPassAfterIt) {
   EXPECT_TRUE(shown(lm().SpeedPanel));
 }
 
+// The phone may ring in the half second the capture line stays: the panel
+// then keeps shut and the capture waits for the next pass.
+TEST_F(SpeedCameras, ACallRingingWhileTheCaptureLineStaysKeepsThePanelShut) {
+  drive();
+  camera(80);
+  pass(kGateAt, 100);
+  ASSERT_TRUE(h().runUntil([] { return Time::timeScale() < 1; }, 3)) << "no slow motion";
+  missions().MissionPopup = true;
+  h().runFor(0.6);
+  EXPECT_FALSE(shown(lm().SpeedPanel));
+  EXPECT_TRUE(lm().CorrectSpeed);
+  EXPECT_EQ(line(), "");
+}
+
 TEST_F(SpeedCameras, DoublingWaitsForTheRewardAndContinuePaysTheDoubledAmountAFrameAfterTheTap) {
   drive();
   camera(80);
