@@ -236,6 +236,18 @@ TEST_F(OpenWorld, InCareerModeTheWalkingCharacterAndItsButtonsAreLeftAlone) {
   EXPECT_TRUE(shown(lm().VehicleUIComponents));
 }
 
+// No way out of the car while a mission runs, entered or switched to.
+TEST_F(OpenWorld, GettingInDuringAMissionKeepsTheGetOutButtonHidden) {
+  for (bool running : {false, true}) {
+    SCOPED_TRACE(running);
+    open();
+    offerMission(MissionSystem::MissionType::CarsCollection, running);
+    getInto(worldCar(4));
+    ASSERT_TRUE(lm().activeCar);
+    EXPECT_EQ(shown("GetOutBtn"), !running);
+  }
+}
+
 // The mends ---------------------------------------------------------------------------
 
 enum class Table { Cars, DummyCars, CarCams };

@@ -113,6 +113,45 @@ TEST(SpawnDummyVehicles, FewerThanTenTemplatesLogsAnErrorInsteadOfDrawingForever
   EXPECT_EQ(findObject("Parked2"), nullptr);
 }
 
+// Over many draws the second car's own draw comes up on the first car's id
+// now and then; it is drawn again, as it is for the garage car.
+TEST(SpawnDummyVehicles, TheSecondCarIsNeverTheFirstNorTheGarageCarOverManyDraws) {
+  SceneRegistry scenes;
+  scenes.add("GamePlay", 3, [] {
+    auto& lm = Object::create("LevelManager").addComponent<LevelManager>();
+    for (int i = 0; i < 10; ++i) {
+      if (i < 3) {
+        Object& marker = Object::create("Marker" + std::to_string(i));
+        marker.transform().setPosition(Vec3{10.0f * static_cast<float>(i), 0, 0});
+        lm.dummyCarMarker.emplace_back(&marker);
+      }
+      lm.dummyCars.push_back(
+          Template{[i]() -> Object& { return Object::create("Parked" + std::to_string(i)); }});
+    }
+  });
+  testing_support::Harness h(&scenes);
+  h.app().loadSceneNow("GamePlay");
+  auto standingAt = [&h](float x) -> Object* {
+    for (const auto& o : h.app().objects())
+      if (!o->destroying() && o->name().rfind("Parked", 0) == 0 &&
+          distance(o->transform().position(), Vec3{x, 0, 0}) < 0.01f)
+        return o.get();
+    return nullptr;
+  };
+  for (std::uint64_t seed = 0; seed < 200; ++seed) {
+    Random::setSeed(seed);
+    LevelManager::instance->SpawnDummyVehicles();
+    Object* first = standingAt(10);
+    Object* second = standingAt(20);
+    ASSERT_TRUE(first && second) << "seed " << seed;
+    EXPECT_NE(first->name(), second->name()) << "seed " << seed;
+    EXPECT_NE(second->name(), "Parked0") << "seed " << seed;  // no game manager: car 0
+    destroy(*first);
+    destroy(*second);
+    h.runFrames(1);
+  }
+}
+
 // Fuel ---------------------------------------------------------------------------
 
 struct DrainCase {

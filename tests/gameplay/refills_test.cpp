@@ -302,6 +302,26 @@ TEST_F(Refills, ARewardForAPanelAlreadyPaidOrClosedRefillsNothing) {
   EXPECT_FALSE(shown(lm().ContinueFuel)) << "no free refill";
 }
 
+// A reward asked for on one opening of the panel that lands on a later one.
+TEST_F(Refills, ARewardLandingOnTheNextOpeningOfItsPanelRefillsNothing) {
+  drive();
+  emptyTank();
+  DamageFuelAd& panel = fuelPanel();
+  Prefs::setInt("Bucks", 1000);
+  ASSERT_TRUE(press(panel.RewardButton));
+  auto late = ads()->rewards.back();
+  ASSERT_TRUE(press(panel.CashButton));
+  h().runFor(2.1);
+  ASSERT_TRUE(press(lm().ContinueFuel));
+  emptyTank();  // the panel opens again, unpaid
+  late();
+  EXPECT_TRUE(shown(panel.RewardButton));
+  EXPECT_FALSE(shown(panel.DelayText));
+  h().runFor(3);
+  EXPECT_FALSE(shown(lm().ContinueFuel)) << "no free refill";
+  EXPECT_EQ(Time::timeScale(), 0);
+}
+
 struct HudCase {
   const char* name;
   bool fuel;

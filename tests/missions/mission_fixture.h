@@ -69,6 +69,7 @@ class Missions : public testing_support::GameScenes {
   // Starts a run and opens the gameplay scene; its objects have begun to run.
   void open(Boot boot = {}) {
     boot_ = boot;
+    h_.reset();  // one app at a time
     h_ = std::make_unique<testing_support::Harness>(&scenes_, boot.seed, store_);
     if (boot.rated) Prefs::setInt("ShowRateUs", 1);
     h_->app().loadSceneNow("Boot");

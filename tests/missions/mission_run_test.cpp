@@ -284,6 +284,46 @@ TEST_F(Reward, TheCloseRestoresTheGameAndLogsTheFailedEventAfterAWinToo) {
   EXPECT_EQ(coins.text(), std::to_string(before + amount));
 }
 
+// The first run of a player who has not rated yet: the prompt comes after a
+// won mission's close and after a declined call, never after a failure.
+TEST_F(Reward, TheRatingPromptFollowsAWinsCloseAndADeclinedCallButNotAFailure) {
+  enum class Ending { Won, Failed, Declined };
+  struct Case {
+    const char* name;
+    Ending ending;
+    bool prompted;
+  };
+  for (const Case& c : {Case{"won", Ending::Won, true}, Case{"failed", Ending::Failed, false},
+                        Case{"declined", Ending::Declined, true}}) {
+    SCOPED_TRACE(c.name);
+    Boot boot;
+    boot.rated = false;
+    if (c.ending == Ending::Won) {
+      win(boot);
+      waitForTwoX();
+      ASSERT_TRUE(tap("MissionNothanksButton"));
+    } else {
+      open(boot);
+      drive();
+    }
+    const Ref<Object> prompt = named("rateUsPopup");
+    if (c.ending == Ending::Failed) {
+      start(Kind::SpeedCheck);
+      runOut();
+    } else if (c.ending == Ending::Declined) {
+      ring();
+      EXPECT_FALSE(shown(prompt)) << "not while the phone rings";
+      ASSERT_TRUE(tap("rejectButton"));
+    }
+    if (c.ending != Ending::Declined) {
+      EXPECT_FALSE(shown(prompt)) << "not over the result panel";
+      ASSERT_TRUE(tap("okButton"));
+    }
+    EXPECT_EQ(shown(prompt), c.prompted);
+    EXPECT_EQ(Time::timeScale(), c.prompted ? 0 : 1);
+  }
+}
+
 TEST_F(Reward, AFailedMissionPaysNothingAndLogsTheFailedEventTwice) {
   open();
   drive();

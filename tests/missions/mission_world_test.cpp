@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "missions/advanced_curved_path_arrow_spawner.h"
 #include "missions/car_slot.h"
 #include "missions/jump_missions.h"
 #include "missions/path_drawer.h"
@@ -49,6 +50,22 @@ class Checkpoints : public Missions {
     h().runFrames(2);
   }
 };
+
+// A trail switched on while the player drives fades by the car camera; one
+// switched on on foot keeps the camera the scene gave it.
+TEST_F(Missions, GuideArrowsSwitchedOnWhileDrivingTakeTheCarCamera) {
+  open();
+  auto* onFoot = named("ArrowTrailStart").getComponent<AdvancedCurvedPathArrowSpawner>();
+  named("ArrowTrailStart").setActive(false);
+  named("ArrowTrailStart").setActive(true);
+  EXPECT_EQ(onFoot->cameraPos.get(), lm().corvinCamera.get());
+  drive();
+  start(Kind::Checkpoints);
+  auto* set = named("ArrowTrail0").getComponent<AdvancedCurvedPathArrowSpawner>();
+  ASSERT_TRUE(set->object().activeInHierarchy());
+  EXPECT_EQ(set->cameraPos.get(), lm()._carCamera.get());
+  ASSERT_NE(lm()._carCamera.get(), nullptr);
+}
 
 TEST_F(Checkpoints, OnlyTheFirstIsLitAndEachPassLightsTheNext) {
   ASSERT_EQ(ms().CurrentCheckpoints.size(), 5u);

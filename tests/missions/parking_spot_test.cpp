@@ -71,6 +71,23 @@ TEST_F(Parking, LeavingWithinThreeSecondsEndsTheStayAndLeavingLaterStillPays) {
   EXPECT_EQ(Analytics::count("Kelvor_VehicleParked"), 1);
 }
 
+TEST_F(Parking, AStayCountsNothingDuringAMissionOrWithAPopupOnShow) {
+  for (bool mission : {true, false}) {
+    SCOPED_TRACE(mission ? "a mission runs" : "a popup is on show");
+    drive();
+    if (mission)
+      offerMission(MissionSystem::MissionType::SpeedCheck, true);
+    else
+      lm().PopupOn = true;
+    park(0);
+    h().runFor(6);
+    EXPECT_FALSE(spot(0).inSpot);
+    EXPECT_EQ(spot(0).Timer, 0);
+    EXPECT_FALSE(spot(0).Parked);
+    EXPECT_EQ(Analytics::count("Kelvor_VehicleParked"), 0);
+  }
+}
+
 TEST_F(Parking, OnlyTheCarsFirstLayerParks) {
   drive();
   car().object().setLayer(world::kPlayerCarLayerAlt);

@@ -112,6 +112,16 @@ TEST_F(OffersTest, TheAllCarsPanelLeadsToTheBothPanelAndBack) {
   EXPECT_EQ(named("CrossButtons1").transform().localScale(), Vec3{});
 }
 
+// The mode selection's Continue closes the remove-ads panel through it.
+TEST_F(OffersTest, HidebannerTakesThePanelsMediumRectangleAwayForTheTopBanners) {
+  boot("MainMenu");
+  offers().showRemoveAds();
+  ASSERT_EQ(adCount("mrec"), 1);
+  const int banners = adCount("banner");
+  offers().Hidebanner();
+  EXPECT_EQ(adCount("banner"), banners + 1);
+}
+
 TEST_F(OffersTest, BothAllCarsCountersAreTheOneStoredCount) {
   prefs().setInt("BuyCarsCounter", 4);
   boot("MainMenu");

@@ -25,6 +25,8 @@ class Offers : public OpenWorld {
   IngameInapps& offers() { return *IngameInapps::Instance; }
   std::string countdown() { return offers().OfferLoadingText->text(); }
   bool countdownShown() { return shown(&offers().OfferLoadingText->object()); }
+  // The frame the countdown text stands in, shown and hidden with it.
+  bool frameShown() { return offers().OfferLoadingText->object().parent()->activeSelf(); }
   // Runs the countdown out; returns the offer id whose page opened.
   int timedPage() {
     offers().inappTimer = 0.01f;
@@ -51,6 +53,7 @@ TEST_F(Offers, TheCountdownRunsOnFootShowsItsLastSecondsAndOpensADrawnPage) {
   h().runFor(0.3);
   const int id = offers().RandomNum;
   EXPECT_FALSE(countdownShown());
+  EXPECT_FALSE(frameShown());
   EXPECT_FLOAT_EQ(Time::timeScale(), IngameInapps::kOfferTimeScale);
   EXPECT_FLOAT_EQ(offers().inappTimer, offers().inappShowTimer);
   EXPECT_TRUE(shown(offers().inappsPanel));
@@ -77,12 +80,14 @@ TEST_P(CountdownHold, StopsTheCountdownAndHidesItsText) {
   offers().inappTimer = 3;
   h().runFrames(1);
   ASSERT_TRUE(countdownShown());
+  ASSERT_TRUE(frameShown());
   GetParam().hold(*this, offers());
   const float before = offers().inappTimer;
   h().runFor(1);
   EXPECT_FLOAT_EQ(offers().inappTimer, before);
   if (GetParam().hidesText) {
     EXPECT_FALSE(countdownShown());
+    EXPECT_FALSE(frameShown());
   }
 }
 
