@@ -19,6 +19,11 @@ if(NOT EXISTS ${WORK_DIR}/data/rudeza/prefs.db)
   message(FATAL_ERROR "the default store was not made under XDG_DATA_HOME")
 endif()
 
+# README's remote example: the default run on the example's values.
+execute_process(COMMAND ${RUDEZA} --prefs ${WORK_DIR}/remote.db --remote ${REMOTE_EXAMPLE}
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+expect_rc("default run on ${REMOTE_EXAMPLE}" 0 "${rc}" "${err}")
+
 # Same seed, script and starting store: the same trace.
 file(WRITE ${WORK_DIR}/four.script "expect-scene Splash\nwait 4\n")
 foreach(n 1 2)
