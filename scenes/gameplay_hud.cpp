@@ -24,12 +24,14 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   lm.GetOutCarPng = image(sprites, "GetOutCarPng", "GetOutCar");
   lm.LowDamagePngCar = image(sprites, "LowDamagePngCar", "LowDamageCar");
 
-  // The HUD: the buttons shown on foot next to a parked car, and the driving HUD.
+  // The HUD: the driving HUD, and the get-in button with the walking
+  // controls, so that it is never up while driving.
   Object& canvas = Object::create("GameplayCanvas");
   canvas.addComponent<Canvas>();
   Ref<ModeHandler> handler(&mode);
   auto getIn = bindRef(handler, &ModeHandler::SwitchControll, true);
-  Button& getin = button(canvas, "GetinBtn", "", getIn, false);
+  Object* onFoot = lm.corvinUi.get();
+  Button& getin = button(onFoot ? *onFoot : canvas, "GetinBtn", "", getIn, false);
   lm.GetinBtn = getin.object();
   mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
   mode.CarEnterVipText = child(getin.object(), "CarEnterVipText", false);

@@ -248,6 +248,31 @@ TEST_F(OpenWorld, GettingInDuringAMissionKeepsTheGetOutButtonHidden) {
   }
 }
 
+// The get-in button is an on-foot button: by a parked car while driving, in a
+// mission or not, it is not drawn, so the switch goes by the switch button.
+TEST_F(OpenWorld, TheGetInButtonIsDrawnOnFootOnlyNotAtAParkedCarWhileDriving) {
+  auto drawn = [](Object& o) {
+    for (Object* at = &o; at; at = at->parent())
+      if (auto* canvas = at->getComponent<Canvas>(); canvas && !canvas->enabled()) return false;
+    return o.activeInHierarchy();
+  };
+  for (bool mission : {false, true}) {
+    SCOPED_TRACE(mission);
+    open();
+    walkTo(worldCar(4));
+    EXPECT_TRUE(drawn(named("GetinBtn")));
+    ASSERT_TRUE(tap("GetinBtn"));
+    h().runFrames(1);
+    if (mission) offerMission(MissionSystem::MissionType::Checkpoints, true);
+    car().transform().setPosition(worldCar(5).transform().position() + Vec3{3, 0, 0});
+    settle();
+    ASSERT_EQ(lm().dummyCar.get(), &worldCar(5));
+    EXPECT_FALSE(drawn(named("GetinBtn")));
+    EXPECT_FALSE(named("GetinBtn").getComponent<Button>()->tappable());
+    EXPECT_EQ(shown("SwitchCarBtn"), !mission);
+  }
+}
+
 // The mends ---------------------------------------------------------------------------
 
 enum class Table { Cars, DummyCars, CarCams };

@@ -113,16 +113,13 @@ class OpenWorld : public testing_support::GameScenes {
     settle();
   }
   // The intro's black screen covers the HUD for its first second.
-  void liftBlackScreen() {
-    ASSERT_TRUE(h_->runUntil([] { return !testing_support::shownNamed("BlackScreen"); }, 2));
-  }
   // Enough physics steps for a contact to enter and then stay.
   void settle() { h_->runFor(0.1); }
   // Walks up to the car and taps the get-in button; the car's engine has
   // started when it returns.
   void getInto(DummyCar& car) {
     walkTo(car);
-    liftBlackScreen();
+    ASSERT_TRUE(waitForGetIn());
     ASSERT_TRUE(tap("GetinBtn"));
     h_->runFrames(1);
   }

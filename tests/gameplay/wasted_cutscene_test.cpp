@@ -63,7 +63,13 @@ class WastedSequence : public ::testing::TestWithParam<std::tuple<std::string, b
     Object& parked = named("ParkedCar4");
     lm().Corvin->transform().setPosition(parked.transform().position() + Vec3{2, 0, 0});
     h_->runFrames(2);
-    ASSERT_TRUE(named("GetinBtn").getComponent<Button>()->click());
+    // As a player: the visit's objective panel closed, the intro waited out.
+    if (shown(lm().GameObjectivePanel)) {
+      ASSERT_TRUE(named("onGameObjectiveClose").getComponent<Button>()->click());
+    }
+    Button& getIn = *named("GetinBtn").getComponent<Button>();
+    ASSERT_TRUE(h_->runUntil([&] { return static_cast<bool>(getIn.tappable()); }, 10));
+    ASSERT_TRUE(getIn.click());
     h_->runFrames(1);
     ASSERT_TRUE(lm().activeCar);
   }

@@ -98,8 +98,7 @@ class Missions : public testing_support::GameScenes {
     ASSERT_NE(garage, nullptr);
     lm().Corvin->transform().setPosition(at + Vec3{2, 0, 0});
     h_->runFrames(2);
-    // The intro's black screen covers the HUD for its first second.
-    ASSERT_TRUE(h_->runUntil([] { return !testing_support::shownNamed("BlackScreen"); }, 2));
+    ASSERT_TRUE(waitForGetIn());
     ASSERT_TRUE(tap("GetinBtn"));
     h_->runFrames(1);
     ASSERT_TRUE(lm().activeCar);

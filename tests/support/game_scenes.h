@@ -49,6 +49,14 @@ class GameScenes : public ::testing::Test {
     return b && b->click();
   }
 
+  // Waits, as a player would, until the get-in button can be tapped: the
+  // intro's black screen and the intro itself keep the walking controls off.
+  // False if they stay off for 10 s.
+  bool waitForGetIn() {
+    platform::Button* b = button("GetinBtn");
+    return b && h_->runUntil([b] { return static_cast<bool>(b->tappable()); }, 10);
+  }
+
   platform::SceneRegistry scenes_;
   std::unique_ptr<Harness> h_;  // declared after the scenes it plays
   platform::Ref<RecordingAds> ads_;
