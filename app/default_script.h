@@ -75,11 +75,15 @@ expect-scene ModeSelection
 
 # The open world: while ads are not removed the remove-ads offer comes first,
 # and its Continue goes on through the loading screen; the car bought stands
-# at the first parking marker.
+# at the first parking marker. The game-objective panel that opens the visit
+# is closed by its button as soon as it shows, which takes the medium
+# rectangle away for the top banners.
 tap ModeSelectionBtn0
 tap ContinueBtn
-wait 5
+wait 4.06
 expect-scene GamePlay
+tap onGameObjectiveClose
+wait 0.94
 where ParkedCar1
 # The intro cutscene plays first and keeps the walking controls off until
 # it ends.

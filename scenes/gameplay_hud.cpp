@@ -96,7 +96,16 @@ void addPopups(LevelManager& lm, Object& canvas, Object& walker, Object& carRig)
   lm.ContinueDamage = child(damagePopup, "ContinueDamage", false);
   lm.AdNotready = child(adPanel, "AdNotready", false);
 
-  lm.GameObjectivePanel = child(canvas, "GameObjectivePanel", false);
+  // Up as each visit starts, over the medium rectangle; its close brings the
+  // top banners back.
+  Object& objective = child(canvas, "GameObjectivePanel");
+  lm.GameObjectivePanel = objective;
+  text(objective, "GameObjectiveText", "Explore the city and answer the phone for missions");
+  const Ref<Object> panel = objective;
+  button(objective, "onGameObjectiveClose", [panel] {
+    setActive(panel, false);
+    if (ModeHandler* mode = ModeHandler::Instance.get()) mode->onGameObjectiveClose();
+  });
   lm.WastedPanelPlayer = child(canvas, "WastedPanelPlayer", false);
   lm.WastedPanelCar = child(canvas, "WastedPanelCar", false);
   for (Object* panel :

@@ -39,7 +39,8 @@ size_t after(const std::string& trace, const std::string& what, size_t from = 0)
 // In the open world a tap reaches only what a finger could: each refusal
 // stops the run with exit 2 and names its reason.
 TEST(OpenWorldRuns, ATapAFingerCannotReachIsRefusedWithItsReason) {
-  const std::string world = "wait 25\nload-scene GamePlay\nwait 2\n";
+  // The objective panel that opens the visit closed first, as a player would.
+  const std::string world = "wait 25\nload-scene GamePlay\ntap onGameObjectiveClose\nwait 2\n";
   struct Case {
     const char* name;
     const char* lines;
@@ -47,15 +48,15 @@ TEST(OpenWorldRuns, ATapAFingerCannotReachIsRefusedWithItsReason) {
   };
   const Case cases[] = {
       {"under the loading panel", "tap ShowInterstitialWithLoading\ntap PauseButton\n",
-       "5: tap PauseButton: covered by LoadingAdPanel"},
+       "6: tap PauseButton: covered by LoadingAdPanel"},
       {"during a full-screen ad", "tap ShowInterstitialWithLoading\nwait 2.6\ntap PauseButton\n",
-       "6: tap PauseButton: an ad on screen"},
+       "7: tap PauseButton: an ad on screen"},
       {"under the pause panel", "tap PauseButton\ntap PauseButton\n",
-       "5: tap PauseButton: covered by PauseScreen"},
+       "6: tap PauseButton: covered by PauseScreen"},
       {"on the walking controls while the intro plays", "tap ThrowBtn\n",
-       "4: tap ThrowBtn: canvas off"},
+       "5: tap ThrowBtn: canvas off"},
       {"on the walking controls the phone switched off", "wait 6\ntap MobileButton\ntap ThrowBtn\n",
-       "6: tap ThrowBtn: canvas off"},
+       "7: tap ThrowBtn: canvas off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

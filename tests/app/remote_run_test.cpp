@@ -171,6 +171,7 @@ TEST_F(RemoteRun, TheTimedInterstitialRunsInTheOpenWorldOnlyWhenTheRemoteSwitchI
   const std::string script = file("timer.script",
                                   "wait 3.5\n"
                                   "load-scene GamePlay\n"
+                                  "tap onGameObjectiveClose\n"
                                   "wait 6\n"
                                   "expect-active LoadingAdText\n");
   const std::string remote = file("remote.json", R"({"timer_ad": true, "timer_ad_seconds": 10,
@@ -191,6 +192,7 @@ TEST_F(RemoteRun, TheTimedInterstitialIsServedWhenItsCountdownEnds) {
   const std::string script = file("timer.script",
                                   "wait 3.5\n"
                                   "load-scene GamePlay\n"
+                                  "tap onGameObjectiveClose\n"
                                   "wait 13\n");
   const std::string remote = file("remote.json", R"({"ads_enabled": true, "timer_ad": true,
                                                      "timer_ad_seconds": 10,

@@ -727,10 +727,19 @@ TEST_F(OpenWorld, TheWalkingMusicStartsOncePerVisit) {
   EXPECT_EQ(manager.backgroundMusic.get(), manager.MainMenuBG.get());
 }
 
-TEST_F(OpenWorld, ClosingTheObjectivePanelSwapsTheMediumRectangleForTheTopBanners) {
+TEST_F(OpenWorld, EachVisitOpensOnTheObjectivePanelWhoseCloseSwapsTheMediumRectForTheBanners) {
   open();
-  mode().onGameObjectiveClose();
-  EXPECT_EQ(adCount("banner"), 2);  // one for the hide, one for the show
+  h().app().loadSceneNow("GamePlay");  // a visit as the player finds it
+  h().runFrames(1);
+  EXPECT_TRUE(shown(lm().GameObjectivePanel));
+  Button& pause = *named("PauseButton").getComponent<Button>();
+  EXPECT_FALSE(pause.tappable()) << "the panel covers the HUD";
+  const int mrecs = adCount("mrec"), banners = adCount("banner");
+  ASSERT_TRUE(tap("onGameObjectiveClose"));
+  EXPECT_FALSE(shown(lm().GameObjectivePanel));
+  EXPECT_TRUE(pause.tappable());
+  EXPECT_EQ(adCount("banner"), banners + 2);  // one for the hide, one for the show
+  EXPECT_EQ(adCount("mrec"), mrecs);
 }
 
 }  // namespace

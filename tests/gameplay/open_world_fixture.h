@@ -78,6 +78,7 @@ class OpenWorld : public testing_support::GameScenes {
     // state it needs.
     if (MissionSystem::Instance) MissionSystem::Instance->setEnabled(false);
     h_->runFrames(1);
+    closeObjectivePanel();
   }
 
   ModeHandler& mode() { return *ModeHandler::Instance; }

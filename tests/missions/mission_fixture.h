@@ -79,6 +79,7 @@ class Missions : public testing_support::GameScenes {
   void reload(const std::string& scene = "GamePlay") {
     h_->app().loadSceneNow(scene);
     h_->runFrames(1);
+    closeObjectivePanel();
   }
 
   MissionSystem& ms() { return *MissionSystem::Instance; }

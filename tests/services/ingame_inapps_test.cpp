@@ -154,7 +154,8 @@ TEST_F(Offers, AnAdPushesANearOfferBackUnlessAPageIsOpen) {
 TEST(OfferPushBack, ARealInterstitialInGamePlayPushesOnlyANearOfferBack) {
   auto countdownStart = [](const std::string& adAt) {
     const std::string script =
-        "wait 3.5\nload-scene GamePlay\nwait 1\nwalk-to ParkedCar0\n" + adAt + "wait 70\n";
+        "wait 3.5\nload-scene GamePlay\ntap onGameObjectiveClose\nwait 1\nwalk-to ParkedCar0\n" +
+        adAt + "wait 70\n";
     const testing_support::PlayedRun run = testing_support::playGameScript(script);
     EXPECT_EQ(run.code, 0) << run.err << run.out;
     if (!adAt.empty()) {

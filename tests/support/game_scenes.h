@@ -49,6 +49,13 @@ class GameScenes : public ::testing::Test {
     return b && b->click();
   }
 
+  // The game-objective panel that opens each visit of the open world, closed
+  // by its button as a player would; nothing outside the open world.
+  static void closeObjectivePanel() {
+    auto* level = Zorvat::RudezaGame::LevelManager::instance.get();
+    if (level && platform::shown(level->GameObjectivePanel)) tap("onGameObjectiveClose");
+  }
+
   // Waits, as a player would, until the get-in button can be tapped: the
   // intro's black screen and the intro itself keep the walking controls off.
   // False if they stay off for 10 s.
