@@ -253,6 +253,8 @@ constexpr float kRayReach = 1e5f;
 // much larger than the colliders, so that a car is put back every few steps
 // rather than every step.
 constexpr float kRayTreeMargin = 0.5f;
+constexpr float kRayTreeLead = 0.25f;  // s of the body's speed
+constexpr float kRayTreeMaxLead = 10;  // m
 constexpr int kLayers = 32;
 constexpr float kShortRay = 20;  // m
 constexpr int kRayTreePasses = 4;
@@ -670,7 +672,20 @@ void PhysicsWorld::placeForRays(Collider& c) {
   const bool same = p.rayLeaf && p.rayTree == index;
   if (same && p.rayLeaf->volume.Contain(box)) return;
   const Vec3 m{kRayTreeMargin, kRayTreeMargin, kRayTreeMargin};
-  btDbvtVolume fat = btDbvtVolume::FromMM(bt(c.bounds_.min - m), bt(c.bounds_.max + m));
+  Vec3 lo = c.bounds_.min - m, hi = c.bounds_.max + m;
+  // Stretched along where the body is heading, so that a car on a straight
+  // road is put back a few times a second rather than every few frames.
+  if (c.body_) {
+    auto lead = [](float v, float& low, float& high) {
+      if (!std::isfinite(v)) return;
+      (v < 0 ? low : high) += std::clamp(v * kRayTreeLead, -kRayTreeMaxLead, kRayTreeMaxLead);
+    };
+    const Vec3 v = c.body_->velocity;
+    lead(v.x, lo.x, hi.x);
+    lead(v.y, lo.y, hi.y);
+    lead(v.z, lo.z, hi.z);
+  }
+  btDbvtVolume fat = btDbvtVolume::FromMM(bt(lo), bt(hi));
   if (same) {
     rayTrees_[index].tree.update(p.rayLeaf, fat);
     return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -691,6 +692,40 @@ TEST_F(PhysicsTest, RaysFindCollidersOnTheirCurrentLayerAndPlace) {
     EXPECT_EQ(hitBy({x, 0, 10}, 1 << 11), "mover") << x;
     EXPECT_EQ(hitBy({0, 0, 10}, 1 << 11), x < 0.5f ? "mover" : "") << x;
     step(h, 1);
+  }
+}
+
+// A body's place for rays is stretched along its velocity: it must be found
+// where it is whether it drives on, backs up against its speed, is set down
+// far away, or carries a speed that is no number at all or beyond reach.
+TEST_F(PhysicsTest, RaysFindABodyWhereverItsSpeedSaysItGoes) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* name;
+    Vec3 velocity;
+    float step;  // m along z each frame, against the velocity where negative
+  } cases[] = {
+      {"on", {0, 0, 30}, 0.5f},  {"backing", {0, 0, 30}, -0.5f}, {"set down", {0, 0, 30}, 60},
+      {"nan", {nan, 0, nan}, 1}, {"inf", {0, inf, -inf}, -1},    {"huge", {1e30f, 0, 0}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& mover = make(c.name, {0, 0, 0}, 11);
+    Rigidbody& rb = floatingBody(mover);
+    rb.isKinematic = true;  // it stays where it is set
+    box(mover);
+    rb.velocity = c.velocity;
+    for (int frame = 1; frame <= 8; ++frame) {
+      const float z = c.step * static_cast<float>(frame);
+      mover.transform().setPosition({0, 0, z});
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::raycast({0, 0, z - 3}, {0, 0, 1}, hit, 5, 1 << 11)) << frame;
+      EXPECT_EQ(hit.object, &mover);
+      EXPECT_FLOAT_EQ(hit.distance, 2.5f);
+      step(h, 1);
+    }
+    mover.setActive(false);
   }
 }
 
