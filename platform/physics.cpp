@@ -348,9 +348,9 @@ class PhysicsWorld : public AppService {
     // The static tree is rebuilt as it grows (rebalanceStaticTree), not
     // reworked a little every step.
     broadphase_.m_fupdates = 0;
-    // A moving box is stretched ahead by one and a half times its size, so a
-    // car is put back in the tree every few steps rather than every step.
-    broadphase_.setVelocityPrediction(0.5f);
+    // A moving box is stretched ahead by half its size (more pairs to sift,
+    // far fewer moves in the tree): a car is put back every dozen steps.
+    broadphase_.setVelocityPrediction(1.0f);
   }
 
   ~PhysicsWorld() override { current_ = nullptr; }
