@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 #include "platform/app.h"
 
@@ -323,6 +324,12 @@ struct PhysicsProxy {
   bool added = false;              // to the world, at its first shape
   std::uint64_t boxSetInStep = 0;  // the last step that set its broadphase box
   btDbvtNode* rayLeaf = nullptr;   // in ray tree `rayTree`, once added
+  // What the shape was last made of, besides the position: a collider that
+  // only slides keeps its axes, sizes and offset from its origin.
+  bool made = false;
+  Quat madeRotation;
+  Vec3 madeScale, madeCenter, madeSize, madeOffset;
+  WorldShape madeShape;
   int rayTree = 0;
   bool rayStale = false;  // moved (or changed layer or body) since it was placed
 };
@@ -403,6 +410,7 @@ class PhysicsWorld : public AppService {
   };
 
   void reshape(Collider& c);
+  static Geometry slid(Collider& c);
   // The ray trees are brought up to date by the next ray, so that steps
   // without rays never touch them.
   void staleForRays(Collider& c) {
@@ -633,7 +641,7 @@ void PhysicsWorld::reshape(Collider& c) {
   c.dirty_ = false;
   PhysicsProxy& p = *c.proxy_;
   Quat q;
-  const Geometry g = geometry(c, &q);
+  const Geometry g = p.added ? slid(c) : geometry(c, &q);
   if (p.added && sameShape(g, c.geometry_)) return;
   c.geometry_ = g;
   c.bounds_ = boundsOf(g);
@@ -660,6 +668,40 @@ void PhysicsWorld::reshape(Collider& c) {
     p.boxSetInStep = steps_;
   }
   staleForRays(c);
+}
+
+namespace {
+template <class T>
+bool sameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
+// The same sums as geometry(), skipped where their inputs are bit for bit
+// those of the last time.
+Geometry PhysicsWorld::slid(Collider& c) {
+  PhysicsProxy& p = *c.proxy_;
+  const Transform& t = c.transform();
+  const Vec3 s = t.lossyScale();
+  const Quat q = t.rotation();
+  const bool sphere = c.shape_ == Collider::Shape::Sphere;
+  const Vec3 size = sphere ? Vec3{static_cast<const SphereCollider&>(c).radius, 0, 0}
+                           : static_cast<const BoxCollider&>(c).size;
+  if (!p.made || !sameBits(q, p.madeRotation) || !sameBits(s, p.madeScale) ||
+      !sameBits(c.center, p.madeCenter) || !sameBits(size, p.madeSize)) {
+    const Geometry g = geometry(c);
+    p.madeShape = g;
+    p.made = true;
+    p.madeRotation = q;
+    p.madeScale = s;
+    p.madeCenter = c.center;
+    p.madeSize = size;
+    p.madeOffset = q * scaled(s, c.center);
+    return g;
+  }
+  Geometry g = p.madeShape;
+  g.center = t.position() + p.madeOffset;
+  return g;
 }
 
 void PhysicsWorld::placeForRays(Collider& c) {

@@ -729,6 +729,57 @@ TEST_F(PhysicsTest, RaysFindABodyWhereverItsSpeedSaysItGoes) {
   }
 }
 
+// A moving collider keeps the parts of its shape that did not change: what
+// did (size, centre, scale, turn, radius) reaches the ray at its next move.
+TEST_F(PhysicsTest, AMovingColliderTakesUpAChangeOfShapeAtItsNextMove) {
+  const struct {
+    const char* name;
+    std::function<void(Object&, Collider&)> change;
+    float near;  // the face the ray meets, behind the object's origin
+  } cases[] = {
+      {"as it was", [](Object&, Collider&) {}, 1.5f},
+      {"size", [](Object&, Collider& c) { static_cast<BoxCollider&>(c).size.z = 2; }, 1},
+      {"centre",
+       [](Object&, Collider& c) {
+         c.center = {0, 0, -1};
+       },
+       2.5f},
+      {"scale",
+       [](Object& o, Collider&) {
+         o.transform().setLocalScale({1, 1, 2});
+       },
+       3},
+      {"turn",
+       [](Object& o, Collider&) {
+         o.transform().setEulerAngles({0, 90, 0});
+       },
+       0.5f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Object& o = make(c.name, {0, 5, 10}, 11);
+    floatingBody(o, {0, 0, 6});
+    box(o, {1, 1, 3});
+    step(h, 3);
+    c.change(o, *o.getComponent<Collider>());
+    step(h, 1);  // moved by 10 cm
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, 0, 1}, hit, 50, 1 << 11));
+    EXPECT_NEAR(hit.distance, o.transform().position().z - c.near, 1e-4f);
+    o.setActive(false);
+  }
+  // A sphere's radius, likewise.
+  Object& ball = make("ball", {0, 5, 10}, 11);
+  floatingBody(ball, {0, 0, 6});
+  auto& sphere = ball.addComponent<SphereCollider>();
+  step(h, 3);
+  sphere.radius = 2;
+  step(h, 1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::raycast({0, 5, 0}, {0, 0, 1}, hit, 50, 1 << 11));
+  EXPECT_NEAR(hit.distance, ball.transform().position().z - 2, 1e-4f);
+}
+
 // Enters go in the order the colliders were registered, whatever the shape of
 // the broadphase's trees: a body in a crowd of triggers registered far from
 // their places in space.
