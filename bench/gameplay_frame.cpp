@@ -29,10 +29,12 @@
 
 namespace {
 
-// Into the open world, into the car, and a checkpoint mission accepted (seed
-// 15 makes the call offer one), as the default run does.
+// Into the open world (past the game-objective panel that opens it, and the
+// intro that keeps the walking controls off), into the car, and a checkpoint
+// mission accepted (seed 15 makes the call offer one), as the default run does.
 constexpr const char* kSetUp = R"(load-scene GamePlay
-wait 1
+tap onGameObjectiveClose
+wait 7
 walk-to ParkedCar0
 tap GetinBtn
 wait 1
