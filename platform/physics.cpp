@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -419,6 +420,7 @@ class PhysicsWorld : public AppService {
     rayStale_.push_back(&c);
   }
   void placeForRays(Collider& c);
+  void keepMoving(btDbvtProxy& p);
   void attach(Collider& c);
   void refilter(Collider& c);
   void forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&));
@@ -737,6 +739,32 @@ void PhysicsWorld::placeForRays(Collider& c) {
   p.rayTree = index;
 }
 
+// What setting the box it has does to a proxy of the moving tree, whose leaf
+// holds that box: the call is counted and the proxy heads the current stage's
+// list, with none of the tree's work that would change nothing.
+void PhysicsWorld::keepMoving(btDbvtProxy& p) {
+  const btDbvtVolume box = btDbvtVolume::FromMM(p.m_aabbMin, p.m_aabbMax);
+  if (p.stage == btDbvtBroadphase::STAGECOUNT || !p.leaf->volume.Contain(box)) {
+    broadphase_.setAabb(&p, p.m_aabbMin, p.m_aabbMax, &dispatcher_);
+    return;
+  }
+  ++broadphase_.m_updates_call;
+  btDbvtProxy*& from = broadphase_.m_stageRoots[p.stage];
+  assert(p.links[0] ? p.links[0]->links[1] == &p : from == &p);
+  assert(!p.links[1] || p.links[1]->links[0] == &p);
+  if (p.links[0])
+    p.links[0]->links[1] = p.links[1];
+  else
+    from = p.links[1];
+  if (p.links[1]) p.links[1]->links[0] = p.links[0];
+  btDbvtProxy*& to = broadphase_.m_stageRoots[broadphase_.m_stageCurrent];
+  p.links[0] = nullptr;
+  p.links[1] = to;
+  if (to) to->links[0] = &p;
+  to = &p;
+  p.stage = broadphase_.m_stageCurrent;
+}
+
 void PhysicsWorld::sync() {
   // Reshaping moves nothing, so the list does not grow while it is walked.
   for (Collider* c : dirty_) reshape(*c);
@@ -754,10 +782,8 @@ void PhysicsWorld::fixedStep(float dt) {
   // taking a leaf out of it allocates).
   for (Rigidbody* b : bodies_)
     for (Collider* c : b->colliders_)
-      if (c->proxy_->added && c->proxy_->boxSetInStep != steps_) {
-        btBroadphaseProxy* p = c->proxy_->object.getBroadphaseHandle();
-        broadphase_.setAabb(p, p->m_aabbMin, p->m_aabbMax, &dispatcher_);
-      }
+      if (c->proxy_->added && c->proxy_->boxSetInStep != steps_)
+        keepMoving(*static_cast<btDbvtProxy*>(c->proxy_->object.getBroadphaseHandle()));
   world_.computeOverlappingPairs();
   rebalanceStaticTree();
   findContacts();

@@ -780,6 +780,32 @@ TEST_F(PhysicsTest, AMovingColliderTakesUpAChangeOfShapeAtItsNextMove) {
   EXPECT_NEAR(hit.distance, ball.transform().position().z - 2, 1e-4f);
 }
 
+// Bodies at rest are kept in the broadphase's moving tree step after step:
+// some taken away on the way (first, middle, last made), the others still meet
+// a gate swept over them, in order, and go on to leave it.
+TEST_F(PhysicsTest, BodiesAtRestStayFoundAsOthersAreTakenAway) {
+  std::vector<Object*> cars;
+  for (int i = 0; i < 6; ++i) {
+    Object& car = make("car" + std::to_string(i), {float(i) * 3, 5, 0});
+    floatingBody(car);
+    box(car);
+    cars.push_back(&car);
+  }
+  step(h, 5);
+  for (int i : {0, 2, 5}) destroy(*cars[static_cast<size_t>(i)]);
+  step(h, 5);
+  Object& gate = make("gate", {7.5f, 5, 20});
+  box(gate, {20, 1, 1}, true);
+  gate.addComponent<Recorder>();
+  step(h, 3);
+  gate.transform().setPosition({7.5f, 5, 0});
+  EXPECT_EQ(stepLog(h), (Calls{"gate enter car1", "gate enter car3", "gate enter car4"}));
+  destroy(*cars[3]);
+  step(h, 2);
+  gate.transform().setPosition({7.5f, 5, 20});
+  EXPECT_EQ(stepLog(h), (Calls{"gate exit car1", "gate exit car4"}));
+}
+
 // Enters go in the order the colliders were registered, whatever the shape of
 // the broadphase's trees: a body in a crowd of triggers registered far from
 // their places in space.
