@@ -267,20 +267,20 @@ constexpr int kRayTreePasses = 4;
 template <class Visitor>
 bool boxTest(const btDbvtNode* root, const btDbvtVolume& box, Visitor& visitor) {
   constexpr int kDepth = 128;
+  if (!Intersect(root->volume, box)) return true;
+  // Children are tested before they are stacked: most are turned away.
   const btDbvtNode* stack[kDepth];
   int n = 0;
   stack[n++] = root;
   while (n > 0) {
     const btDbvtNode* node = stack[--n];
-    if (!Intersect(node->volume, box)) continue;
     if (!node->isinternal()) {
       visitor.Process(node);
-    } else if (n + 2 <= kDepth) {
-      stack[n++] = node->childs[0];
-      stack[n++] = node->childs[1];
-    } else {
-      return false;
+      continue;
     }
+    if (n + 2 > kDepth) return false;
+    for (const btDbvtNode* child : node->childs)
+      if (Intersect(child->volume, box)) stack[n++] = child;
   }
   return true;
 }

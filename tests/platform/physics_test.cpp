@@ -830,6 +830,14 @@ TEST_F(PhysicsTest, ContactsComeInRegistrationOrderAcrossACrowdedScene) {
   ASSERT_TRUE(Physics::raycast({-10, 5, 30}, {1, 0, 0}, hit));
   EXPECT_EQ(hit.object->transform().position(), Vec3(0, 5, 30));
   EXPECT_NEAR(hit.distance, 10 - 1.45f, 1e-4f);
+  // A short one, which walks the trees by its own box, finds the same; and
+  // from above, going down, the one under it.
+  RaycastHit near;
+  ASSERT_TRUE(Physics::raycast({-10, 5, 30}, {1, 0, 0}, near, 12));
+  EXPECT_EQ(near.collider, hit.collider);
+  ASSERT_TRUE(Physics::raycast({31, 9, 40}, {0, -1, 0}, near, 5));
+  EXPECT_EQ(near.object->transform().position(), Vec3(30, 5, 39));
+  EXPECT_NEAR(near.distance, 3, 1e-4f);
 }
 
 }  // namespace
