@@ -1005,9 +1005,18 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   bool found = false;
   float best = maxDistance;
   std::uint64_t bestSerial = 0;
+  const Vec3 end = origin + dir * std::min(maxDistance, kRayReach);
+  // A short ray's own box is a tighter and cheaper test than the ray itself.
+  const bool shortRay = maxDistance <= kShortRay;
+  const Bounds segment{
+      {std::min(origin.x, end.x), std::min(origin.y, end.y), std::min(origin.z, end.z)},
+      {std::max(origin.x, end.x), std::max(origin.y, end.y), std::max(origin.z, end.z)}};
   auto visit = [&](Collider& c) {
     if (!c.on_ || c.object().destroying() || !inMask(layerMask, c.object().layer())) return;
     if (c.isTrigger && triggers == QueryTriggers::Ignore) return;
+    // A tree's leaf is looser than the collider: its own box turns most away
+    // (padded well past rounding, so no hit is lost).
+    if (shortRay && !boundsOverlap(c.bounds_, segment, kBroadphasePad)) return;
     float d = 0;
     Vec3 normal;
     if (!intersectRay(c.geometry_, origin, dir, d, normal)) return;
@@ -1018,10 +1027,8 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
     hit = {&c, &c.object(), origin + dir * d, d, normal};
   };
   // The nearest hit is the same whatever order the candidates come in.
-  const btVector3 from = bt(origin), to = bt(origin + dir * std::min(maxDistance, kRayReach));
+  const btVector3 from = bt(origin), to = bt(end);
   RayLeafVisitor<decltype(visit)> visitor(visit);
-  // A short ray's own box is a tighter and cheaper test than the ray itself.
-  const bool shortRay = maxDistance <= kShortRay;
   btVector3 lo = from, hi = from;
   lo.setMin(to);
   hi.setMax(to);

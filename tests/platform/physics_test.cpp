@@ -806,6 +806,42 @@ TEST_F(PhysicsTest, BodiesAtRestStayFoundAsOthersAreTakenAway) {
   EXPECT_EQ(stepLog(h), (Calls{"gate exit car1", "gate exit car4"}));
 }
 
+// A ray cut to the distance of its hit still makes it, and one a centimetre
+// shorter does not: square on, on a turned box's corner, skimming along a
+// face, up into a body, down onto a sphere.
+TEST_F(PhysicsTest, AShortRayReachesJustAsFarAsALongOne) {
+  Object& wall = make("wall", {0, 5, 10}, 11);
+  box(wall, {4, 4, 1});
+  Object& post = make("post", {10, 5, 10}, 11);
+  post.transform().setEulerAngles({0, 45, 0});
+  box(post);
+  Object& car = make("car", {-10, 5, 10}, 11);
+  floatingBody(car);
+  box(car);
+  Object& ball = make("ball", {20, 5, 10}, 11);
+  ball.addComponent<SphereCollider>().radius = 1;
+  step(h, 1);
+  const struct {
+    const char* name;
+    Vec3 origin, direction;
+    Object* hits;
+  } cases[] = {
+      {"square on", {0, 5, 0}, {0, 0, 1}, &wall}, {"corner", {10, 5, 0}, {0, 0, 1}, &post},
+      {"skimming", {2, 5, 0}, {0, 0, 1}, &wall},  {"up", {-10, 0, 10}, {0, 1, 0}, &car},
+      {"down", {20, 9, 10}, {0, -1, 0}, &ball},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaycastHit far, near;
+    ASSERT_TRUE(Physics::raycast(c.origin, c.direction, far, 50, 1 << 11));
+    EXPECT_EQ(far.object, c.hits);
+    ASSERT_TRUE(Physics::raycast(c.origin, c.direction, near, far.distance, 1 << 11));
+    EXPECT_EQ(near.collider, far.collider);
+    EXPECT_EQ(near.distance, far.distance);
+    EXPECT_FALSE(Physics::raycast(c.origin, c.direction, far.distance - 0.01f, 1 << 11));
+  }
+}
+
 // Enters go in the order the colliders were registered, whatever the shape of
 // the broadphase's trees: a body in a crowd of triggers registered far from
 // their places in space.
