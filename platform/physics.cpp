@@ -38,7 +38,8 @@ float lowestPoint(const Geometry& g) {
   return g.center.y - extent;
 }
 
-Bounds boundsOf(const Geometry& g) {
+// Half the size of the axis-aligned box about the centre.
+Vec3 extentOf(const Geometry& g) {
   Vec3 e{g.radius, g.radius, g.radius};
   if (g.box) {
     e = {};
@@ -48,7 +49,15 @@ Bounds boundsOf(const Geometry& g) {
       e.z += std::fabs(g.axes[i].z) * g.half[i];
     }
   }
+  return e;
+}
+
+Bounds boundsOf(const Geometry& g, Vec3 e) {
   return {g.center - e, g.center + e};
+}
+
+Bounds boundsOf(const Geometry& g) {
+  return boundsOf(g, extentOf(g));
 }
 
 bool boundsOverlap(const Bounds& a, const Bounds& b, float gap) {
@@ -329,7 +338,7 @@ struct PhysicsProxy {
   // only slides keeps its axes, sizes and offset from its origin.
   bool made = false;
   Quat madeRotation;
-  Vec3 madeScale, madeCenter, madeSize, madeOffset;
+  Vec3 madeScale, madeCenter, madeSize, madeOffset, madeExtent;
   WorldShape madeShape;
   int rayTree = 0;
   bool rayStale = false;  // moved (or changed layer or body) since it was placed
@@ -646,7 +655,7 @@ void PhysicsWorld::reshape(Collider& c) {
   const Geometry g = p.added ? slid(c) : geometry(c, &q);
   if (p.added && sameShape(g, c.geometry_)) return;
   c.geometry_ = g;
-  c.bounds_ = boundsOf(g);
+  c.bounds_ = p.added ? boundsOf(g, p.madeExtent) : boundsOf(g);
   if (!p.added) {
     if (g.box) {
       p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
@@ -693,6 +702,7 @@ Geometry PhysicsWorld::slid(Collider& c) {
       !sameBits(c.center, p.madeCenter) || !sameBits(size, p.madeSize)) {
     const Geometry g = geometry(c);
     p.madeShape = g;
+    p.madeExtent = extentOf(g);
     p.made = true;
     p.madeRotation = q;
     p.madeScale = s;
