@@ -123,6 +123,7 @@ const std::vector<OptionEntry>& optionTable() {
        nullptr},
       {"--offline", nullptr, "start with the device's network off", nullptr, &Options::offline},
       {"--help,-h", nullptr, "show this and exit", nullptr, &Options::help},
+      {"--version", nullptr, "show the version and exit", nullptr, &Options::version},
   };
   return table;
 }

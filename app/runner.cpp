@@ -255,6 +255,10 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   return reportUnplayed(player, config.scriptName, err);
 }
 
+std::string versionLine() {
+  return std::string("rudeza ") + RUDEZA_VERSION;
+}
+
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   const ParsedOptions parsed = parseOptions(args);
   if (!parsed.error.empty()) {
@@ -262,10 +266,11 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
     return kExitUsage;
   }
   const Options& o = parsed.options;
-  if (o.help) {
-    out << usage() << std::flush;
+  if (o.help || o.version) {
+    out << (o.help ? usage() : versionLine() + "\n") << std::flush;
     if (out) return kExitOk;
-    err << "rudeza: cannot write the help (" << std::strerror(errno) << ")\n";
+    err << "rudeza: cannot write the " << (o.help ? "help" : "version") << " ("
+        << std::strerror(errno) << ")\n";
     return kExitOutput;
   }
 

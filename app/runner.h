@@ -33,6 +33,7 @@ struct Options {
   std::optional<int> monkey;                // random actions, after --script when both are given
   std::optional<platform::DateTime> clock;  // the wall clock at start; empty: the system's
   bool help = false;
+  bool version = false;
 };
 
 struct ParsedOptions {
@@ -42,6 +43,8 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usage();
+// "rudeza X.Y.Z", the project's version.
+std::string versionLine();
 // $XDG_DATA_HOME/rudeza/prefs.db, else ~/.local/share/rudeza/prefs.db; empty
 // when neither variable is set.
 std::string defaultPrefsPath();

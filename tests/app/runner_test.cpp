@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <ostream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -198,11 +199,18 @@ TEST(RunnerMain, BadArgumentsExitTwoOnStderrAndHelpListsEveryOptionAndAction) {
 
   std::ostringstream helpOut, helpErr;
   EXPECT_EQ(runMain({"--help"}, helpOut, helpErr), kExitOk);
-  for (const char* option :
-       {"--script", "--seconds", "--seed", "--fps", "--prefs", "--remote", "--offline", "--help"})
+  for (const char* option : {"--script", "--seconds", "--seed", "--fps", "--prefs", "--remote",
+                             "--offline", "--help", "--version"})
     EXPECT_NE(helpOut.str().find(option), std::string::npos) << option;
   for (const auto& [verb, entry] : actionTable())
     EXPECT_NE(helpOut.str().find(entry.usage), std::string::npos) << verb;
+
+  // The version alone, one line, whatever else is asked; nothing is played.
+  std::ostringstream versionOut, versionErr;
+  EXPECT_EQ(runMain({"--seconds", "5", "--version"}, versionOut, versionErr), kExitOk);
+  EXPECT_TRUE(std::regex_match(versionOut.str(), std::regex("rudeza [0-9]+\\.[0-9]+\\.[0-9]+\n")))
+      << versionOut.str();
+  EXPECT_EQ(versionErr.str(), "");
 }
 
 TEST(RunnerMain, AScriptThatCannotBeReadOrParsedExitsTwoBeforeTheGameStarts) {
