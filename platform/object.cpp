@@ -7,6 +7,15 @@
 
 namespace platform {
 
+namespace {
+// Set before any object is watched: only the watching service fills a slot.
+ObjectWatch objectWatch;
+}  // namespace
+
+void setObjectWatch(const ObjectWatch& watch) {
+  objectWatch = watch;
+}
+
 // Transform ---------------------------------------------------------------
 
 Transform* Transform::parent() const {
@@ -30,7 +39,7 @@ void Transform::compose() const {
 void Transform::moved() {
   if (poseStale_) return;
   poseStale_ = true;
-  if (owner_->colliders_) collidersMoved(*owner_);
+  if (owner_->watched_) objectWatch.moved(*owner_);
   for (Object* child : owner_->children_) child->transform_.moved();
 }
 
@@ -151,7 +160,7 @@ void Object::setLayer(int layer) {
   layer = std::clamp(layer, 0, 31);
   if (layer == layer_) return;
   layer_ = layer;
-  if (colliders_) collidersRelayered(*this);
+  if (watched_) objectWatch.relayered(*this);
 }
 
 void Object::registerComponent(Component* c, unsigned hooks) {
@@ -205,7 +214,7 @@ void Object::setParent(Object* parent, bool worldPositionStays) {
     transform_.setPosition(wp);
     transform_.setRotation(wr);
   }
-  if (physics_) colliderTreeReparented(*this);
+  if (watchedBelow_) objectWatch.reparented(*this);
   setHierarchyActive(parent_ ? parent_->activeInHierarchy_ : true);
 }
 

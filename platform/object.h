@@ -246,11 +246,20 @@ class Object : public Lifetime {
   std::vector<T*> getComponentsInChildren(bool includeInactive = false) const;
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+  // The backend's slot: the state the watching service keeps on this object
+  // (the physics world, its colliders), told of changes through the
+  // ObjectWatch; and whether this object or one below it holds any.
+  void* watched() const { return watched_; }
+  void setWatched(void* state) { watched_ = state; }
+  bool watchedBelow() const { return watchedBelow_; }
+  void markWatchedBelow() {
+    for (Object* o = this; o && !o->watchedBelow_; o = o->parent_) o->watchedBelow_ = true;
+  }
+
  private:
   friend class App;
   friend class Component;
   friend class Transform;
-  friend class PhysicsWorld;
   friend void destroy(Object&);
   friend void keepAcrossLoads(Object&);
   explicit Object(std::string name) : name_(std::move(name)), transform_(this) {}
@@ -267,19 +276,24 @@ class Object : public Lifetime {
   bool kept_ = false;
   bool destroying_ = false;
   std::uint64_t serial_ = 0;
-  bool physics_ = false;           // a collider is on it or below it (never cleared)
-  Collider* colliders_ = nullptr;  // its own, linked through the colliders
+  bool watchedBelow_ = false;  // never cleared
+  void* watched_ = nullptr;
   Object* parent_ = nullptr;
   std::vector<Object*> children_;
   Transform transform_;
   std::vector<std::unique_ptr<Component>> components_;
 };
 
-// The physics world's side of the hierarchy (physics.cpp): a collider's world
-// shape is computed again only after it or an ancestor moved.
-void collidersMoved(Object& object);  // the object's own colliders
-void collidersRelayered(Object& object);
-void colliderTreeReparented(Object& object);
+// How the watching service (the physics world: a collider's world shape is
+// computed again only after it or an ancestor moved) hears of the hierarchy.
+// Plain function pointers, installed by the service, so that a move costs one
+// test of the object's slot and no virtual call.
+struct ObjectWatch {
+  void (*moved)(Object&) = nullptr;       // the pose of a watched object
+  void (*relayered)(Object&) = nullptr;   // the layer of a watched object
+  void (*reparented)(Object&) = nullptr;  // the parent of an object watched at or below
+};
+void setObjectWatch(const ObjectWatch& watch);
 
 enum HookBits : unsigned { kHookFixed = 1, kHookUpdate = 2, kHookLate = 4 };
 

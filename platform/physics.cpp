@@ -344,6 +344,16 @@ struct PhysicsProxy {
   bool rayStale = false;  // moved (or changed layer or body) since it was placed
 };
 
+namespace {
+// An object's own colliders, linked through them, hang in its backend slot.
+Collider* collidersOf(const Object& o) {
+  return static_cast<Collider*>(o.watched());
+}
+void collidersMoved(Object& o);
+void collidersRelayered(Object& o);
+void colliderTreeReparented(Object& o);
+}  // namespace
+
 // The physics world of one app on Bullet's collision world: the broadphase
 // keeps every collider, static ones in its static tree until they move. The
 // exact tests, contacts and the push-out are ours, on the pairs it finds.
@@ -354,6 +364,7 @@ class PhysicsWorld : public AppService {
         dispatcher_(&config_),
         world_(&dispatcher_, &broadphase_, &config_) {
     current_ = this;
+    setObjectWatch({&collidersMoved, &collidersRelayered, &colliderTreeReparented});
     world_.setForceUpdateAllAabbs(false);
     // Room for a busy scene's step, so that steps do not grow them.
     for (auto* list : {&contacts_, &found_}) list->reserve(256);
@@ -382,10 +393,10 @@ class PhysicsWorld : public AppService {
   void treeMoved(Object& o);
   void treeReparented(Object& o);
   void ownMoved(Object& o) {
-    for (Collider* c = o.colliders_; c; c = c->nextOnObject_) markDirty(*c);
+    for (Collider* c = collidersOf(o); c; c = c->nextOnObject_) markDirty(*c);
   }
   void relayered(Object& o) {
-    for (Collider* c = o.colliders_; c; c = c->nextOnObject_)
+    for (Collider* c = collidersOf(o); c; c = c->nextOnObject_)
       if (c->proxy_->added) staleForRays(*c);
   }
   void markDirty(Collider& c) {
@@ -513,9 +524,9 @@ void PhysicsWorld::add(Collider& c) {
   c.serial_ = nextSerial_++;
   c.proxy_ = new PhysicsProxy(c);
   Object& o = c.object();
-  c.nextOnObject_ = o.colliders_;
-  o.colliders_ = &c;
-  for (Object* p = &o; p && !p->physics_; p = p->parent_) p->physics_ = true;
+  c.nextOnObject_ = collidersOf(o);
+  o.setWatched(&c);
+  o.markWatchedBelow();
   attach(c);
   markDirty(c);  // its size and centre are read at the next step or query
 }
@@ -550,11 +561,15 @@ void PhysicsWorld::remove(Collider& c) {
   if (c.proxy_ && c.proxy_->rayLeaf) rayTrees_[c.proxy_->rayTree].tree.remove(c.proxy_->rayLeaf);
   if (c.proxy_ && c.proxy_->rayStale) std::erase(rayStale_, &c);
   if (c.dirty_) std::erase(dirty_, &c);
-  for (Collider** link = &c.object().colliders_; *link; link = &(*link)->nextOnObject_)
-    if (*link == &c) {
-      *link = c.nextOnObject_;
-      break;
-    }
+  Object& o = c.object();
+  if (collidersOf(o) == &c)
+    o.setWatched(c.nextOnObject_);
+  else
+    for (Collider* k = collidersOf(o); k; k = k->nextOnObject_)
+      if (k->nextOnObject_ == &c) {
+        k->nextOnObject_ = c.nextOnObject_;
+        break;
+      }
   if (c.body_) std::erase(c.body_->colliders_, &c);
   std::erase_if(contacts_, [&c](const Contact& k) { return k.a == &c || k.b == &c; });
   c.body_ = nullptr;
@@ -579,7 +594,7 @@ void PhysicsWorld::remove(Rigidbody& b) {
 // The nearest registered body on the collider's object or above it.
 void PhysicsWorld::attach(Collider& c) {
   Rigidbody* found = nullptr;
-  for (const Object* o = &c.object(); o && !found; o = o->parent_)
+  for (const Object* o = &c.object(); o && !found; o = o->parent())
     for (const auto& owned : o->components())
       if (auto* b = dynamic_cast<Rigidbody*>(owned.get()); b && b->world_) {
         found = b;
@@ -600,13 +615,13 @@ void PhysicsWorld::attach(Collider& c) {
 }
 
 void PhysicsWorld::forEachCollider(Object& o, void (PhysicsWorld::*f)(Collider&)) {
-  for (Collider* c = o.colliders_; c;) {
+  for (Collider* c = collidersOf(o); c;) {
     Collider* next = c->nextOnObject_;
     (this->*f)(*c);
     c = next;
   }
-  for (Object* child : o.children_)
-    if (child->physics_) forEachCollider(*child, f);
+  for (Object* child : o.children())
+    if (child->watchedBelow()) forEachCollider(*child, f);
 }
 
 void PhysicsWorld::treeMoved(Object& o) {
@@ -614,12 +629,13 @@ void PhysicsWorld::treeMoved(Object& o) {
 }
 
 void PhysicsWorld::treeReparented(Object& o) {
-  for (Object* p = o.parent_; p && !p->physics_; p = p->parent_) p->physics_ = true;
+  if (Object* parent = o.parent()) parent->markWatchedBelow();
   forEachCollider(o, &PhysicsWorld::attach);
   treeMoved(o);
 }
 
 // Objects have colliders only once one has joined, so the world exists.
+namespace {
 void collidersMoved(Object& o) {
   if (PhysicsWorld* world = PhysicsWorld::current()) world->ownMoved(o);
 }
@@ -631,6 +647,7 @@ void collidersRelayered(Object& o) {
 void colliderTreeReparented(Object& o) {
   if (PhysicsWorld* world = PhysicsWorld::current()) world->treeReparented(o);
 }
+}  // namespace
 
 // Shapes ---------------------------------------------------------------------------
 
