@@ -18,6 +18,8 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/device.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -259,7 +261,8 @@ std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error
     error = "memory needs a whole number of megabytes above 0, not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<AppAction>([mb](App&) { platform::Device::setSystemMemorySize(mb); });
+  return std::make_unique<AppAction>(
+      [mb](App&) { platform::headless::DeviceControl::setSystemMemorySize(mb); });
 }
 
 std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& error) {
@@ -401,8 +404,9 @@ std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error)
             " (the clock's years 1 to 9999), not " + quoted(argument);
     return nullptr;
   }
-  return std::make_unique<AppAction>(
-      [hours = *hours](App&) { platform::Clock::advance(platform::TimeSpan::hours(hours)); });
+  return std::make_unique<AppAction>([hours = *hours](App&) {
+    platform::headless::ClockControl::advance(platform::TimeSpan::hours(hours));
+  });
 }
 
 std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
@@ -530,9 +534,11 @@ ActionMaker focus(bool background) {
 
 void setNetwork(bool on) {
   using platform::Device;
-  Device::setInternetReachability(on ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
-                                     : platform::NetworkReachability::NotReachable);
-  Device::setHeadAnswer(on ? platform::HttpResult::Success : platform::HttpResult::ConnectionError);
+  platform::headless::DeviceControl::setInternetReachability(
+      on ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
+         : platform::NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setHeadAnswer(on ? platform::HttpResult::Success
+                                                      : platform::HttpResult::ConnectionError);
 }
 
 const ActionTable& actionTable() {

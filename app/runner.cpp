@@ -13,6 +13,8 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/remote_config.h"
@@ -105,11 +107,11 @@ void Trace::attach(platform::App& app) {
     if (!n.detail.empty()) detail += " " + n.detail;
     line("ad", detail);
   });
-  reviewRequest_ = platform::Review::onRequestAnswered().connect([this](int code) {
+  reviewRequest_ = platform::headless::ReviewControl::onRequestAnswered().connect([this](int code) {
     line("review", code == 0 ? "request ok" : "request error " + std::to_string(code));
   });
-  reviewLaunch_ =
-      platform::Review::onLaunchDone().connect([this] { line("review", "launch done"); });
+  reviewLaunch_ = platform::headless::ReviewControl::onLaunchDone().connect(
+      [this] { line("review", "launch done"); });
 }
 
 void Trace::detach() {
@@ -119,8 +121,8 @@ void Trace::detach() {
   platform::AdTrace::onNote().disconnect(ad_);
   app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
   store_->onChange.disconnect(walletChange_);
-  platform::Review::onRequestAnswered().disconnect(reviewRequest_);
-  platform::Review::onLaunchDone().disconnect(reviewLaunch_);
+  platform::headless::ReviewControl::onRequestAnswered().disconnect(reviewRequest_);
+  platform::headless::ReviewControl::onLaunchDone().disconnect(reviewLaunch_);
   store_ = nullptr;
   app_ = nullptr;
 }
@@ -212,9 +214,9 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
 
   // The wall clock starts where --clock puts it, or at the system's, read
   // once; from then on it moves with the simulated time.
-  platform::Clock::set(config.clock ? *config.clock : platform::Clock::now());
+  platform::headless::ClockControl::set(config.clock ? *config.clock : platform::Clock::now());
   // The store's review: each answer 1 s of real time after it was asked.
-  platform::Review::answerAfter(kReviewAnswerSeconds);
+  platform::headless::ReviewControl::answerAfter(kReviewAnswerSeconds);
   // The runner's rule for the remote configuration: each answer in the next frame.
   platform::RemoteConfig::answerAutomatically(config.remoteValues);
   if (config.offline) setNetwork(false);

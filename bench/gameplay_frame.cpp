@@ -21,6 +21,7 @@
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/ui.h"
@@ -73,7 +74,7 @@ void measureFrames(benchmark::State& state, Variant variant) {
   runner::Trace trace(out);
   platform::App app({&scenes::registry(), nullptr, 1});
   trace.attach(app);
-  platform::Device::setSystemMemorySize(8192);  // the top tier: 15 traffic cars
+  platform::headless::DeviceControl::setSystemMemorySize(8192);  // the top tier: 15 traffic cars
   app.loadSceneNow(0);
   runner::ScriptPlayer player(std::move(runner::parseScript(kSetUp).lines), nullptr);
   while (player.poll(app).kind == runner::Progress::Kind::Running) app.step();

@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/app.h"
+#include "platform/headless/clock.h"
 
 namespace platform {
 
@@ -218,11 +219,11 @@ DateTime Clock::now() {
   return state().now();
 }
 
-void Clock::set(DateTime t) {
+void headless::ClockControl::set(DateTime t) {
   state().place(t);
 }
 
-void Clock::advance(TimeSpan span) {
+void headless::ClockControl::advance(TimeSpan span) {
   ClockState& s = state();
   s.place(s.now() + span);
 }

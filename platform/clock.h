@@ -97,16 +97,12 @@ std::optional<DateTime> parseRoundTrip(std::string_view text);
 // optional fraction, and "Z" or an offset (none means UTC); or nothing.
 std::optional<DateTime> parseIso8601(std::string_view text);
 
-// The device's local wall clock. It moves with the app's real time; until
-// it is set it starts, at first use, from the system clock. It stops at the
-// ends of DateTime's range. Per run of the app.
+// The device's local wall clock. It moves with the app's real time; it
+// starts, at first use, from the system clock. It stops at the ends of
+// DateTime's range. Per run of the app.
 class Clock {
  public:
   static DateTime now();
-  // Test control (and the runner's --clock): the clock reads `t` now.
-  static void set(DateTime t);
-  // Test control: the clock jumps by `span` (back, for a negative one).
-  static void advance(TimeSpan span);
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/app.h"
+#include "platform/headless/device.h"
 
 namespace platform {
 
@@ -63,19 +64,19 @@ DeviceState& state() {
 int Device::systemMemorySize() {
   return state().systemMemorySize;
 }
-void Device::setSystemMemorySize(int mb) {
+void headless::DeviceControl::setSystemMemorySize(int mb) {
   state().systemMemorySize = mb;
 }
 const std::string& Device::appVersion() {
   return state().appVersion;
 }
-void Device::setAppVersion(std::string v) {
+void headless::DeviceControl::setAppVersion(std::string v) {
   state().appVersion = std::move(v);
 }
 const std::string& Device::packageId() {
   return state().packageId;
 }
-void Device::setPackageId(std::string id) {
+void headless::DeviceControl::setPackageId(std::string id) {
   state().packageId = std::move(id);
 }
 
@@ -95,7 +96,7 @@ void Device::setSleepTimeout(int timeout) {
 NetworkReachability Device::internetReachability() {
   return state().reachability;
 }
-void Device::setInternetReachability(NetworkReachability r) {
+void headless::DeviceControl::setInternetReachability(NetworkReachability r) {
   state().reachability = r;
 }
 
@@ -116,23 +117,23 @@ Async<HttpResult> Device::sendHeadRequest(const std::string& url) {
   s.headsInFlight.push_back({answer, App::current().time.frameCount});
   return answer;
 }
-const std::vector<std::string>& Device::headRequests() {
+const std::vector<std::string>& headless::DeviceControl::headRequests() {
   return state().headRequests;
 }
-void Device::setHeadAnswer(std::optional<HttpResult> answer) {
+void headless::DeviceControl::setHeadAnswer(std::optional<HttpResult> answer) {
   state().headAnswer = answer;
 }
 
 void Device::openURL(const std::string& url) {
   state().openedUrls.push_back(url);
 }
-const std::vector<std::string>& Device::openedUrls() {
+const std::vector<std::string>& headless::DeviceControl::openedUrls() {
   return state().openedUrls;
 }
 void Device::quit() {
   state().quitRequested = true;
 }
-bool Device::quitRequested() {
+bool headless::DeviceControl::quitRequested() {
   return state().quitRequested;
 }
 void Device::openWifiSettings() {
@@ -140,17 +141,17 @@ void Device::openWifiSettings() {
   if (s.wifiSettingsFailure) throw DeviceError(*s.wifiSettingsFailure);
   ++s.wifiSettingsOpened;
 }
-void Device::setWifiSettingsFailure(std::optional<std::string> message) {
+void headless::DeviceControl::setWifiSettingsFailure(std::optional<std::string> message) {
   state().wifiSettingsFailure = std::move(message);
 }
-int Device::wifiSettingsOpened() {
+int headless::DeviceControl::wifiSettingsOpened() {
   return state().wifiSettingsOpened;
 }
 
 bool Device::backKeyDown() {
   return state().backDown;
 }
-void Device::pressBackKey() {
+void headless::DeviceControl::pressBackKey() {
   state().backPressed = true;
 }
 
@@ -163,13 +164,13 @@ bool Device::pointerWentUp() {
 float Device::pointerAxisX() {
   return state().pointerAxis;
 }
-void Device::pressPointer() {
+void headless::DeviceControl::pressPointer() {
   state().pointerPressed = true;
 }
-void Device::releasePointer() {
+void headless::DeviceControl::releasePointer() {
   state().pointerReleased = true;
 }
-void Device::movePointer(float dx) {
+void headless::DeviceControl::movePointer(float dx) {
   state().pointerMoved += dx;
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/app.h"
+#include "platform/headless/review.h"
 
 namespace platform {
 
@@ -68,24 +69,24 @@ Async<ReviewDone> ReviewManager::LaunchReviewFlow(const ReviewInfo&) {
   return a;
 }
 
-const std::vector<Async<ReviewInfo>>& Review::requests() {
+const std::vector<Async<ReviewInfo>>& headless::ReviewControl::requests() {
   return state().requests;
 }
 
-const std::vector<Async<ReviewDone>>& Review::launches() {
+const std::vector<Async<ReviewDone>>& headless::ReviewControl::launches() {
   return state().launches;
 }
 
-void Review::answerAfter(std::optional<double> seconds, int requestError) {
+void headless::ReviewControl::answerAfter(std::optional<double> seconds, int requestError) {
   state().answerAfter = seconds;
   state().requestError = requestError;
 }
 
-Signal<int>& Review::onRequestAnswered() {
+Signal<int>& headless::ReviewControl::onRequestAnswered() {
   return state().requestAnswered;
 }
 
-Signal<>& Review::onLaunchDone() {
+Signal<>& headless::ReviewControl::onLaunchDone() {
   return state().launchDone;
 }
 

@@ -8,6 +8,7 @@
 #include "frontend/camera_rotate.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -378,13 +379,13 @@ TEST_F(ShowroomCamera, TurnsOnItsOwnFollowsADragAndHoldsBehindThePopup) {
   h().runFor(1.0);
   EXPECT_NEAR(std::fabs(turned()), 20, 0.5);
 
-  Device::pressPointer();
+  platform::headless::DeviceControl::pressPointer();
   h().runFrames(1);
   turned();
-  Device::movePointer(10);
+  platform::headless::DeviceControl::movePointer(10);
   h().runFrames(1);
   EXPECT_NEAR(std::fabs(turned()), 5, 1e-3);  // 0.5 degrees per unit, whatever the frame time
-  Device::releasePointer();
+  platform::headless::DeviceControl::releasePointer();
   h().runFrames(1);
   EXPECT_NEAR(std::fabs(turned()), 20.0f / 60, 1e-3);
 

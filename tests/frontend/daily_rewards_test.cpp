@@ -10,6 +10,7 @@
 #include "frontend/daily_rewards_interface.h"
 #include "platform/app.h"
 #include "platform/clock.h"
+#include "platform/headless/clock.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -52,7 +53,7 @@ class DailyRewardsTest : public testing_support::GameScenes {
   void boot(std::optional<int> day = std::nullopt, double hoursAgo = 0, int coins = 0) {
     h_.reset();
     h_ = std::make_unique<testing_support::Harness>(&scenes_, 1, store_);
-    Clock::set(kNow);
+    platform::headless::ClockControl::set(kNow);
     Prefs::setInt("FisrtLaunch", 100);  // no first-launch coins
     Prefs::setInt("Bucks", coins);
     if (day) {
@@ -157,7 +158,7 @@ TEST_F(DailyRewardsTest, TheCountdownReachingZeroOpensTheNextDay) {
   h_->runFrames(1);
   EXPECT_EQ(text("textTimeDue"), "05:07:09");
   EXPECT_TRUE(shownNamed("textTimeDuebg"));
-  Clock::advance(TimeSpan::hours(5) + TimeSpan::seconds(7 * 60 + 9));
+  platform::headless::ClockControl::advance(TimeSpan::hours(5) + TimeSpan::seconds(7 * 60 + 9));
   h_->runFor(1);
   EXPECT_EQ(core().availableReward, 2);
   EXPECT_TRUE(shownNamed("buttonClaim"));
@@ -169,7 +170,7 @@ TEST_F(DailyRewardsTest, ResumingReadsTheClockAgain) {
   boot(1, 2);
   EXPECT_EQ(core().availableReward, 0);
   h_->app().pause();
-  Clock::advance(TimeSpan::hours(23));
+  platform::headless::ClockControl::advance(TimeSpan::hours(23));
   h_->app().resume();
   EXPECT_EQ(core().availableReward, 2);
 }
@@ -190,7 +191,7 @@ TEST_F(DailyRewardsTest, TheDoubleIsAskedOncePaidOnceAndNotAfterItsPopupClosed) 
   EXPECT_FALSE(shownNamed("TwoXPanel"));
 
   // The next day's popup, closed before its ad pays.
-  Clock::advance(TimeSpan::hours(25));
+  platform::headless::ClockControl::advance(TimeSpan::hours(25));
   h_->runFor(1);
   tap("buttonClaim");
   EXPECT_EQ(coins(), 400);
@@ -214,7 +215,7 @@ TEST_F(DailyRewardsTest, ASecondVisitUsesTheCoreThatLivesOn) {
   EXPECT_EQ(&core(), first);
   EXPECT_EQ(looks(), "C------");
   EXPECT_FALSE(Log::contains(Log::Level::Error, "no daily-reward core"));
-  Clock::advance(TimeSpan::hours(24));
+  platform::headless::ClockControl::advance(TimeSpan::hours(24));
   h_->runFor(0.5);
   ASSERT_TRUE(tap("buttonClaim"));
   EXPECT_EQ(text("textReward"), "You got 200 Bucks!");

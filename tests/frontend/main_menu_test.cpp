@@ -8,6 +8,7 @@
 #include "frontend/daily_rewards_interface.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -33,7 +34,7 @@ TEST_F(MainMenuTest, FirstVisitOfARunShowsTheDailyPanelAndLaterVisitsTheMainPane
   h().runFor(0.05);
   EXPECT_TRUE(shown("DailyRewardCanvas"));
   // The back key only works over the main panel.
-  Device::pressBackKey();
+  platform::headless::DeviceControl::pressBackKey();
   h().runFrames(2);
   EXPECT_FALSE(shown("ExitPannel"));
 
@@ -68,7 +69,7 @@ TEST_F(MainMenuTest, WithoutADailyRewardPanelTheMainPanelShowsAtOnce) {
 TEST_F(MainMenuTest, BackKeyOverTheMainPanelOpensTheExitPanelWithoutAnEvent) {
   boot();
   const size_t events = Analytics::events().size();
-  Device::pressBackKey();
+  platform::headless::DeviceControl::pressBackKey();
   h().runFrames(2);
   EXPECT_TRUE(shown("ExitPannel"));
   EXPECT_EQ(Analytics::events().size(), events);
@@ -210,12 +211,12 @@ TEST_F(MainMenuTest, StoreLinksOpenTheListingAndTheDeveloperPage) {
   boot();
   tap("RateUs");
   tap("MoreGames");
-  EXPECT_EQ(Device::openedUrls(),
+  EXPECT_EQ(platform::headless::DeviceControl::openedUrls(),
             (std::vector<std::string>{"market://details?id=" + Device::packageId(),
                                       "market://search?q=pub:Zorvat"}));
   tap("onExitOpen");
   tap("onEXIT");
-  EXPECT_TRUE(Device::quitRequested());
+  EXPECT_TRUE(platform::headless::DeviceControl::quitRequested());
   EXPECT_EQ(Analytics::count("Kelvor_GameExitDone"), 1);
 }
 

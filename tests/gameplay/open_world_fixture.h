@@ -14,6 +14,7 @@
 #include "platform/app.h"
 #include "platform/character.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/traffic.h"
@@ -69,7 +70,7 @@ class OpenWorld : public testing_support::GameScenes {
     boot_ = boot;
     h_.reset();  // one app at a time
     h_ = std::make_unique<testing_support::Harness>(&scenes_, seed_, store_);
-    Device::setSystemMemorySize(boot.memoryMb);
+    platform::headless::DeviceControl::setSystemMemorySize(boot.memoryMb);
     h_->app().loadSceneNow("Boot");
     h_->runFrames(1);
     if (beforeScene_) beforeScene_();

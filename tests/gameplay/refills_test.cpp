@@ -4,6 +4,7 @@
 
 #include "gameplay/damage_fuel_ad.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/prefs.h"
 #include "scenes/gameplay_refills.h"
 #include "shell/world.h"
@@ -139,7 +140,7 @@ TEST_F(Refills, WithoutAnAdManagerTheRewardedRefillHappensAtOnce) {
 TEST_F(Refills, WithoutNetworkTheRewardedRefillOnlyWarns) {
   drive();
   emptyTank();
-  Device::setInternetReachability(NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
   DamageFuelAd& panel = fuelPanel();
   ASSERT_TRUE(press(panel.RewardButton));
   EXPECT_EQ(adCount("rewarded"), 0);
@@ -389,8 +390,9 @@ TEST_F(Refills, DecliningAsksForAnInterstitialUnlessAdsAreOffOrTheNetworkIs) {
     SCOPED_TRACE(c.name);
     drive();
     Prefs::setInt("RemoveAds", c.removeAds ? 1 : 0);
-    Device::setInternetReachability(c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
-                                             : NetworkReachability::NotReachable);
+    platform::headless::DeviceControl::setInternetReachability(
+        c.online ? NetworkReachability::ReachableViaLocalAreaNetwork
+                 : NetworkReachability::NotReachable);
     const size_t before = ads()->calls.size();
     lm().NoPress();
     ASSERT_EQ(ads()->calls.size(), before + static_cast<size_t>(c.asked));

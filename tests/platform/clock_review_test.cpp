@@ -3,6 +3,8 @@
 #include <string>
 
 #include "platform/clock.h"
+#include "platform/headless/clock.h"
+#include "platform/headless/review.h"
 #include "platform/review.h"
 #include "tests/support/harness.h"
 
@@ -39,11 +41,11 @@ TEST(Clock, ParsesOnlyWhatItCanReadExactly) {
 TEST(Clock, MovesWithRealTimeAndTheTestControls) {
   testing_support::Harness h;
   const DateTime start = DateTime::local(2027, 1, 1, 12, 0, 0);
-  Clock::set(start);
+  platform::headless::ClockControl::set(start);
   h.app().time.timeScale = 0;  // the wall clock ignores the game's time scale
   h.runFor(2.0, 0.25f);
   EXPECT_NEAR((Clock::now() - start).totalSeconds(), 2.0, 1e-6);
-  Clock::advance(TimeSpan::hours(-30));
+  platform::headless::ClockControl::advance(TimeSpan::hours(-30));
   EXPECT_NEAR((Clock::now() - start).totalHours(), -30 + 2.0 / 3600, 1e-6);
 }
 
@@ -57,11 +59,12 @@ TEST(TimeSpan, ComponentsCutTowardZero) {
 
 TEST(Review, AnswerRuleEndsEachOperationAfterItsDelay) {
   testing_support::Harness h;
-  Review::answerAfter(1.0);
+  platform::headless::ReviewControl::answerAfter(1.0);
   std::vector<int> answers;
   int launched = 0;
-  Review::onRequestAnswered().connect([&](int code) { answers.push_back(code); });
-  Review::onLaunchDone().connect([&] { ++launched; });
+  platform::headless::ReviewControl::onRequestAnswered().connect(
+      [&](int code) { answers.push_back(code); });
+  platform::headless::ReviewControl::onLaunchDone().connect([&] { ++launched; });
   ReviewManager manager;
   Async<ReviewInfo> request = manager.RequestReviewFlow();
   h.runFor(0.9);
@@ -74,12 +77,12 @@ TEST(Review, AnswerRuleEndsEachOperationAfterItsDelay) {
   EXPECT_TRUE(launch.done());
   EXPECT_EQ(launched, 1);
 
-  Review::answerAfter(0.0, 7);
+  platform::headless::ReviewControl::answerAfter(0.0, 7);
   Async<ReviewInfo> refused = manager.RequestReviewFlow();
   h.runFrames(1);
   ASSERT_TRUE(refused.failed());
   EXPECT_EQ(refused.error().code, 7);
-  EXPECT_EQ(Review::requests().size(), 2u);
+  EXPECT_EQ(platform::headless::ReviewControl::requests().size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -20,7 +21,7 @@ TEST(Device, BackKeyReadsPressedInExactlyOneFrame) {
   testing_support::Harness h;
   auto& probe = Object::create("Menu").addComponent<BackKeyProbe>();
   h.runFrames(1);
-  Device::pressBackKey();
+  platform::headless::DeviceControl::pressBackKey();
   EXPECT_FALSE(Device::backKeyDown());  // not before the frame that follows
   h.runFrames(3);
   EXPECT_EQ(probe.seen, (std::vector<bool>{false, true, false, false}));
@@ -38,12 +39,12 @@ struct PointerProbe : Component {
 TEST(Device, PointerPressMoveAndReleaseEachReadInTheFrameThatFollows) {
   testing_support::Harness h;
   auto& probe = Object::create("Showroom").addComponent<PointerProbe>();
-  Device::pressPointer();
+  platform::headless::DeviceControl::pressPointer();
   h.runFrames(1);
-  Device::movePointer(2);
-  Device::movePointer(3);  // moves within one frame add up
+  platform::headless::DeviceControl::movePointer(2);
+  platform::headless::DeviceControl::movePointer(3);  // moves within one frame add up
   h.runFrames(1);
-  Device::releasePointer();
+  platform::headless::DeviceControl::releasePointer();
   h.runFrames(2);
   EXPECT_EQ(probe.seen, (std::vector<std::string>{"d0", "5", "u0", "0"}));
 }
@@ -51,15 +52,15 @@ TEST(Device, PointerPressMoveAndReleaseEachReadInTheFrameThatFollows) {
 TEST(Device, FactsAndRequestsBelongToOneRun) {
   {
     testing_support::Harness h;
-    Device::setSystemMemorySize(1024);
+    platform::headless::DeviceControl::setSystemMemorySize(1024);
     Device::setTargetFrameRate(60);
     Device::setSleepTimeout(Device::kNeverSleep);
-    Device::setInternetReachability(NetworkReachability::NotReachable);
+    platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
     Device::openURL("market://details?id=com.zorvat.rudezagame");
     Device::openWifiSettings();
-    Device::setWifiSettingsFailure("no activity");
+    platform::headless::DeviceControl::setWifiSettingsFailure("no activity");
     Device::quit();
-    EXPECT_EQ(Device::openedUrls().size(), 1u);
+    EXPECT_EQ(platform::headless::DeviceControl::openedUrls().size(), 1u);
   }
   testing_support::Harness h;
   EXPECT_EQ(Device::systemMemorySize(), 4096);
@@ -68,25 +69,25 @@ TEST(Device, FactsAndRequestsBelongToOneRun) {
   EXPECT_EQ(Device::targetFrameRate(), -1);
   EXPECT_EQ(Device::sleepTimeout(), 0);
   EXPECT_EQ(Device::internetReachability(), NetworkReachability::ReachableViaLocalAreaNetwork);
-  EXPECT_TRUE(Device::openedUrls().empty());
-  EXPECT_EQ(Device::wifiSettingsOpened(), 0);
+  EXPECT_TRUE(platform::headless::DeviceControl::openedUrls().empty());
+  EXPECT_EQ(platform::headless::DeviceControl::wifiSettingsOpened(), 0);
   EXPECT_NO_THROW(Device::openWifiSettings());
-  EXPECT_FALSE(Device::quitRequested());
+  EXPECT_FALSE(platform::headless::DeviceControl::quitRequested());
 }
 
 TEST(Device, AFailingWifiSettingsRequestThrowsItsMessageAndOpensNothing) {
   testing_support::Harness h;
-  Device::setWifiSettingsFailure("No Activity found to handle Intent");
+  platform::headless::DeviceControl::setWifiSettingsFailure("No Activity found to handle Intent");
   try {
     Device::openWifiSettings();
     ADD_FAILURE() << "no error";
   } catch (const DeviceError& e) {
     EXPECT_STREQ(e.what(), "No Activity found to handle Intent");
   }
-  EXPECT_EQ(Device::wifiSettingsOpened(), 0);
-  Device::setWifiSettingsFailure(std::nullopt);
+  EXPECT_EQ(platform::headless::DeviceControl::wifiSettingsOpened(), 0);
+  platform::headless::DeviceControl::setWifiSettingsFailure(std::nullopt);
   Device::openWifiSettings();
-  EXPECT_EQ(Device::wifiSettingsOpened(), 1);
+  EXPECT_EQ(platform::headless::DeviceControl::wifiSettingsOpened(), 1);
 }
 
 TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {

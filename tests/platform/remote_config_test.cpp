@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 
@@ -172,15 +173,15 @@ TEST(Device, HeadRequestIsAnsweredInTheNextFrameWithTheAnswerSetThenOrNever) {
   ASSERT_FALSE(first.pending());
   EXPECT_EQ(first.value(), HttpResult::Success);
 
-  Device::setHeadAnswer(HttpResult::ProtocolError);
+  platform::headless::DeviceControl::setHeadAnswer(HttpResult::ProtocolError);
   Async<HttpResult> second = Device::sendHeadRequest("https://example.com/");
-  Device::setHeadAnswer(std::nullopt);
+  platform::headless::DeviceControl::setHeadAnswer(std::nullopt);
   h.runFor(30);
   EXPECT_TRUE(second.pending());
-  Device::setHeadAnswer(HttpResult::ConnectionError);
+  platform::headless::DeviceControl::setHeadAnswer(HttpResult::ConnectionError);
   h.runFrames(1);
   EXPECT_EQ(second.value(), HttpResult::ConnectionError);
-  EXPECT_EQ(Device::headRequests().size(), 2u);
+  EXPECT_EQ(platform::headless::DeviceControl::headRequests().size(), 2u);
 }
 
 }  // namespace

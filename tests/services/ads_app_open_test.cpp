@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
@@ -79,7 +80,10 @@ TEST_F(AppOpenTest, TheReturnPassesFiveGatesInOrder) {
       {"ads removed", [](AppOpenTest& t) { t.h->prefs().setInt("RemoveAds", 1); }, "remove-ads"},
       {"master off", [](AppOpenTest& t) { t.ads().adSwitchRemote = false; }, "switch-off"},
       {"offline",
-       [](AppOpenTest&) { Device::setInternetReachability(NetworkReachability::NotReachable); },
+       [](AppOpenTest&) {
+         platform::headless::DeviceControl::setInternetReachability(
+             NetworkReachability::NotReachable);
+       },
        "offline"},
       {"interstitial 4.9 s ago",
        [](AppOpenTest& t) {
@@ -97,7 +101,8 @@ TEST_F(AppOpenTest, TheReturnPassesFiveGatesInOrder) {
       {"removed and offline",
        [](AppOpenTest& t) {
          t.h->prefs().setInt("RemoveAds", 1);
-         Device::setInternetReachability(NetworkReachability::NotReachable);
+         platform::headless::DeviceControl::setInternetReachability(
+             NetworkReachability::NotReachable);
        },
        "remove-ads"},
   };

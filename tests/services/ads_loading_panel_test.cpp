@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -253,7 +254,8 @@ TEST_F(LoadingPanelTest, ASceneLoadedUnderThePanelGoesOnAtNormalSpeedWhenItClose
   for (bool offline : {false, true}) {
     SCOPED_TRACE(offline);
     bootLoading();
-    if (offline) Device::setInternetReachability(NetworkReachability::NotReachable);
+    if (offline)
+      platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
     Time::setTimeScale(0.05f);
     ads().ShowNetworkRewardedWithLoadingExample();
     ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
@@ -277,7 +279,9 @@ TEST_F(LoadingPanelTest, AScaleSetWhileThePanelIsUpStaysWhenItCloses) {
     for (float setMeanwhile : {1.0f, 0.05f}) {
       SCOPED_TRACE(std::to_string(offline) + " " + std::to_string(setMeanwhile));
       bootLoading();
-      if (offline) Device::setInternetReachability(NetworkReachability::NotReachable);
+      if (offline)
+        platform::headless::DeviceControl::setInternetReachability(
+            NetworkReachability::NotReachable);
       Time::setTimeScale(0);
       ads().ShowNetworkRewardedWithLoadingExample();
       ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
@@ -296,7 +300,7 @@ TEST_F(LoadingPanelTest, AScaleSetWhileThePanelIsUpStaysWhenItCloses) {
 
 TEST_F(LoadingPanelTest, OfflineARewardedRequestStopsTheGameBehindTheNoInternetPanelEveryTime) {
   bootLoading();
-  Device::setInternetReachability(NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
   Time::setTimeScale(0.05f);
   AudioListener::setVolume(0.4f);
   for (int round = 0; round < 2; ++round) {
@@ -320,7 +324,7 @@ TEST_F(LoadingPanelTest, OfflineARewardedRequestStopsTheGameBehindTheNoInternetP
 
 TEST_F(LoadingPanelTest, OfflineAnInterstitialShowsTheNoInternetPanelOnlyTheFirstTime) {
   bootLoading();
-  Device::setInternetReachability(NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
   ads().ShowNetworkInterstitial2WithLoading();
   EXPECT_TRUE(offlinePanelUp());
   EXPECT_EQ(Time::timeScale(), 0);
@@ -340,12 +344,14 @@ TEST_F(LoadingPanelTest, TheWifiButtonClosesThePanelWhetherTheSettingsOpenOrNot)
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails);
     bootLoading();
-    if (fails) Device::setWifiSettingsFailure("No Activity found to handle Intent");
-    Device::setInternetReachability(NetworkReachability::NotReachable);
+    if (fails)
+      platform::headless::DeviceControl::setWifiSettingsFailure(
+          "No Activity found to handle Intent");
+    platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
     Time::setTimeScale(0.5f);
     ads().ShowAdRewardedInterstitialWithLoading(RewardAction({}, [] {}));
     ASSERT_TRUE(tap("WifiButton"));
-    EXPECT_EQ(Device::wifiSettingsOpened(), fails ? 0 : 1);
+    EXPECT_EQ(platform::headless::DeviceControl::wifiSettingsOpened(), fails ? 0 : 1);
     EXPECT_FALSE(offlinePanelUp());
     EXPECT_FLOAT_EQ(Time::timeScale(), 0.5f);
   }

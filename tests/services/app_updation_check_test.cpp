@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "platform/ui.h"
@@ -93,7 +94,7 @@ class UpdateCheckVersions : public UpdateCheck,
 
 TEST_P(UpdateCheckVersions, OlderInstalledShowsTheDialogElseReady) {
   const VersionCase& c = GetParam();
-  Device::setAppVersion(c.installed);
+  platform::headless::DeviceControl::setAppVersion(c.installed);
   launch();
   fetched(c.checkOn, c.live);
   EXPECT_EQ(dialogShown(), c.dialog);
@@ -193,8 +194,8 @@ TEST_F(UpdateCheck, AfterTheStartUpTimerLeftItLoadsNothingButIsMarkedDone) {
 }
 
 TEST_F(UpdateCheck, OfflineAtLaunchLeavesAfterThreeSecondsAndFetchesWhenTheNetworkComesBack) {
-  Device::setInternetReachability(NetworkReachability::NotReachable);
-  Device::setAppVersion("1.4");
+  platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setAppVersion("1.4");
   launch();
   EXPECT_TRUE(Log::contains(Log::Level::Info, "No internet connection, waiting..."));
   EXPECT_TRUE(check().ReadyForNextScene);
@@ -203,7 +204,8 @@ TEST_F(UpdateCheck, OfflineAtLaunchLeavesAfterThreeSecondsAndFetchesWhenTheNetwo
   EXPECT_NEAR(loads[1].at, 3, 0.1);
   EXPECT_EQ(RemoteConfig::pendingFetches(), 0);
 
-  Device::setInternetReachability(NetworkReachability::ReachableViaCarrierDataNetwork);
+  platform::headless::DeviceControl::setInternetReachability(
+      NetworkReachability::ReachableViaCarrierDataNetwork);
   h.runFor(5);
   fetched("true", "1.5");
   EXPECT_TRUE(dialogShown());  // over the later scene
@@ -212,11 +214,11 @@ TEST_F(UpdateCheck, OfflineAtLaunchLeavesAfterThreeSecondsAndFetchesWhenTheNetwo
 }
 
 TEST_F(UpdateCheck, TheDialogButtonOpensTheStorePage) {
-  Device::setAppVersion("1.0");
+  platform::headless::DeviceControl::setAppVersion("1.0");
   launch();
   fetched("true", "2.0");
   ASSERT_TRUE(findObject("UpdateButton")->getComponent<Button>()->click());
-  EXPECT_EQ(Device::openedUrls(), std::vector<std::string>{kStoreLink});
+  EXPECT_EQ(platform::headless::DeviceControl::openedUrls(), std::vector<std::string>{kStoreLink});
   EXPECT_TRUE(dialogShown());  // never hidden
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "scenes/remote_keys.h"
@@ -223,7 +224,7 @@ class RemoteHolderProbe : public RemoteHolder,
 
 TEST_P(RemoteHolderProbe, AnythingButSuccessAppliesTheOfflineTableOnce) {
   const auto& [c, presetOn] = GetParam();
-  Device::setHeadAnswer(c.answer);
+  platform::headless::DeviceControl::setHeadAnswer(c.answer);
   preset(presetOn);
   const Values before = values();
   if (c.offlineAfter > 1) {
@@ -239,7 +240,7 @@ TEST_P(RemoteHolderProbe, AnythingButSuccessAppliesTheOfflineTableOnce) {
     EXPECT_TRUE(logged(Log::Level::Warning, "the remote configuration is skipped"));
     EXPECT_FALSE(RemoteConfig::answerDependencyCheck(DependencyStatus::Available));
   }
-  EXPECT_EQ(Device::headRequests().size(), 1u);
+  EXPECT_EQ(platform::headless::DeviceControl::headRequests().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,7 +447,7 @@ TEST_F(RemoteHolder, WithoutAnAdManagerOrGameManagerTheirCopiesAreSkippedWithOne
   holder->adsData = nullptr;
   destroy(gm->object());
   h.runFrames(1);
-  Device::setHeadAnswer(HttpResult::ConnectionError);
+  platform::headless::DeviceControl::setHeadAnswer(HttpResult::ConnectionError);
   h.runFor(1);
   EXPECT_EQ(holder->OfferAd, 60.0f);
   int warnings = 0;
@@ -462,7 +463,8 @@ TEST_F(RemoteHolder, ASecondHolderRemovesItselfAndTheFirstKeepsItsValues) {
   EXPECT_EQ(findObjectIncludingInactive("MyRemoteConfig"), &holder->object());
   EXPECT_EQ(MyRemoteConfig::Instance.get(), holder);
   EXPECT_TRUE(holder->SceneSwitch);
-  EXPECT_EQ(Device::headRequests().size(), 1u);  // the second never probed
+  EXPECT_EQ(platform::headless::DeviceControl::headRequests().size(),
+            1u);  // the second never probed
 }
 
 // With the update check fetching too, the client's status reads pending while

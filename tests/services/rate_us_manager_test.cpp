@@ -6,6 +6,7 @@
 
 #include "gameplay/level_manager.h"
 #include "platform/app.h"
+#include "platform/headless/review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/review.h"
@@ -66,7 +67,7 @@ TEST_P(RateUsStars, StoresTheRatingAndClosesHalfASecondOfRealTimeLater) {
   EXPECT_EQ(Prefs::getInt("ShowRateUs"), 1);
   EXPECT_EQ(lit(), stars);
   EXPECT_FALSE(rate->HandIcon->activeSelf());
-  EXPECT_EQ(Review::requests().size(), stars > 3 ? 1u : 0u);
+  EXPECT_EQ(platform::headless::ReviewControl::requests().size(), stars > 3 ? 1u : 0u);
   EXPECT_FALSE(tap(5)) << "a second tap counts";
 
   h.runFor(0.45);
@@ -78,7 +79,7 @@ TEST_P(RateUsStars, StoresTheRatingAndClosesHalfASecondOfRealTimeLater) {
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_EQ(lit(), 0);
   EXPECT_TRUE(rate->HandIcon->activeSelf());
-  EXPECT_EQ(Review::requests().size(), stars > 3 ? 1u : 0u);
+  EXPECT_EQ(platform::headless::ReviewControl::requests().size(), stars > 3 ? 1u : 0u);
 
   rate->ShowRateUs();  // rated once: never again
   EXPECT_FALSE(popupShown());
@@ -92,23 +93,23 @@ TEST_F(RateUsTest, TheReviewRunsOnPastTheCloseAndAFailedRequestEndsIt) {
   tap(5);
   h.runFor(0.6);
   EXPECT_EQ(Time::timeScale(), 1);
-  ASSERT_EQ(Review::requests().size(), 1u);
-  Async<ReviewInfo>(Review::requests()[0]).resolve({42});
+  ASSERT_EQ(platform::headless::ReviewControl::requests().size(), 1u);
+  Async<ReviewInfo>(platform::headless::ReviewControl::requests()[0]).resolve({42});
   h.runFrames(2);
-  ASSERT_EQ(Review::launches().size(), 1u);
+  ASSERT_EQ(platform::headless::ReviewControl::launches().size(), 1u);
   ASSERT_TRUE(rate->playReviewInfo);
   EXPECT_EQ(rate->playReviewInfo->id, 42);
-  Async<ReviewDone>(Review::launches()[0]).resolve({});
+  Async<ReviewDone>(platform::headless::ReviewControl::launches()[0]).resolve({});
   h.runFrames(2);
   EXPECT_FALSE(rate->playReviewInfo);
 
   Prefs::deleteKey("ShowRateUs");
   rate->ShowRateUs();
   tap(4);
-  ASSERT_EQ(Review::requests().size(), 2u);
-  Async<ReviewInfo>(Review::requests()[1]).fail({3, "no store"});
+  ASSERT_EQ(platform::headless::ReviewControl::requests().size(), 2u);
+  Async<ReviewInfo>(platform::headless::ReviewControl::requests()[1]).fail({3, "no store"});
   h.runFor(1);
-  EXPECT_EQ(Review::launches().size(), 1u);
+  EXPECT_EQ(platform::headless::ReviewControl::launches().size(), 1u);
   EXPECT_FALSE(rate->playReviewInfo);
 }
 

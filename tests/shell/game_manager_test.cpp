@@ -10,6 +10,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "tests/support/harness.h"
@@ -156,7 +157,7 @@ TEST_F(GameManagerTest, PassThroughsReachTheAdManagerUnlessAdsAreRemoved) {
 
 TEST_F(GameManagerTest, OnlyTheInterstitialNeedsTheNetwork) {
   boot();
-  Device::setInternetReachability(NetworkReachability::NotReachable);
+  platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
   for (const auto& p : kPassThroughs) (gm().*p.call)();
   EXPECT_EQ(ads->calls, (std::vector<std::string>{"mrec", "banner", "banner", "app-open"}));
 }
