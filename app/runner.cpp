@@ -13,6 +13,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
+#include "platform/headless/analytics.h"
 #include "platform/headless/clock.h"
 #include "platform/headless/review.h"
 #include "platform/log.h"
@@ -77,11 +78,12 @@ void Trace::attach(platform::App& app) {
   scene_ = app.onSceneLoaded.connect([this](const std::string& name, int index) {
     line("scene", name + " " + std::to_string(index));
   });
-  event_ = platform::Analytics::onEvent().connect([this](const platform::Analytics::Event& e) {
-    std::string detail = e.name;
-    for (const auto& p : e.params) detail += " " + p.name + "=" + p.value;
-    line("event", detail);
-  });
+  event_ = platform::headless::AnalyticsControl::onEvent().connect(
+      [this](const platform::Analytics::Event& e) {
+        std::string detail = e.name;
+        for (const auto& p : e.params) detail += " " + p.name + "=" + p.value;
+        line("event", detail);
+      });
   text_ = app.service<platform::UiEvents>().onTextChanged.connect([this](const platform::Text& t) {
     if (!t.traced) return;
     begin("text");
@@ -117,7 +119,7 @@ void Trace::attach(platform::App& app) {
 void Trace::detach() {
   if (!app_) return;
   app_->onSceneLoaded.disconnect(scene_);
-  platform::Analytics::onEvent().disconnect(event_);
+  platform::headless::AnalyticsControl::onEvent().disconnect(event_);
   platform::AdTrace::onNote().disconnect(ad_);
   app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
   store_->onChange.disconnect(walletChange_);

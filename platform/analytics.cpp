@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "platform/app.h"
+#include "platform/headless/analytics.h"
 #include "platform/run_state.h"
 
 namespace platform {
@@ -52,17 +53,17 @@ bool Analytics::collectionEnabled() {
   return g_collectionEnabled;
 }
 
-const std::vector<Analytics::Event>& Analytics::events() {
+const std::vector<Analytics::Event>& headless::AnalyticsControl::events() {
   return state().events;
 }
 
-int Analytics::count(const std::string& name) {
+int headless::AnalyticsControl::count(const std::string& name) {
   const auto& events = state().events;
-  return static_cast<int>(
-      std::count_if(events.begin(), events.end(), [&](const Event& e) { return e.name == name; }));
+  return static_cast<int>(std::count_if(events.begin(), events.end(),
+                                        [&](const Analytics::Event& e) { return e.name == name; }));
 }
 
-Signal<const Analytics::Event&>& Analytics::onEvent() {
+Signal<const Analytics::Event&>& headless::AnalyticsControl::onEvent() {
   return state().onEvent;
 }
 

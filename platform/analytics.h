@@ -5,13 +5,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/signal.h"
-
 namespace platform {
 
-// The analytics SDK stand-in: records every event, in order, for the current
-// run of the app (collection on or off). Collection starts on; its switch may
-// be flipped from a worker thread.
+// The analytics SDK: events, and the collection switch. Collection starts
+// on; its switch may be flipped from a worker thread.
 class Analytics {
  public:
   struct Param {
@@ -32,11 +29,6 @@ class Analytics {
   static void logEvent(const std::string& name, std::vector<Param> params);
   static void setCollectionEnabled(bool enabled);
   static bool collectionEnabled();
-
-  static const std::vector<Event>& events();
-  static int count(const std::string& name);
-  // Told of each event after it is recorded; for the current run.
-  static Signal<const Event&>& onEvent();
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/attribution.h"
 
 #include "platform/app.h"
+#include "platform/headless/attribution.h"
 
 namespace platform {
 
@@ -28,7 +29,7 @@ void Attribution::init(const std::string& appKey, Config config, RemoteSettings 
   s.config = std::move(config);
 }
 
-const std::vector<Attribution::Call>& Attribution::calls() {
+const std::vector<Attribution::Call>& headless::AttributionControl::calls() {
   return state().calls;
 }
 
@@ -36,16 +37,16 @@ void Attribution::recordAdImpression(const AdImpression& impression) {
   state().impressions.push_back(impression);
 }
 
-const std::vector<Attribution::AdImpression>& Attribution::adImpressions() {
+const std::vector<Attribution::AdImpression>& headless::AttributionControl::adImpressions() {
   return state().impressions;
 }
 
-void Attribution::completeInit(const std::string& code) {
+void headless::AttributionControl::completeInit(const std::string& code) {
   // A copy: the callback may start the SDK again.
   if (auto callback = state().config.onInitCompleted) callback(code);
 }
 
-void Attribution::reportAttribution(int errorCode, const std::string& data) {
+void headless::AttributionControl::reportAttribution(int errorCode, const std::string& data) {
   if (auto callback = state().config.onAttribution) callback(errorCode, data);
 }
 

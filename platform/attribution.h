@@ -7,8 +7,8 @@
 
 namespace platform {
 
-// The attribution SDK stand-in: records the start-up calls of the current run
-// of the app; the test controls raise its two callbacks.
+// The attribution SDK: its start-up calls, its two callbacks and the paid ad
+// impressions.
 class Attribution {
  public:
   struct Config {
@@ -31,7 +31,6 @@ class Attribution {
 
   static void preInit(const std::string& appKey);
   static void init(const std::string& appKey, Config config, RemoteSettings settings);
-  static const std::vector<Call>& calls();
 
   // One paid ad impression.
   struct AdImpression {
@@ -47,12 +46,6 @@ class Attribution {
     std::string checkId;
   };
   static void recordAdImpression(const AdImpression& impression);
-  static const std::vector<AdImpression>& adImpressions();
-
-  // Test controls: the SDK answers through the callbacks of the last init;
-  // nothing happens before an init.
-  static void completeInit(const std::string& code);
-  static void reportAttribution(int errorCode, const std::string& data);
 };
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "frontend/camera_rotate.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -263,7 +264,7 @@ TEST_F(GarageTest, TestDriveAfterItsAdGoesStraightToModeSelectionWithTheCarUnown
     EXPECT_EQ(gm().carToSpawn, c.car);
     EXPECT_EQ(gm().PreviousScene, 2);
     EXPECT_FALSE(prefs().hasKey("Car" + std::to_string(c.car)));
-    EXPECT_EQ(Analytics::count(c.event), 1);
+    EXPECT_EQ(platform::headless::AnalyticsControl::count(c.event), 1);
   }
 }
 
@@ -301,7 +302,7 @@ TEST_F(GarageTest, DriveAndHomeLeaveForModeSelection) {
   tap("driveBtn");
   h().runFrames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
-  EXPECT_EQ(Analytics::count("Kelvor_eSelectedCar_0"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_eSelectedCar_0"), 1);
   openGarage();
   tap("Home");
   h().runFrames(1);

@@ -8,6 +8,7 @@
 #include "frontend/daily_rewards_interface.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -63,16 +64,16 @@ TEST_F(MainMenuTest, WithoutADailyRewardPanelTheMainPanelShowsAtOnce) {
   EXPECT_TRUE(shown("MainMenuPannel"));
   EXPECT_FALSE(shown("DailyRewardPannel"));
   EXPECT_TRUE(Log::contains(Log::Level::Info, "no daily-reward panel"));
-  EXPECT_EQ(Analytics::count("Kelvor_Garage"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_Garage"), 1);
 }
 
 TEST_F(MainMenuTest, BackKeyOverTheMainPanelOpensTheExitPanelWithoutAnEvent) {
   boot();
-  const size_t events = Analytics::events().size();
+  const size_t events = platform::headless::AnalyticsControl::events().size();
   platform::headless::DeviceControl::pressBackKey();
   h().runFrames(2);
   EXPECT_TRUE(shown("ExitPannel"));
-  EXPECT_EQ(Analytics::events().size(), events);
+  EXPECT_EQ(platform::headless::AnalyticsControl::events().size(), events);
   EXPECT_EQ(ads()->count("mrec"), 0);
 }
 
@@ -102,7 +103,7 @@ TEST_F(MainMenuTest, TheLadderPaysEachStepThenWrapsAndKeepsItsPlaceAcrossVisits)
   EXPECT_EQ(locks(), (std::vector<bool>{false, true, true}));
   EXPECT_EQ(MainMenu::RewardCounter, 0);
   EXPECT_EQ(coins(), start + 3000);
-  EXPECT_EQ(Analytics::count("Kelvor_StoreRewardGiven"), 3);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_StoreRewardGiven"), 3);
 }
 
 TEST_F(MainMenuTest, ALadderWithoutButtonsStillPaysItsVideo) {
@@ -217,7 +218,7 @@ TEST_F(MainMenuTest, StoreLinksOpenTheListingAndTheDeveloperPage) {
   tap("onExitOpen");
   tap("onEXIT");
   EXPECT_TRUE(platform::headless::DeviceControl::quitRequested());
-  EXPECT_EQ(Analytics::count("Kelvor_GameExitDone"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GameExitDone"), 1);
 }
 
 // Without the persistent game manager each screen says so once, and its
@@ -234,7 +235,7 @@ TEST_F(MainMenuTest, WithoutAGameManagerEachScreenSaysSoOnceAndSkipsItsSteps) {
     tap(b);
   h().runFrames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "MainMenu");
-  EXPECT_EQ(Analytics::events().size(), 0u);
+  EXPECT_EQ(platform::headless::AnalyticsControl::events().size(), 0u);
 
   // The garage's drive loads mode selection at once, by the default scene table.
   tap("driveBtn");

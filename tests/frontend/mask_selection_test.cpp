@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/frontend/menu_fixture.h"
@@ -111,7 +112,7 @@ TEST_F(MaskStandTest, AWornMaskAfterItsAdIsNotBought) {
   EXPECT_EQ(gm().SelectedMask, 2);
   EXPECT_EQ(gm().nextSceneName, "ModeSelection");
   EXPECT_EQ(prefs().getInt("Mask2"), 0);
-  EXPECT_EQ(Analytics::count("Kelvor_SelectedFaceMask_2"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_SelectedFaceMask_2"), 1);
 }
 
 TEST_F(MaskStandTest, FreeCoinsArePaidAlsoOnceTheStandHasGone) {

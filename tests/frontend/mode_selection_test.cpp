@@ -6,6 +6,7 @@
 
 #include "frontend/text_input_handlers.h"
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/in_app_manager.h"
@@ -51,7 +52,7 @@ TEST_F(ModeSelectionTest, WithAdsRemovedAModeButtonLoadsItsSceneAtOnce) {
   tap("ModeSelectionBtn1");
   EXPECT_EQ(loaded(), "CareerMode");
   EXPECT_EQ(gm().PreviousScene, 5);
-  EXPECT_EQ(Analytics::count("Kelvor_OpenWorldModeSelected"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_OpenWorldModeSelected"), 1);
 }
 
 TEST_F(ModeSelectionTest, WithAdsOnContinueGoesToTheModeChosenLast) {
@@ -80,11 +81,12 @@ TEST_F(ModeSelectionTest, ContinueAnswersOnlyTheVisitItWasBoundIn) {
   open("MainMenu");
   open("ModeSelection");
   tap("ModeSelectionBtn0");
-  const int events = Analytics::count("Kelvor_OpenWorldModeSelected");
+  const int events = platform::headless::AnalyticsControl::count("Kelvor_OpenWorldModeSelected");
   tap("ContinueBtn");
   EXPECT_EQ(loaded(), "GamePlay");
-  EXPECT_EQ(Analytics::count("Kelvor_OpenWorldModeSelected"), events + 1);
-  EXPECT_EQ(Analytics::count("Kelvor_ModeSelectionScene"), 3);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_OpenWorldModeSelected"),
+            events + 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_ModeSelectionScene"), 3);
 }
 
 TEST_F(ModeSelectionTest, AnUnknownModeLoadsNothingButDoesTheRest) {
@@ -96,7 +98,7 @@ TEST_F(ModeSelectionTest, AnUnknownModeLoadsNothingButDoesTheRest) {
   modes.ModeSelectionBtn(2);
   EXPECT_EQ(loaded(), "");
   EXPECT_EQ(gm().PreviousScene, 5);
-  EXPECT_EQ(Analytics::count("Kelvor_OpenWorldModeSelected"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_OpenWorldModeSelected"), 1);
 }
 
 TEST_F(ModeSelectionTest, WithoutAnOfferManagerAModeButtonGoesStraightOn) {

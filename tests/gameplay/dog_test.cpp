@@ -3,6 +3,7 @@
 #include "gameplay/dog_controller.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/headless/analytics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -46,11 +47,17 @@ class DogTest : public ::testing::Test {
     dog.dogSound = bark;
     dog.ballTemplate = ballTemplate();
   }
-  bool fetched() { return Analytics::count("Kelvor_Dog_Throw_Ball") > 0; }
+  bool fetched() {
+    return platform::headless::AnalyticsControl::count("Kelvor_Dog_Throw_Ball") > 0;
+  }
   void throwAndWaitForTheReturn() {
-    const int before = Analytics::count("Kelvor_Dog_Throw_Ball");
+    const int before = platform::headless::AnalyticsControl::count("Kelvor_Dog_Throw_Ball");
     dog.ballThrowing();
-    ASSERT_TRUE(h.runUntil([&] { return Analytics::count("Kelvor_Dog_Throw_Ball") > before; }, 10));
+    ASSERT_TRUE(h.runUntil(
+        [&] {
+          return platform::headless::AnalyticsControl::count("Kelvor_Dog_Throw_Ball") > before;
+        },
+        10));
   }
 };
 
@@ -151,7 +158,7 @@ TEST_F(DogTest, ThrowsWhileOneRunsAreIgnored) {
   EXPECT_EQ(dog.ADCounter, 1);
   ASSERT_TRUE(h.runUntil([&] { return fetched(); }, 5));
   h.runFor(1);
-  EXPECT_EQ(Analytics::count("Kelvor_Dog_Throw_Ball"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_Dog_Throw_Ball"), 1);
   EXPECT_EQ(ads->count("interstitial"), 0);
 }
 
@@ -203,7 +210,7 @@ TEST_F(DogTest, WithoutAGameManagerNoEventNorAd) {
   dog.ballThrowing();
   h.runFor(4);
   EXPECT_EQ(dog.ADCounter, 0);
-  EXPECT_EQ(Analytics::count("Kelvor_Dog_Throw_Ball"), 0);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_Dog_Throw_Ball"), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "gameplay/money_collection.h"
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/car_body_fixture.h"
 
@@ -268,7 +269,7 @@ TEST_F(Phone, ADeliveryStandsAtItsPlaceAfterTheRewardReplacesThePreviousAndEnter
   EXPECT_EQ(first.parent(), nullptr);
   EXPECT_LT(distance(first.transform().position(), spawnAt()), 0.01f);
   EXPECT_TRUE(first.getComponent<DummyCar>()->MobileCar);
-  EXPECT_EQ(Analytics::count("Kelvor_MobileCarSpawned"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_MobileCarSpawned"), 1);
 
   deliver(3);
   EXPECT_FALSE(previous) << "the previous delivery is gone";
@@ -293,11 +294,11 @@ TEST_F(Phone, TheCashAdPaysAHundredCoinsOnItsReward) {
   EXPECT_EQ(Prefs::getInt("Bucks"), start + 100);
   EXPECT_TRUE(shown(mode().RewardPannelMobile));
   EXPECT_FALSE(shown(mode().AdPopupMobile));
-  EXPECT_EQ(Analytics::count("Kelvor_MobileCashReward"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_MobileCashReward"), 1);
   ASSERT_TRUE(tap("RewardPannelMobileOk"));
   ASSERT_TRUE(tap("MobilePanelClose"));
   EXPECT_FALSE(shown(mode().MobilePannel));
-  EXPECT_EQ(Analytics::count("Kelvor_GameMobileClose"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GameMobileClose"), 1);
 }
 
 // The cash screen hides the home screen and its close button: a player who

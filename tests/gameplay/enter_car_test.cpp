@@ -9,6 +9,7 @@
 #include "missions/path_drawer.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/headless/analytics.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ingame_inapps.h"
@@ -123,7 +124,7 @@ TEST_F(OpenWorld, GettingInPutsADrivableCarInTheParkedCarsPlace) {
   EXPECT_EQ(mode().vehicleCam->TPSPitch, cam.TpsPitch);
   EXPECT_EQ(JumpMissions::Instance->carRigidbody.get(), &body());
   EXPECT_EQ(mode().Path->player.get(), &car().object());
-  EXPECT_EQ(Analytics::count("Kelvor_GetInCar5"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetInCar5"), 1);
 }
 
 TEST_F(OpenWorld, TheDrivenCarIsTheOneOnLayerThirteenAndTheControlsDriveIt) {
@@ -465,7 +466,7 @@ TEST_F(OpenWorld, WithoutAnAdManagerNoEntryAdPlays) {
   open("GamePlay", boot);
   getInto(worldCar(4));
   EXPECT_TRUE(lm().activeCar);
-  EXPECT_EQ(Analytics::count("Kelvor_GetInCar4"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetInCar4"), 1);
 }
 
 TEST_F(OpenWorld, APaidEntryAdTurnsLaterEntriesIntoInterstitialsForTheRestOfTheRun) {
@@ -687,7 +688,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(OpenWorld, TheSceneStartAnnouncesItselfAndShowsTheMediumRectangle) {
   open();
-  EXPECT_EQ(Analytics::count("Kelvor_GameplayOpen"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GameplayOpen"), 1);
   EXPECT_EQ(adCount("mrec"), 1);
 }
 

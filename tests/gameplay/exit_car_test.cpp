@@ -5,6 +5,7 @@
 #include "gameplay/dog_controller.h"
 #include "missions/path_drawer.h"
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "tests/gameplay/open_world_fixture.h"
 
 namespace gameplay_tests {
@@ -63,7 +64,7 @@ TEST_F(GettingOut, BothSidesBlockedAndNoFallBackPointKeepsThePlayerInTheCar) {
   EXPECT_TRUE(mode().UserInCar);
   EXPECT_FALSE(shown(lm().Corvin));
   EXPECT_TRUE(shown(lm().VehicleUIComponents));
-  EXPECT_EQ(Analytics::count("Kelvor_GetOutOfCar"), 0);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetOutOfCar"), 0);
 }
 
 TEST_F(GettingOut, TheParkedCarStandsExactlyWhereTheDriveEnded) {
@@ -124,7 +125,7 @@ TEST_F(GettingOut, ThePlayerIsBackOnFootWithTheWalkingCameraAndControls) {
   EXPECT_EQ(lm().WastedCamera.get(), lm().WastedCameraPlayer.get());
   EXPECT_EQ(lm().Spawner->mainCamera.get(), lm().WalkCamera.get());
   EXPECT_EQ(mode().Path->player.get(), lm().Corvin.get());
-  EXPECT_EQ(Analytics::count("Kelvor_GetOutOfCar"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetOutOfCar"), 1);
   h().runFrames(1);
   EXPECT_EQ(Camera::main(), lm().WalkCamera.get());
 }
@@ -187,7 +188,7 @@ TEST_F(GettingOut, InCareerModeGettingOutChangesNothing) {
   EXPECT_TRUE(lm().CarEngine);
   EXPECT_TRUE(shown(lm().VehicleUIComponents));
   EXPECT_FALSE(worldCar(4).object().activeSelf());
-  EXPECT_EQ(Analytics::count("Kelvor_GetOutOfCar"), 0);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetOutOfCar"), 0);
 }
 
 TEST_F(GettingOut, BesideAParkedCarNoSwitchButtonIsLeftOnFoot) {
@@ -204,7 +205,8 @@ TEST_F(GettingOut, BesideAParkedCarNoSwitchButtonIsLeftOnFoot) {
   EXPECT_FALSE(tryTap("SwitchCarBtn"));
   h().runFrames(1);
   EXPECT_FALSE(mode().UserInCar);
-  EXPECT_EQ(Analytics::count("Kelvor_GetInCar0"), 1);  // the first entry only
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetInCar0"),
+            1);  // the first entry only
 }
 
 TEST_F(GettingOut, OnFootTheGetOutCallOnlyHidesTheGetInButton) {
@@ -213,7 +215,7 @@ TEST_F(GettingOut, OnFootTheGetOutCallOnlyHidesTheGetInButton) {
   ASSERT_TRUE(shown("GetinBtn"));
   mode().SwitchControll(false);
   EXPECT_FALSE(shown("GetinBtn"));
-  EXPECT_EQ(Analytics::count("Kelvor_GetOutOfCar"), 0);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GetOutOfCar"), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/headless/analytics.h"
 #include "platform/prefs.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -40,7 +41,7 @@ TEST_F(Radio, TheDialWalksThroughTheStationsToOffAndBack) {
   drive();
   EXPECT_TRUE(shown(mode().RadioBG));
   EXPECT_EQ(playing(), "GameplayBg0");
-  EXPECT_EQ(Analytics::count("Kelvor_RadioOn"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioOn"), 1);
   EXPECT_TRUE(shown(mode().RedLeft));
   EXPECT_FALSE(sounds().PlayerAmbience->started());
 
@@ -65,9 +66,9 @@ TEST_F(Radio, TheDialWalksThroughTheStationsToOffAndBack) {
     EXPECT_EQ(shownTrack(), s.counter == 3 ? -1 : s.counter);
     EXPECT_FALSE(shown(mode().RedLeft));
   }
-  EXPECT_EQ(Analytics::count("Kelvor_RadioNextSong"), 2);
-  EXPECT_EQ(Analytics::count("Kelvor_RadioPaused"), 1);
-  EXPECT_EQ(Analytics::count("Kelvor_RadioPrevSong"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioNextSong"), 2);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioPaused"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioPrevSong"), 1);
 }
 
 TEST_F(Radio, TwoStationsMeanTheOffPositionIsTwoAndNoShorterListIsReadPast) {
@@ -95,12 +96,13 @@ TEST_F(Radio, OutWithTheRadioOffTheWalkingMusicPlaysAndTheNextCarStaysSilent) {
   EXPECT_FALSE(shown(mode().RadioBG));
   EXPECT_EQ(playing(), "PlayerMusic");
   EXPECT_TRUE(sounds().PlayerAmbience->started());
-  EXPECT_EQ(Analytics::count("Kelvor_RadioOff"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioOff"), 1);
 
   getInto(garageCar());
   EXPECT_TRUE(offShown());
   EXPECT_EQ(playing(), "");
-  EXPECT_EQ(Analytics::count("Kelvor_RadioOn"), 1) << "only the first entry's";
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_RadioOn"), 1)
+      << "only the first entry's";
 }
 
 TEST_F(Radio, PauseStopsTheGameAndKeepsOnlyTheStationPlayingUntilResume) {
@@ -113,13 +115,13 @@ TEST_F(Radio, PauseStopsTheGameAndKeepsOnlyTheStationPlayingUntilResume) {
   EXPECT_TRUE(shown(mode().HomeButton));
   EXPECT_TRUE(station.isPlaying());
   EXPECT_FALSE(sounds().buttonClick->isPlaying()) << "the other sounds are paused";
-  EXPECT_EQ(Analytics::count("Kelvor_GamePaused"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GamePaused"), 1);
 
   ASSERT_TRUE(tap("Resume"));
   EXPECT_EQ(Time::timeScale(), 1);
   EXPECT_FALSE(shown(lm().PauseScreen));
   EXPECT_FALSE(AudioListener::pause());
-  EXPECT_EQ(Analytics::count("Kelvor_GameResumed"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_GameResumed"), 1);
 
   ASSERT_TRUE(tap("PauseButton"));
   ASSERT_TRUE(tap("Save"));

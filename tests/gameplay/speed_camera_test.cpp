@@ -7,6 +7,7 @@
 #include "missions/count_up_number.h"
 #include "platform/analytics.h"
 #include "platform/audio.h"
+#include "platform/headless/analytics.h"
 #include "platform/prefs.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -105,19 +106,20 @@ TEST_F(SpeedCameras, TheCaptureLineAndPanelSpeedFollowTheCameraKind) {
       effect = detector(80, kGateAt).captureEffect.get();
     }
     physicsStep();
-    const int checked = Analytics::count("Kelvor_SpeedCamera_Checked");
+    const int checked = platform::headless::AnalyticsControl::count("Kelvor_SpeedCamera_Checked");
     pass(kGateAt, c.kmh);
     EXPECT_TRUE(shown(lm().speedCheckObject));
     EXPECT_EQ(line(), c.line);
     if (c.rewarding) {
       EXPECT_EQ(lm().CorrectSpeed, c.captured);
       EXPECT_EQ(lm().CurrentSpeed->text(), c.captured ? "80 KM/H" : "");
-      EXPECT_EQ(Analytics::count("Kelvor_SpeedCamera_Checked"), checked + 1);
+      EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_SpeedCamera_Checked"),
+                checked + 1);
     } else {
       EXPECT_FALSE(lm().CorrectSpeed) << "the display-only camera never rewards";
       EXPECT_EQ(lm().speedCheckText->color, c.captured ? kHigh : kLow);
       EXPECT_TRUE(effect->activeSelf());
-      EXPECT_EQ(Analytics::count("Kelvor_SpeedCamera_Checked"), checked);
+      EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_SpeedCamera_Checked"), checked);
     }
   }
 }

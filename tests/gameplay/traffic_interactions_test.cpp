@@ -6,6 +6,7 @@
 
 #include "gameplay/mode_handler.h"
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
@@ -68,7 +69,9 @@ class TrafficHit : public ::testing::Test {
     car.addComponent<BoxCollider>().size = {0.4f, 1, 1};
     return body;
   }
-  int wrecks() { return Analytics::count("Kelvor_CarDestroy_notMission"); }
+  int wrecks() {
+    return platform::headless::AnalyticsControl::count("Kelvor_CarDestroy_notMission");
+  }
 };
 
 struct HitCase {

@@ -13,6 +13,7 @@
 #include "platform/analytics.h"
 #include "platform/app.h"
 #include "platform/audio.h"
+#include "platform/headless/analytics.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -87,7 +88,9 @@ class Missions : public testing_support::GameScenes {
   GamePlaySoundManager& sound() { return *GamePlaySoundManager::instance; }
 
   static std::string text(const Ref<Text>& t) { return t ? t->text() : "<none>"; }
-  static int events(const std::string& name) { return Analytics::count(name); }
+  static int events(const std::string& name) {
+    return platform::headless::AnalyticsControl::count(name);
+  }
 
   // Gets into the garage car at the first parking marker.
   void drive() {

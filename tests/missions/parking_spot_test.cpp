@@ -6,6 +6,7 @@
 
 #include "missions/count_up_number.h"
 #include "platform/analytics.h"
+#include "platform/headless/analytics.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/car_body_fixture.h"
 
@@ -68,7 +69,7 @@ TEST_F(Parking, LeavingWithinThreeSecondsEndsTheStayAndLeavingLaterStillPays) {
   EXPECT_FALSE(shown(spot(0).ParkUi));
   h().runFor(0.35);
   EXPECT_TRUE(popupUp());
-  EXPECT_EQ(Analytics::count("Kelvor_VehicleParked"), 1);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_VehicleParked"), 1);
 }
 
 TEST_F(Parking, AStayCountsNothingDuringAMissionOrWithAPopupOnShow) {

@@ -5,6 +5,7 @@
 
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
 #include "tests/support/harness.h"
 
@@ -94,7 +95,7 @@ TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {
   {
     testing_support::Harness h;
     std::vector<std::string> heard;
-    Analytics::onEvent().connect([&](const Analytics::Event& e) {
+    platform::headless::AnalyticsControl::onEvent().connect([&](const Analytics::Event& e) {
       heard.push_back(e.name);
       if (e.name == "ad_impression") Analytics::logEvent("nested");
     });
@@ -103,7 +104,7 @@ TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {
     Analytics::setCollectionEnabled(false);
     Analytics::logEvent("level_start");
 
-    const auto& events = Analytics::events();
+    const auto& events = platform::headless::AnalyticsControl::events();
     ASSERT_EQ(events.size(), 4u);
     EXPECT_EQ(events[1].name, "ad_impression");
     ASSERT_EQ(events[1].params.size(), 2u);
@@ -112,11 +113,11 @@ TEST(Analytics, RecordsEveryEventInOrderAndTellsTheListener) {
     EXPECT_EQ(events[2].name, "nested");
     EXPECT_EQ(heard,
               (std::vector<std::string>{"level_start", "ad_impression", "nested", "level_start"}));
-    EXPECT_EQ(Analytics::count("level_start"), 2);
-    EXPECT_EQ(Analytics::count("level"), 0);
+    EXPECT_EQ(platform::headless::AnalyticsControl::count("level_start"), 2);
+    EXPECT_EQ(platform::headless::AnalyticsControl::count("level"), 0);
   }
   testing_support::Harness h;
-  EXPECT_TRUE(Analytics::events().empty());
+  EXPECT_TRUE(platform::headless::AnalyticsControl::events().empty());
   EXPECT_TRUE(Analytics::collectionEnabled());
 }
 

@@ -8,6 +8,8 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/device.h"
+#include "platform/headless/analytics.h"
+#include "platform/headless/attribution.h"
 #include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -311,9 +313,10 @@ TEST_F(AppOpenTest, AMediationAdReportsItsRevenueAndLoadsTheNextAsItCloses) {
   comeBack();
   ASSERT_TRUE(mediationUp());
   MediationAds::pay(AdFormat::AppOpen, 0.002, "StandInNetwork");
-  EXPECT_EQ(Analytics::count("ad_impression"), 1);
-  ASSERT_EQ(Attribution::adImpressions().size(), 1u);
-  EXPECT_EQ(Attribution::adImpressions()[0].ad_type, AdsManager::kAppOpenCode);
+  EXPECT_EQ(platform::headless::AnalyticsControl::count("ad_impression"), 1);
+  ASSERT_EQ(platform::headless::AttributionControl::adImpressions().size(), 1u);
+  EXPECT_EQ(platform::headless::AttributionControl::adImpressions()[0].ad_type,
+            AdsManager::kAppOpenCode);
   MediationAds::close(AdFormat::AppOpen);
   EXPECT_EQ(pendingMediation(AdFormat::AppOpen), 1);
 }

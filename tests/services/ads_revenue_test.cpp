@@ -6,6 +6,8 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/headless/analytics.h"
+#include "platform/headless/attribution.h"
 #include "services/ads_manager.h"
 #include "services/editor_logger.h"
 #include "tests/services/ads_fixture.h"
@@ -28,8 +30,10 @@ class RevenueTest : public AdsTest {
     };
     bootToGamePlay();
   }
-  int impressionEvents() { return Analytics::count("ad_impression"); }
-  const std::vector<Attribution::AdImpression>& records() { return Attribution::adImpressions(); }
+  int impressionEvents() { return platform::headless::AnalyticsControl::count("ad_impression"); }
+  const std::vector<Attribution::AdImpression>& records() {
+    return platform::headless::AttributionControl::adImpressions();
+  }
   NetworkBannerViewPtr view(const std::string& unit) {
     ads().ShowTopBannerWithMediation();
     ads().ShowMediumRect();
@@ -54,7 +58,7 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
     SCOPED_TRACE(c.network);
     bootReporting(true);
     MediationAds::pay(AdFormat::Interstitial, 0.0025, c.network);
-    EXPECT_EQ(Analytics::count("impressionCall"), c.sent ? 1 : 0);
+    EXPECT_EQ(platform::headless::AnalyticsControl::count("impressionCall"), c.sent ? 1 : 0);
     EXPECT_EQ(impressionEvents(), c.sent ? 1 : 0);
     ASSERT_EQ(records().size(), 1u);  // attribution filters nothing
     EXPECT_EQ(records()[0].ad_platform, c.network);
@@ -64,7 +68,7 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
 TEST_F(RevenueTest, TheImpressionEventCarriesSixParametersInOrderWithTheExactValue) {
   bootReporting(true);
   MediationAds::pay(AdFormat::Rewarded, 0.1 + 0.2, "Net");
-  const auto& events = Analytics::events();
+  const auto& events = platform::headless::AnalyticsControl::events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2].name, "impressionCall");
   EXPECT_TRUE(events[events.size() - 2].params.empty());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/attribution.h"
+#include "platform/headless/attribution.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 
@@ -15,9 +16,9 @@ namespace {
 TEST(AttributionInit, PreInitialisesThenInitialisesWithTheKeyAndLogsBothCallbacks) {
   testing_support::Harness h;
   Object::create("Attribution").addComponent<AttributionInit>().AppKey = "app-key-7";
-  EXPECT_TRUE(Attribution::calls().empty());  // when it begins to run
+  EXPECT_TRUE(platform::headless::AttributionControl::calls().empty());  // when it begins to run
   h.runFrames(1);
-  const auto& calls = Attribution::calls();
+  const auto& calls = platform::headless::AttributionControl::calls();
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[0].kind, Attribution::Call::Kind::PreInit);
   EXPECT_EQ(calls[0].appKey, "app-key-7");
@@ -26,9 +27,9 @@ TEST(AttributionInit, PreInitialisesThenInitialisesWithTheKeyAndLogsBothCallback
   EXPECT_TRUE(calls[1].logging);
   EXPECT_TRUE(calls[1].remoteSettings);
 
-  Attribution::completeInit("7");
-  Attribution::reportAttribution(12, "ignored");
-  Attribution::reportAttribution(0, "{\"network\":\"organic\"}");
+  platform::headless::AttributionControl::completeInit("7");
+  platform::headless::AttributionControl::reportAttribution(12, "ignored");
+  platform::headless::AttributionControl::reportAttribution(0, "{\"network\":\"organic\"}");
   std::vector<std::string> lines;
   for (const auto& l : Log::lines()) lines.push_back(l.text);
   EXPECT_EQ(lines, (std::vector<std::string>{"initialization Success: 7", "errorCode = 12",

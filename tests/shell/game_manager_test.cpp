@@ -10,6 +10,7 @@
 #include "gameplay/level_manager.h"
 #include "platform/analytics.h"
 #include "platform/device.h"
+#include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/ui.h"
@@ -113,8 +114,8 @@ TEST_F(GameManagerTest, FirstLaunchGrantsCoinsOnceAndEveryStartSetsTheDevice) {
 TEST_F(GameManagerTest, LogEventSendsTheNameAsGiven) {
   boot();
   GameManager::LogEvent("Kelvor_Test");
-  ASSERT_EQ(Analytics::count("Kelvor_Test"), 1);
-  EXPECT_TRUE(Analytics::events().back().params.empty());
+  ASSERT_EQ(platform::headless::AnalyticsControl::count("Kelvor_Test"), 1);
+  EXPECT_TRUE(platform::headless::AnalyticsControl::events().back().params.empty());
 }
 
 TEST_F(GameManagerTest, LoadSceneAlwaysPassesThroughLoading) {
@@ -166,10 +167,10 @@ TEST_F(GameManagerTest, PassThroughsWithoutAnAdManagerDoNothing) {
   withAds = false;
   boot();
   const size_t logged = Log::lines().size();
-  const size_t events = Analytics::events().size();
+  const size_t events = platform::headless::AnalyticsControl::events().size();
   for (const auto& p : kPassThroughs) (gm().*p.call)();
   EXPECT_EQ(Log::lines().size(), logged);
-  EXPECT_EQ(Analytics::events().size(), events);
+  EXPECT_EQ(platform::headless::AnalyticsControl::events().size(), events);
   EXPECT_FALSE(gm().onetimeShowInter);
   // Nothing was kept for later: an ad manager attached now hears only what
   // comes after it.
