@@ -15,6 +15,7 @@
 #include "platform/app.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/clock.h"
+#include "platform/headless/remote_config.h"
 #include "platform/headless/review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -220,7 +221,7 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
   // The store's review: each answer 1 s of real time after it was asked.
   platform::headless::ReviewControl::answerAfter(kReviewAnswerSeconds);
   // The runner's rule for the remote configuration: each answer in the next frame.
-  platform::RemoteConfig::answerAutomatically(config.remoteValues);
+  platform::headless::RemoteConfigControl::answerAutomatically(config.remoteValues);
   if (config.offline) setNetwork(false);
   auto run = [&config](auto&& work) {
     if (config.around)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/headless/remote_config.h"
 
 namespace platform {
 
@@ -45,7 +46,7 @@ std::uint64_t frameNow() {
 }
 
 double clockNow() {
-  return RemoteConfig::kClockOrigin + App::current().time.unscaledTime;
+  return headless::RemoteConfigControl::kClockOrigin + App::current().time.unscaledTime;
 }
 
 template <class Op>
@@ -81,8 +82,8 @@ bool finishDefaults(std::uint64_t askedBefore) {
   return true;
 }
 
-bool finishFetch(std::uint64_t askedBefore, const RemoteConfig::FetchAnswer& answer,
-                 int index = 0) {
+bool finishFetch(std::uint64_t askedBefore,
+                 const headless::RemoteConfigControl::FetchAnswer& answer, int index = 0) {
   RemoteConfigState& s = state();
   if (index < 0) return false;
   auto op = take(s.fetches, askedBefore, static_cast<size_t>(index));
@@ -118,10 +119,10 @@ bool finishActivate(std::uint64_t askedBefore) {
 void RemoteConfigState::beforeFrame() {
   if (!automatic) return;
   const std::uint64_t now = frameNow();
-  const RemoteConfig::FetchAnswer answer =
-      servesValues ? RemoteConfig::FetchAnswer{}
-                   : RemoteConfig::FetchAnswer{TaskOutcome::Faulted, FetchStatus::Failure,
-                                               FetchFailureReason::Error, 0};
+  const headless::RemoteConfigControl::FetchAnswer answer =
+      servesValues ? headless::RemoteConfigControl::FetchAnswer{}
+                   : headless::RemoteConfigControl::FetchAnswer{
+                         TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Error, 0};
   while (finishCheck(now, DependencyStatus::Available)) {
   }
   while (finishDefaults(now)) {
@@ -252,32 +253,32 @@ std::string RemoteConfig::timeText(double secondsSinceEpoch) {
   return text;
 }
 
-bool RemoteConfig::answerDependencyCheck(DependencyStatus status) {
+bool headless::RemoteConfigControl::answerDependencyCheck(DependencyStatus status) {
   return finishCheck(kAnyFrame, status);
 }
-bool RemoteConfig::answerSetDefaults() {
+bool headless::RemoteConfigControl::answerSetDefaults() {
   return finishDefaults(kAnyFrame);
 }
-bool RemoteConfig::answerFetch(FetchAnswer answer, int pending) {
+bool headless::RemoteConfigControl::answerFetch(FetchAnswer answer, int pending) {
   return finishFetch(kAnyFrame, answer, pending);
 }
-bool RemoteConfig::answerActivate() {
+bool headless::RemoteConfigControl::answerActivate() {
   return finishActivate(kAnyFrame);
 }
 
-int RemoteConfig::pendingFetches() {
+int headless::RemoteConfigControl::pendingFetches() {
   return static_cast<int>(state().fetches.size());
 }
 
-void RemoteConfig::setServerValues(std::map<std::string, std::string> values) {
+void headless::RemoteConfigControl::setServerValues(std::map<std::string, std::string> values) {
   state().server = std::move(values);
 }
 
-void RemoteConfig::failNextSetDefaults(std::string message) {
+void headless::RemoteConfigControl::failNextSetDefaults(std::string message) {
   state().failDefaults = std::move(message);
 }
 
-void RemoteConfig::answerAutomatically(
+void headless::RemoteConfigControl::answerAutomatically(
     std::optional<std::map<std::string, std::string>> serverValues) {
   RemoteConfigState& s = state();
   s.automatic = true;

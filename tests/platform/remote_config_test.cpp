@@ -7,6 +7,7 @@
 
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/remote_config.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 
@@ -14,15 +15,15 @@ using namespace platform;
 
 namespace {
 
-using Answer = RemoteConfig::FetchAnswer;
+using Answer = platform::headless::RemoteConfigControl::FetchAnswer;
 
 // Fetches, answers it and activates, so that reads see `values`.
 void activate(std::map<std::string, std::string> values) {
-  RemoteConfig::setServerValues(std::move(values));
+  platform::headless::RemoteConfigControl::setServerValues(std::move(values));
   RemoteConfig::fetch(0);
-  RemoteConfig::answerFetch({});
+  platform::headless::RemoteConfigControl::answerFetch({});
   RemoteConfig::activate();
-  RemoteConfig::answerActivate();
+  platform::headless::RemoteConfigControl::answerActivate();
 }
 
 struct ReadCase {
@@ -73,12 +74,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RemoteConfig, FetchedValuesAreReadOnlyOnceActivated) {
   testing_support::Harness h;
-  RemoteConfig::setServerValues({{"a", "1"}});
+  platform::headless::RemoteConfigControl::setServerValues({{"a", "1"}});
   std::optional<FetchResult> fetched;
   RemoteConfig::fetch(0).then([&](const Async<FetchResult>& f) { fetched = f.value(); });
   h.runFrames(2);
   EXPECT_FALSE(fetched);  // answered by hand only
-  ASSERT_TRUE(RemoteConfig::answerFetch({}));
+  ASSERT_TRUE(platform::headless::RemoteConfigControl::answerFetch({}));
   h.runFrames(1);
   ASSERT_TRUE(fetched);
   EXPECT_EQ(fetched->info.status, FetchStatus::Success);
@@ -86,11 +87,11 @@ TEST(RemoteConfig, FetchedValuesAreReadOnlyOnceActivated) {
 
   std::optional<bool> changed;
   RemoteConfig::activate().then([&](const Async<bool>& a) { changed = a.value(); });
-  RemoteConfig::answerActivate();
+  platform::headless::RemoteConfigControl::answerActivate();
   h.runFrames(1);
   EXPECT_EQ(changed, true);
   EXPECT_TRUE(RemoteConfig::getValue("a").asBool());
-  EXPECT_FALSE(RemoteConfig::answerFetch({}));  // nothing left to answer
+  EXPECT_FALSE(platform::headless::RemoteConfigControl::answerFetch({}));  // nothing left to answer
 }
 
 TEST(RemoteConfig, EachFetchHasItsOwnStatusWhileTheClientsIsPendingUntilAllAreDone) {
@@ -101,14 +102,14 @@ TEST(RemoteConfig, EachFetchHasItsOwnStatusWhileTheClientsIsPendingUntilAllAreDo
   RemoteConfig::fetch(0).then([&](const Async<FetchResult>& f) { second = f.value(); });
   EXPECT_EQ(RemoteConfig::info().status, FetchStatus::Pending);
 
-  RemoteConfig::answerFetch({});
+  platform::headless::RemoteConfigControl::answerFetch({});
   h.runFrames(1);
   ASSERT_TRUE(first);
   EXPECT_EQ(first->info.status, FetchStatus::Success);
   EXPECT_EQ(RemoteConfig::timeText(first->info.fetchTime), "2026-01-01T00:00:02.000Z");
   EXPECT_EQ(RemoteConfig::info().status, FetchStatus::Pending);  // the second still runs
 
-  RemoteConfig::answerFetch(
+  platform::headless::RemoteConfigControl::answerFetch(
       {TaskOutcome::Faulted, FetchStatus::Failure, FetchFailureReason::Throttled, 60});
   h.runFrames(1);
   ASSERT_TRUE(second);
@@ -122,11 +123,11 @@ TEST(RemoteConfig, EachFetchHasItsOwnStatusWhileTheClientsIsPendingUntilAllAreDo
 
 TEST(RemoteConfig, SetDefaultsCanBeMadeToRaiseOnce) {
   testing_support::Harness h;
-  RemoteConfig::failNextSetDefaults("no client");
+  platform::headless::RemoteConfigControl::failNextSetDefaults("no client");
   EXPECT_THROW(RemoteConfig::setDefaults({}), RemoteConfigError);
   bool done = false;
   RemoteConfig::setDefaults({}).then([&](const Async<Done>&) { done = true; });
-  RemoteConfig::answerSetDefaults();
+  platform::headless::RemoteConfigControl::answerSetDefaults();
   h.runFrames(1);
   EXPECT_TRUE(done);
 }
@@ -136,7 +137,8 @@ TEST(RemoteConfig, AnsweredAutomaticallyEachInTheFrameAfterItWasAsked) {
   for (bool withServer : {true, false}) {
     testing_support::Harness h;
     const std::map<std::string, std::string> server{{"a", "7"}};
-    RemoteConfig::answerAutomatically(withServer ? std::optional(server) : std::nullopt);
+    platform::headless::RemoteConfigControl::answerAutomatically(withServer ? std::optional(server)
+                                                                            : std::nullopt);
     std::vector<std::string> steps;
     RemoteConfig::checkAndFixDependencies().then([&](const Async<DependencyStatus>& s) {
       steps.push_back(dependencyStatusName(s.value()));

@@ -9,6 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/remote_config.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "platform/ui.h"
@@ -59,10 +60,10 @@ class UpdateCheck : public ::testing::Test {
   }
   // The server holds the check switch and, when given, the live version.
   void fetched(const char* checkOn, std::optional<std::string> live,
-               RemoteConfig::FetchAnswer answer = {}) {
+               platform::headless::RemoteConfigControl::FetchAnswer answer = {}) {
     std::map<std::string, std::string> server{{scenes::kUpdateCheckKey.name, checkOn}};
     if (live) server[scenes::kLiveVersionKey.name] = *live;
-    RemoteConfig::setServerValues(server);
+    platform::headless::RemoteConfigControl::setServerValues(server);
     answerDefaultsAndFetch(h, answer);
   }
   appUpdationCheck& check() {
@@ -126,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpdateCheck, ACheckSwitchMissingFromTheServerReadsOff) {
   launch();
-  RemoteConfig::setServerValues({{scenes::kLiveVersionKey.name, "9.0"}});
+  platform::headless::RemoteConfigControl::setServerValues({{scenes::kLiveVersionKey.name, "9.0"}});
   answerDefaultsAndFetch(h);
   EXPECT_TRUE(check().ReadyForNextScene);
   EXPECT_FALSE(dialogShown());
@@ -134,7 +135,7 @@ TEST_F(UpdateCheck, ACheckSwitchMissingFromTheServerReadsOff) {
 
 struct FailedFetchCase {
   const char* name;
-  RemoteConfig::FetchAnswer answer;
+  platform::headless::RemoteConfigControl::FetchAnswer answer;
   const char* line;
 };
 
@@ -151,7 +152,7 @@ TEST_P(UpdateCheckFailedFetch, LogsAndNeverGetsReady) {
   EXPECT_EQ(loads.size(), 1u);
 }
 
-using FA = RemoteConfig::FetchAnswer;
+using FA = platform::headless::RemoteConfigControl::FetchAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Cases, UpdateCheckFailedFetch,
     ::testing::Values(
@@ -202,7 +203,7 @@ TEST_F(UpdateCheck, OfflineAtLaunchLeavesAfterThreeSecondsAndFetchesWhenTheNetwo
   h.runFor(20);
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_NEAR(loads[1].at, 3, 0.1);
-  EXPECT_EQ(RemoteConfig::pendingFetches(), 0);
+  EXPECT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 0);
 
   platform::headless::DeviceControl::setInternetReachability(
       NetworkReachability::ReachableViaCarrierDataNetwork);

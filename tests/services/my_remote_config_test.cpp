@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/remote_config.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "scenes/remote_keys.h"
@@ -130,12 +131,13 @@ class RemoteHolder : public ::testing::Test {
   // Online: the dependency check answers available.
   void online(DependencyStatus status = DependencyStatus::Available) {
     launch();
-    ASSERT_TRUE(RemoteConfig::answerDependencyCheck(status));
+    ASSERT_TRUE(platform::headless::RemoteConfigControl::answerDependencyCheck(status));
     settle(h);
   }
   // Online, the server holds `server` and the fetch answers `answer`.
-  void fetched(std::map<std::string, std::string> server, RemoteConfig::FetchAnswer answer = {}) {
-    RemoteConfig::setServerValues(std::move(server));
+  void fetched(std::map<std::string, std::string> server,
+               platform::headless::RemoteConfigControl::FetchAnswer answer = {}) {
+    platform::headless::RemoteConfigControl::setServerValues(std::move(server));
     online();
     answerDefaultsAndFetch(h, answer);
   }
@@ -234,11 +236,13 @@ TEST_P(RemoteHolderProbe, AnythingButSuccessAppliesTheOfflineTableOnce) {
   h.runFor(c.offlineAfter + 0.2);
   if (c.offlineAfter == 0) {
     EXPECT_EQ(values(), before);
-    EXPECT_TRUE(RemoteConfig::answerDependencyCheck(DependencyStatus::UnavailableOther));
+    EXPECT_TRUE(platform::headless::RemoteConfigControl::answerDependencyCheck(
+        DependencyStatus::UnavailableOther));
   } else {
     EXPECT_EQ(values(), with(before, kOffline));
     EXPECT_TRUE(logged(Log::Level::Warning, "the remote configuration is skipped"));
-    EXPECT_FALSE(RemoteConfig::answerDependencyCheck(DependencyStatus::Available));
+    EXPECT_FALSE(platform::headless::RemoteConfigControl::answerDependencyCheck(
+        DependencyStatus::Available));
   }
   EXPECT_EQ(platform::headless::DeviceControl::headRequests().size(), 1u);
 }
@@ -264,17 +268,17 @@ TEST_F(RemoteHolder, DependencyNotAvailableLogsItsStatusAndPublishesNothing) {
   online(DependencyStatus::UnavailableUpdating);
   h.runFor(30);
   EXPECT_TRUE(logged(Log::Level::Error, "UnavailableUpdating"));
-  EXPECT_FALSE(RemoteConfig::answerSetDefaults());
+  EXPECT_FALSE(platform::headless::RemoteConfigControl::answerSetDefaults());
   EXPECT_EQ(values(), before);
 }
 
 TEST_F(RemoteHolder, SetDefaultsRaisingLogsAndPublishesNothing) {
   const Values before = values();
-  RemoteConfig::failNextSetDefaults("client not ready");
+  platform::headless::RemoteConfigControl::failNextSetDefaults("client not ready");
   online();
   h.runFor(30);
   EXPECT_TRUE(logged(Log::Level::Warning, "RemoteConfig initialization failed: client not ready"));
-  EXPECT_EQ(RemoteConfig::pendingFetches(), 0);
+  EXPECT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 0);
   EXPECT_EQ(values(), before);
 }
 
@@ -284,16 +288,16 @@ TEST_F(RemoteHolder, TheWorkerStepOnlyLogsSwitchesAnalyticsOnAndAsksForTheDefaul
   Analytics::setCollectionEnabled(false);
   const Values before = values();
   launch();
-  RemoteConfig::answerDependencyCheck(DependencyStatus::Available);
+  platform::headless::RemoteConfigControl::answerDependencyCheck(DependencyStatus::Available);
   h.runFrames(1);  // the worker is joined
   EXPECT_EQ(values(), before);
   EXPECT_TRUE(Analytics::collectionEnabled());
   ASSERT_FALSE(Log::lines().empty());
   EXPECT_EQ(Log::lines().back().text, "App services initialized");
-  EXPECT_EQ(RemoteConfig::pendingFetches(), 0);
-  EXPECT_TRUE(RemoteConfig::answerSetDefaults());
+  EXPECT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 0);
+  EXPECT_TRUE(platform::headless::RemoteConfigControl::answerSetDefaults());
   settle(h);
-  EXPECT_EQ(RemoteConfig::pendingFetches(), 1);
+  EXPECT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 1);
   EXPECT_TRUE(logged(Log::Level::Info, "RemoteConfig configured and ready!"));
   EXPECT_TRUE(logged(Log::Level::Info, "Fetching data..."));
 }
@@ -302,7 +306,7 @@ TEST_F(RemoteHolder, TheWorkerStepOnlyLogsSwitchesAnalyticsOnAndAsksForTheDefaul
 
 struct FetchCase {
   const char* name;
-  RemoteConfig::FetchAnswer answer;
+  platform::headless::RemoteConfigControl::FetchAnswer answer;
   const char* outcomeLine;
   const char* statusLine;
   enum { Published, Failed, Nothing } expect;
@@ -326,7 +330,7 @@ TEST_P(RemoteHolderFetch, OwnStatusDecidesWhatIsPublished) {
   }
 }
 
-using FA = RemoteConfig::FetchAnswer;
+using FA = platform::headless::RemoteConfigControl::FetchAnswer;
 INSTANTIATE_TEST_SUITE_P(
     Cases, RemoteHolderFetch,
     ::testing::Values(
@@ -471,11 +475,11 @@ TEST_F(RemoteHolder, ASecondHolderRemovesItselfAndTheFirstKeepsItsValues) {
 // its fetch runs; the holder goes by its own fetch.
 TEST_F(RemoteHolder, PublishesWhileTheUpdateChecksFetchIsStillPending) {
   Object::create("UpdateCheck").addComponent<appUpdationCheck>();
-  RemoteConfig::setServerValues(everyRemoteKey());
+  platform::headless::RemoteConfigControl::setServerValues(everyRemoteKey());
   h.runFrames(1);
-  RemoteConfig::answerSetDefaults();  // the update check's
+  platform::headless::RemoteConfigControl::answerSetDefaults();  // the update check's
   settle(h);
-  ASSERT_EQ(RemoteConfig::pendingFetches(), 1);
+  ASSERT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 1);
   online();
   answerDefaultsAndFetch(h, {}, 1);  // the holder's fetch, the second one
   EXPECT_EQ(RemoteConfig::info().status, FetchStatus::Pending);

@@ -3,6 +3,7 @@
 #include <map>
 #include <string>
 
+#include "platform/headless/remote_config.h"
 #include "platform/remote_config.h"
 #include "scenes/remote_keys.h"
 #include "tests/support/harness.h"
@@ -26,13 +27,14 @@ inline void settle(Harness& h) {
 }
 
 // Answers the launch's set defaults and then a fetch (the oldest by default).
-inline void answerDefaultsAndFetch(Harness& h, platform::RemoteConfig::FetchAnswer answer = {},
+inline void answerDefaultsAndFetch(Harness& h,
+                                   platform::headless::RemoteConfigControl::FetchAnswer answer = {},
                                    int pending = 0) {
-  platform::RemoteConfig::answerSetDefaults();
+  platform::headless::RemoteConfigControl::answerSetDefaults();
   settle(h);
-  platform::RemoteConfig::answerFetch(answer, pending);
+  platform::headless::RemoteConfigControl::answerFetch(answer, pending);
   settle(h);
-  platform::RemoteConfig::answerActivate();
+  platform::headless::RemoteConfigControl::answerActivate();
   settle(h);
 }
 
