@@ -13,6 +13,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/app.h"
+#include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/clock.h"
 #include "platform/headless/remote_config.h"
@@ -105,11 +106,12 @@ void Trace::attach(platform::App& app) {
     line("coins", std::to_string(balance) + " " + signedChange(change));
     if (onCoins) onCoins(balance, change);
   });
-  ad_ = platform::AdTrace::onNote().connect([this](const platform::AdNote& n) {
-    std::string detail = n.what + " " + n.sdk + " " + n.format;
-    if (!n.detail.empty()) detail += " " + n.detail;
-    line("ad", detail);
-  });
+  ad_ = platform::headless::AdTraceControl::onNote().connect(
+      [this](const platform::headless::AdNote& n) {
+        std::string detail = n.what + " " + n.sdk + " " + n.format;
+        if (!n.detail.empty()) detail += " " + n.detail;
+        line("ad", detail);
+      });
   reviewRequest_ = platform::headless::ReviewControl::onRequestAnswered().connect([this](int code) {
     line("review", code == 0 ? "request ok" : "request error " + std::to_string(code));
   });
@@ -121,7 +123,7 @@ void Trace::detach() {
   if (!app_) return;
   app_->onSceneLoaded.disconnect(scene_);
   platform::headless::AnalyticsControl::onEvent().disconnect(event_);
-  platform::AdTrace::onNote().disconnect(ad_);
+  platform::headless::AdTraceControl::onNote().disconnect(ad_);
   app_->service<platform::UiEvents>().onTextChanged.disconnect(text_);
   store_->onChange.disconnect(walletChange_);
   platform::headless::ReviewControl::onRequestAnswered().disconnect(reviewRequest_);

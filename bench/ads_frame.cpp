@@ -8,6 +8,7 @@
 #include "bench/alloc_counter.h"
 #include "platform/ads.h"
 #include "platform/app.h"
+#include "platform/headless/ads.h"
 #include "scenes/registry.h"
 #include "services/ads_manager.h"
 #include "shell/game_manager.h"
@@ -18,10 +19,10 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kSettleFrames = 600;  // the app-open blocks and the scene's start-up run out
 
 void answerEveryLoad() {
-  for (const auto& load : platform::NetworkAds::pendingLoads())
-    platform::NetworkAds::resolveLoad(load.id, true);
-  for (const auto& load : platform::MediationAds::pendingLoads())
-    platform::MediationAds::resolveLoad(load.id, true);
+  for (const auto& load : platform::headless::NetworkAdsControl::pendingLoads())
+    platform::headless::NetworkAdsControl::resolveLoad(load.id, true);
+  for (const auto& load : platform::headless::MediationAdsControl::pendingLoads())
+    platform::headless::MediationAdsControl::resolveLoad(load.id, true);
 }
 
 double g_allocsPerFrame = -1;
@@ -33,7 +34,7 @@ void BM_GamePlayFrameWithTheAdManager(benchmark::State& state) {
   app.step(kFrame);
   if (GameManager* gm = GameManager::Instance.get()) gm->CanShowTimerAd = false;
   for (int i = 0; i < 90; ++i) app.step(kFrame);  // the mediation SDK starts 1 s in
-  platform::MediationAds::reportInitialized();
+  platform::headless::MediationAdsControl::reportInitialized();
   app.loadSceneNow(world::kGamePlayScene);
   for (int i = 0; i < kSettleFrames; ++i) {
     answerEveryLoad();

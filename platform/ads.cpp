@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "platform/app.h"
+#include "platform/headless/ads.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -18,7 +19,7 @@ struct MediationUnit {
 };
 
 struct NetworkLoad {
-  NetworkAds::Load load;
+  headless::NetworkAdsControl::Load load;
   NetworkAds::LoadCallback callback;
 };
 
@@ -47,8 +48,8 @@ struct AdSdkState : AppService {
   bool mediationShowFails = false;
   std::array<MediationFullScreenEvents, 3> mediationEvents;
   std::vector<MediationUnit> mediationUnits;
-  std::vector<MediationAds::Load> mediationLoads;
-  std::vector<MediationAds::Shown> mediationOnScreen;
+  std::vector<headless::MediationAdsControl::Load> mediationLoads;
+  std::vector<headless::MediationAdsControl::Shown> mediationOnScreen;
 
   std::vector<std::weak_ptr<NetworkBannerView>> bannerViews;
 
@@ -63,7 +64,7 @@ struct AdSdkState : AppService {
   std::array<MediationView, 2> mediationViews;
   std::array<MediationViewEvents, 2> mediationViewEvents;
 
-  Signal<const AdNote&> onNote;
+  Signal<const headless::AdNote&> onNote;
 };
 
 AdSdkState& state() {
@@ -97,12 +98,12 @@ std::string slotDetail(AdFormat format, int slot) {
 
 // `more` follows the slot.
 void noteNetwork(const char* what, AdFormat format, int slot, const std::string& more = {}) {
-  AdTrace::note(
+  headless::AdTraceControl::note(
       {what, "network", adFormatName(format), withDetail(slotDetail(format, slot), more)});
 }
 
 void noteMediation(const char* what, AdFormat format, const std::string& more = {}) {
-  AdTrace::note({what, "mediation", adFormatName(format), more});
+  headless::AdTraceControl::note({what, "mediation", adFormatName(format), more});
 }
 
 std::string codeText(int code) {
@@ -148,7 +149,8 @@ void traceViewChange(View& view, OnScreen onScreen, Step&& step, const char* sdk
   step();
   const bool after = onScreen(view);
   if (before == after) return;
-  AdTrace::note({after ? "show" : "hide", sdk, adFormatName(format), slotDetail(format, slot)});
+  headless::AdTraceControl::note(
+      {after ? "show" : "hide", sdk, adFormatName(format), slotDetail(format, slot)});
 }
 
 const char* geographyName(DebugGeography g) {
@@ -175,29 +177,29 @@ const char* adFormatName(AdFormat format) {
 
 // Journal ------------------------------------------------------------------------------
 
-const std::vector<std::string>& AdJournal::calls() {
+const std::vector<std::string>& headless::AdJournal::calls() {
   return state().calls;
 }
-const std::vector<std::string>& AdJournal::faults() {
+const std::vector<std::string>& headless::AdJournal::faults() {
   return state().faults;
 }
-int AdJournal::count(const std::string& call) {
+int headless::AdJournal::count(const std::string& call) {
   const auto& calls = state().calls;
   return static_cast<int>(std::count(calls.begin(), calls.end(), call));
 }
-void AdJournal::clear() {
+void headless::AdJournal::clear() {
   state().calls.clear();
 }
 
 void AdTrace::blocked(AdFormat format, const char* reason) {
-  note({"blocked", "game", adFormatName(format), reason});
+  headless::AdTraceControl::note({"blocked", "game", adFormatName(format), reason});
 }
 
-void AdTrace::note(const AdNote& note) {
+void headless::AdTraceControl::note(const headless::AdNote& note) {
   state().onNote(note);
 }
 
-Signal<const AdNote&>& AdTrace::onNote() {
+Signal<const headless::AdNote&>& headless::AdTraceControl::onNote() {
   return state().onNote;
 }
 
@@ -252,18 +254,19 @@ void NetworkAds::load(AdFormat format, const std::string& unitId, const AdReques
                       LoadCallback onLoaded) {
   AdSdkState& s = state();
   journal("network load " + std::string(adFormatName(format)) + " " + unitId);
-  Load load{s.nextId++, format, unitId, request.slot, now()};
+  headless::NetworkAdsControl::Load load{s.nextId++, format, unitId, request.slot, now()};
   s.networkLoads.push_back({load, std::move(onLoaded)});
   noteNetwork("load", format, request.slot);
 }
 
-std::vector<NetworkAds::Load> NetworkAds::pendingLoads() {
+std::vector<headless::NetworkAdsControl::Load> headless::NetworkAdsControl::pendingLoads() {
   std::vector<Load> out;
   for (const auto& l : state().networkLoads) out.push_back(l.load);
   return out;
 }
 
-NetworkAdPtr NetworkAds::resolveLoad(int id, bool withAd, std::optional<AdError> error) {
+NetworkAdPtr headless::NetworkAdsControl::resolveLoad(int id, bool withAd,
+                                                      std::optional<AdError> error) {
   auto& loads = state().networkLoads;
   auto it = std::find_if(loads.begin(), loads.end(),
                          [&](const NetworkLoad& l) { return l.load.id == id; });
@@ -282,19 +285,19 @@ NetworkAdPtr NetworkAds::resolveLoad(int id, bool withAd, std::optional<AdError>
   return ad;
 }
 
-std::vector<NetworkAdPtr> NetworkAds::onScreen() {
+std::vector<NetworkAdPtr> headless::NetworkAdsControl::onScreen() {
   std::vector<NetworkAdPtr> out;
   for (const auto& [ad, at] : state().networkOnScreen) out.push_back(ad);
   return out;
 }
 
-double NetworkAds::shownAt(const NetworkAd& ad) {
+double headless::NetworkAdsControl::shownAt(const NetworkAd& ad) {
   for (const auto& [shown, at] : state().networkOnScreen)
     if (shown.get() == &ad) return at;
   return 0;
 }
 
-void NetworkAds::close(NetworkAd& ad, RewardTiming reward) {
+void headless::NetworkAdsControl::close(NetworkAd& ad, RewardTiming reward) {
   auto& shown = state().networkOnScreen;
   auto it = std::find_if(shown.begin(), shown.end(),
                          [&](const auto& entry) { return entry.first.get() == &ad; });
@@ -316,17 +319,18 @@ void NetworkAds::close(NetworkAd& ad, RewardTiming reward) {
   if (reward == RewardTiming::AfterClose) pay();
 }
 
-void NetworkAds::pay(NetworkAd& ad, long long valueMicros, const std::string& currencyCode) {
+void headless::NetworkAdsControl::pay(NetworkAd& ad, long long valueMicros,
+                                      const std::string& currencyCode) {
   if (auto paid = ad.onAdPaid) paid({valueMicros, currencyCode});
 }
 
-void NetworkAds::setShowFails(bool fails) {
+void headless::NetworkAdsControl::setShowFails(bool fails) {
   state().networkShowFails = fails;
 }
-bool NetworkAds::initialized() {
+bool headless::NetworkAdsControl::initialized() {
   return state().networkInitialized;
 }
-bool NetworkAds::raisesAdEventsOnMainThread() {
+bool headless::NetworkAdsControl::raisesAdEventsOnMainThread() {
   return state().networkMainThread;
 }
 
@@ -386,14 +390,15 @@ NetworkBannerViewPtr NetworkAds::createBannerView(const std::string& unitId, AdS
   return view;
 }
 
-std::vector<NetworkBannerViewPtr> NetworkAds::bannerViews() {
+std::vector<NetworkBannerViewPtr> headless::NetworkAdsControl::bannerViews() {
   std::vector<NetworkBannerViewPtr> out;
   for (const auto& w : state().bannerViews)
     if (auto v = w.lock(); v && !v->destroyed_) out.push_back(v);
   return out;
 }
 
-void NetworkAds::resolveBannerLoad(NetworkBannerView& view, bool loaded, int errorCode) {
+void headless::NetworkAdsControl::resolveBannerLoad(NetworkBannerView& view, bool loaded,
+                                                    int errorCode) {
   if (!view.loadPending_) return;
   view.loadPending_ = false;
   if (!loaded) {
@@ -406,8 +411,8 @@ void NetworkAds::resolveBannerLoad(NetworkBannerView& view, bool loaded, int err
   if (auto done = view.onBannerAdLoaded) done();
 }
 
-void NetworkAds::pay(NetworkBannerView& view, long long valueMicros,
-                     const std::string& currencyCode) {
+void headless::NetworkAdsControl::pay(NetworkBannerView& view, long long valueMicros,
+                                      const std::string& currencyCode) {
   if (auto paid = view.onAdPaid) paid({valueMicros, currencyCode});
 }
 
@@ -429,17 +434,17 @@ void ConsentInformation::update(const ConsentRequestParameters& parameters,
 ConsentStatus ConsentInformation::consentStatus() {
   return state().consentStatus;
 }
-void ConsentInformation::setConsentStatus(ConsentStatus status) {
+void headless::ConsentInformationControl::setConsentStatus(ConsentStatus status) {
   state().consentStatus = status;
 }
-bool ConsentInformation::updatePending() {
+bool headless::ConsentInformationControl::updatePending() {
   return static_cast<bool>(state().consentCallback);
 }
-std::optional<ConsentRequestParameters> ConsentInformation::lastRequest() {
+std::optional<ConsentRequestParameters> headless::ConsentInformationControl::lastRequest() {
   return state().consentRequest;
 }
 
-void ConsentInformation::answerUpdate(std::optional<FormError> error) {
+void headless::ConsentInformationControl::answerUpdate(std::optional<FormError> error) {
   auto callback = std::move(state().consentCallback);
   state().consentCallback = nullptr;
   if (callback) callback(std::move(error));
@@ -449,7 +454,7 @@ bool ConsentInformation::isConsentFormAvailable() {
   journal("consent isConsentFormAvailable");
   return state().consentFormAvailable;
 }
-void ConsentInformation::setConsentFormAvailable(bool available) {
+void headless::ConsentInformationControl::setConsentFormAvailable(bool available) {
   state().consentFormAvailable = available;
 }
 
@@ -473,14 +478,14 @@ void ConsentForm::show(DismissCallback onDismissed) {
   s.formShownAt = now();
 }
 
-bool ConsentForm::loadPending() {
+bool headless::ConsentFormControl::loadPending() {
   return static_cast<bool>(state().formLoad);
 }
-double ConsentForm::loadRequestedAt() {
+double headless::ConsentFormControl::loadRequestedAt() {
   return state().formLoadAt;
 }
 
-void ConsentForm::answerLoad(std::optional<FormError> error) {
+void headless::ConsentFormControl::answerLoad(std::optional<FormError> error) {
   auto callback = std::move(state().formLoad);
   state().formLoad = nullptr;
   if (!callback) return;
@@ -490,14 +495,14 @@ void ConsentForm::answerLoad(std::optional<FormError> error) {
     callback(std::make_shared<ConsentForm>(), std::nullopt);
 }
 
-bool ConsentForm::formOnScreen() {
+bool headless::ConsentFormControl::formOnScreen() {
   return static_cast<bool>(state().formDismiss);
 }
-double ConsentForm::shownAt() {
+double headless::ConsentFormControl::shownAt() {
   return state().formShownAt;
 }
 
-void ConsentForm::dismiss(ConsentStatus status, std::optional<FormError> error) {
+void headless::ConsentFormControl::dismiss(ConsentStatus status, std::optional<FormError> error) {
   auto callback = std::move(state().formDismiss);
   state().formDismiss = nullptr;
   if (!callback) return;
@@ -559,11 +564,11 @@ void MediationAds::show(AdFormat format, const std::string& unitId, const std::s
   events.onAdDisplayed(unitId, info);
 }
 
-std::vector<MediationAds::Load> MediationAds::pendingLoads() {
+std::vector<headless::MediationAdsControl::Load> headless::MediationAdsControl::pendingLoads() {
   return state().mediationLoads;
 }
 
-void MediationAds::resolveLoad(int id, bool filled, int errorCode) {
+void headless::MediationAdsControl::resolveLoad(int id, bool filled, int errorCode) {
   AdSdkState& s = state();
   auto it = std::find_if(s.mediationLoads.begin(), s.mediationLoads.end(),
                          [&](const Load& l) { return l.id == id; });
@@ -581,11 +586,11 @@ void MediationAds::resolveLoad(int id, bool filled, int errorCode) {
   events.onAdLoaded(load.unitId, mediationInfo(load.format, load.unitId));
 }
 
-void MediationAds::reportInitialized() {
+void headless::MediationAdsControl::reportInitialized() {
   state().sdkInitialized();
 }
 
-bool MediationAds::initializeCalled() {
+bool headless::MediationAdsControl::initializeCalled() {
   return state().mediationInitializeCalled;
 }
 
@@ -594,11 +599,11 @@ bool fullScreenAdOnScreen() {
   return s && (!s->networkOnScreen.empty() || !s->mediationOnScreen.empty());
 }
 
-std::vector<MediationAds::Shown> MediationAds::onScreen() {
+std::vector<headless::MediationAdsControl::Shown> headless::MediationAdsControl::onScreen() {
   return state().mediationOnScreen;
 }
 
-void MediationAds::close(AdFormat format, RewardTiming reward) {
+void headless::MediationAdsControl::close(AdFormat format, RewardTiming reward) {
   AdSdkState& s = state();
   auto it = std::find_if(s.mediationOnScreen.begin(), s.mediationOnScreen.end(),
                          [&](const Shown& shown) { return shown.format == format; });
@@ -618,7 +623,8 @@ void MediationAds::close(AdFormat format, RewardTiming reward) {
   if (reward == RewardTiming::AfterClose) pay();
 }
 
-void MediationAds::pay(AdFormat format, double revenue, const std::string& networkName) {
+void headless::MediationAdsControl::pay(AdFormat format, double revenue,
+                                        const std::string& networkName) {
   AdSdkState& s = state();
   if (format == AdFormat::Banner || format == AdFormat::MRec) {
     const auto& view = s.mediationViews[viewIndex(format)];
@@ -637,7 +643,7 @@ void MediationAds::pay(AdFormat format, double revenue, const std::string& netwo
   s.mediationEvents[eventIndex(format)].onAdRevenuePaid(unitId, info);
 }
 
-void MediationAds::setShowFails(bool fails) {
+void headless::MediationAdsControl::setShowFails(bool fails) {
   state().mediationShowFails = fails;
 }
 
@@ -690,20 +696,20 @@ void MediationAds::hideView(AdFormat format, const std::string& unitId) {
   });
 }
 
-bool MediationAds::viewCreated(AdFormat format) {
+bool headless::MediationAdsControl::viewCreated(AdFormat format) {
   return state().mediationViews[viewIndex(format)].created;
 }
-bool MediationAds::viewOnScreen(AdFormat format) {
+bool headless::MediationAdsControl::viewOnScreen(AdFormat format) {
   return viewOnScreenNow(state().mediationViews[viewIndex(format)]);
 }
-double MediationAds::viewCreatedAt(AdFormat format) {
+double headless::MediationAdsControl::viewCreatedAt(AdFormat format) {
   return state().mediationViews[viewIndex(format)].createdAt;
 }
-bool MediationAds::viewLoadPending(AdFormat format) {
+bool headless::MediationAdsControl::viewLoadPending(AdFormat format) {
   return state().mediationViews[viewIndex(format)].pending;
 }
 
-void MediationAds::answerView(AdFormat format, bool filled, int errorCode) {
+void headless::MediationAdsControl::answerView(AdFormat format, bool filled, int errorCode) {
   AdSdkState& s = state();
   auto& view = s.mediationViews[viewIndex(format)];
   if (!view.created) return;

@@ -10,11 +10,13 @@
 
 namespace platform {
 
-// The two ad SDKs the game drives side by side, as stand-ins: the network SDK
-// (called directly, with its consent library) and the mediation SDK (ads
-// addressed by unit id). Every call goes into the journal; nothing loads,
-// shows, closes or pays until a test control (or the runner's rule) says so.
-// Events reach the game on the main thread, from those controls.
+namespace headless {
+class NetworkAdsControl;
+}
+
+// The two ad SDKs the game drives side by side: the network SDK (called
+// directly, with its consent library) and the mediation SDK (ads addressed by
+// unit id). Events reach the game on the main thread.
 
 enum class AdFormat { Interstitial, Rewarded, RewardedInterstitial, Banner, MRec, AppOpen };
 // "interstitial", "rewarded", "rewarded-interstitial", "banner", "mrec", "app-open"
@@ -23,31 +25,11 @@ const char* adFormatName(AdFormat format);
 // When a rewarded ad that closes reports its reward, if at all.
 enum class RewardTiming { None, BeforeClose, AfterClose };
 
-// The journal of every SDK call, in order, for the current run of the app.
-// A misuse (showing a destroyed ad, destroying one twice) is also a fault:
-// it is logged as an error and kept for tests to fail on.
-class AdJournal {
- public:
-  static const std::vector<std::string>& calls();
-  static const std::vector<std::string>& faults();
-  static int count(const std::string& call);  // calls equal to `call`
-  static void clear();
-};
-
-// What the runner's trace shows of the ads: each load and its answer, each
-// show, reward and close, from the stand-ins, and the game's refusals.
-struct AdNote {
-  std::string what;    // load, loaded, load-failed, show, show-failed, reward, close, blocked
-  std::string sdk;     // mediation, network, game
-  std::string format;  // as adFormatName
-  std::string detail;  // "slot=N" for network interstitials, "code=N", a refusal's reason
-};
+// The game's refusals of an ad request, for the runner's trace.
 class AdTrace {
  public:
   // The game refused a request: remove-ads, offline, switch-off or busy.
   static void blocked(AdFormat format, const char* reason);
-  static void note(const AdNote& note);
-  static Signal<const AdNote&>& onNote();
 };
 
 // Network SDK ------------------------------------------------------------------------------
@@ -98,6 +80,7 @@ class NetworkAd : public std::enable_shared_from_this<NetworkAd> {
 
  private:
   friend class NetworkAds;
+  friend class headless::NetworkAdsControl;
   int id_;
   AdFormat format_;
   std::string unitId_;
@@ -147,6 +130,7 @@ class NetworkBannerView : public std::enable_shared_from_this<NetworkBannerView>
 
  private:
   friend class NetworkAds;
+  friend class headless::NetworkAdsControl;
   template <class F>
   void change(F&& step);
   std::string unitId_;
@@ -172,37 +156,9 @@ class NetworkAds {
   static void load(AdFormat format, const std::string& unitId, const AdRequest& request,
                    LoadCallback onLoaded);
 
-  // Test controls.
-  struct Load {
-    int id = 0;
-    AdFormat format = AdFormat::Interstitial;
-    std::string unitId;
-    int slot = 0;
-    double requestedAt = 0;  // real seconds since start
-  };
-  static std::vector<Load> pendingLoads();  // in request order
-  // Answers a pending load with an ad, an error, both or neither; returns the
-  // ad handed over (null without one). Unknown ids do nothing.
-  static NetworkAdPtr resolveLoad(int id, bool withAd, std::optional<AdError> error = std::nullopt);
-  // The ads on screen, in the order they were shown.
-  static std::vector<NetworkAdPtr> onScreen();
-  static double shownAt(const NetworkAd& ad);  // real seconds since start
-  // Ends the ad's full-screen content, with the reward where `reward` says.
-  static void close(NetworkAd& ad, RewardTiming reward = RewardTiming::None);
-  static void pay(NetworkAd& ad, long long valueMicros, const std::string& currencyCode = "USD");
-  // While set, shows fail (the failed-to-show event) and nothing goes on screen.
-  static void setShowFails(bool fails);
-  static bool initialized();
-  static bool raisesAdEventsOnMainThread();
-
-  // Banner views: made by the game, answered by tests.
+  // Banner views, made by the game.
   static NetworkBannerViewPtr createBannerView(const std::string& unitId, AdSize size,
                                                NetworkAdPosition position);
-  static std::vector<NetworkBannerViewPtr> bannerViews();  // not destroyed, in the order made
-  // Answers the view's pending load: loaded, or failed with `errorCode`.
-  static void resolveBannerLoad(NetworkBannerView& view, bool loaded, int errorCode = 1);
-  static void pay(NetworkBannerView& view, long long valueMicros,
-                  const std::string& currencyCode = "USD");
 };
 
 // Consent library of the network SDK -----------------------------------------------------------
@@ -233,16 +189,6 @@ class ConsentForm {
   static void load(LoadCallback onLoaded);
   // A show while a form is on screen is ignored.
   void show(DismissCallback onDismissed);
-
-  // Test controls.
-  static bool loadPending();
-  static double loadRequestedAt();  // real seconds since start
-  // Answers the pending load: a form, or the error.
-  static void answerLoad(std::optional<FormError> error = std::nullopt);
-  static bool formOnScreen();
-  static double shownAt();  // real seconds since start
-  // The player dismisses the form on screen, leaving the consent status so.
-  static void dismiss(ConsentStatus status, std::optional<FormError> error = std::nullopt);
 };
 
 class ConsentInformation {
@@ -252,14 +198,6 @@ class ConsentInformation {
   // Obtained unless a test or the runner says otherwise.
   static ConsentStatus consentStatus();
   static bool isConsentFormAvailable();  // false unless a test or the runner says otherwise
-
-  // Test controls.
-  static void setConsentStatus(ConsentStatus status);
-  static void setConsentFormAvailable(bool available);
-  static bool updatePending();
-  static std::optional<ConsentRequestParameters> lastRequest();
-  // Answers the pending update (no error: a success).
-  static void answerUpdate(std::optional<FormError> error = std::nullopt);
 };
 
 // Mediation SDK ------------------------------------------------------------------------------
@@ -335,29 +273,6 @@ class MediationAds {
   static void show(AdFormat format, const std::string& unitId, const std::string& placement = "",
                    const std::string& customData = "");
 
-  // Test controls.
-  struct Load {
-    int id = 0;
-    AdFormat format = AdFormat::Interstitial;
-    std::string unitId;
-    double requestedAt = 0;
-  };
-  static std::vector<Load> pendingLoads();
-  // Fills a pending load (loaded) or fails it with `errorCode` (load failed).
-  static void resolveLoad(int id, bool filled, int errorCode = 1);
-  static void reportInitialized();
-  static bool initializeCalled();
-  struct Shown {
-    AdFormat format = AdFormat::Interstitial;
-    std::string unitId;
-    double shownAt = 0;
-  };
-  static std::vector<Shown> onScreen();
-  // Hides the format's ad on screen, with the reward where `reward` says.
-  static void close(AdFormat format, RewardTiming reward = RewardTiming::None);
-  static void pay(AdFormat format, double revenue, const std::string& networkName);
-  static void setShowFails(bool fails);
-
   // The banner and the medium rectangle (format Banner or MRec): one view
   // each, made by create, which starts its load; the SDK reloads it now and
   // then (a test answers each). It is on screen once loaded and shown.
@@ -367,13 +282,6 @@ class MediationAds {
                                const std::string& placement);
   static void showView(AdFormat format, const std::string& unitId);
   static void hideView(AdFormat format, const std::string& unitId);
-  // Test controls.
-  static bool viewCreated(AdFormat format);
-  static bool viewOnScreen(AdFormat format);
-  static double viewCreatedAt(AdFormat format);  // real seconds since start
-  static bool viewLoadPending(AdFormat format);  // made and not answered since
-  // A load (or refresh) of the view: loaded, or failed with `errorCode`.
-  static void answerView(AdFormat format, bool filled, int errorCode = 1);
 };
 
 // A handle on a native plug-in class of the mediation SDK; static calls go

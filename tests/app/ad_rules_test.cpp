@@ -10,6 +10,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/ads.h"
+#include "platform/headless/ads.h"
 #include "tests/support/harness.h"
 #include "tests/support/run_script.h"
 
@@ -62,12 +63,12 @@ TEST_F(AdRulesTest, LoadsAreAnsweredOneSecondLaterAsTheirLineSays) {
 
   // Pending: answered 1 s after a later line for it, however long it waited.
   h.runFor(5);
-  EXPECT_EQ(MediationAds::pendingLoads().size(), 1u);
+  EXPECT_EQ(platform::headless::MediationAdsControl::pendingLoads().size(), 1u);
   line("ads all all fill");
   h.runFor(0.95);
-  EXPECT_EQ(MediationAds::pendingLoads().size(), 1u);
+  EXPECT_EQ(platform::headless::MediationAdsControl::pendingLoads().size(), 1u);
   h.runFor(0.1);
-  EXPECT_TRUE(MediationAds::pendingLoads().empty());
+  EXPECT_TRUE(platform::headless::MediationAdsControl::pendingLoads().empty());
   EXPECT_TRUE(MediationAds::isReady(AdFormat::Rewarded, "med"));
 }
 
@@ -112,7 +113,7 @@ TEST_F(AdRulesTest, ShowsFailWhileTheLineSaysSo) {
   EXPECT_EQ(answers, Calls{"display failed"});
   line("ads show-fails no");
   MediationAds::show(AdFormat::Interstitial, "med");
-  EXPECT_EQ(MediationAds::onScreen().size(), 1u);
+  EXPECT_EQ(platform::headless::MediationAdsControl::onScreen().size(), 1u);
 }
 
 TEST(AdRules, ConsentAndMediationStartAreAnsweredInTheNextFrame) {
@@ -177,7 +178,7 @@ TEST_F(AdRulesTest, UnderRequiredConsentAFormLoadsInASecondAndIsAgreedToTwoSecon
 // A made view is traced from its load on, is answered a second later, and
 // pays each time it comes on screen, not while it stays there.
 TEST_F(AdRulesTest, AMadeViewLoadsASecondLaterAndPaysEachTimeItComesOnScreen) {
-  AdTrace::onNote().connect([this](const AdNote& n) {
+  platform::headless::AdTraceControl::onNote().connect([this](const platform::headless::AdNote& n) {
     answers.push_back(n.what + " " + n.sdk + " " + n.format +
                       (n.detail.empty() ? "" : " " + n.detail));
   });

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/headless/ads.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -168,14 +169,14 @@ TEST(TapReach, ALockCoversOnlyTheButtonItLiesOver) {
 TEST(TapReach, NoGameButtonTakesATapWhileAFullScreenAdIsOnScreen) {
   Screens s;
   NetworkAds::load(AdFormat::Interstitial, "unit", AdRequest{}, [](NetworkAdPtr, auto) {});
-  const auto loads = NetworkAds::pendingLoads();
+  const auto loads = platform::headless::NetworkAdsControl::pendingLoads();
   ASSERT_EQ(loads.size(), 1u);
-  NetworkAdPtr ad = NetworkAds::resolveLoad(loads[0].id, true);
+  NetworkAdPtr ad = platform::headless::NetworkAdsControl::resolveLoad(loads[0].id, true);
   ASSERT_TRUE(ad);
   ad->show();
   EXPECT_EQ(s.pause.tappable().reason(), "an ad on screen");
   EXPECT_FALSE(s.pause.click());
-  NetworkAds::close(*ad);
+  platform::headless::NetworkAdsControl::close(*ad);
   EXPECT_TRUE(s.pause.tappable());
 }
 

@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/device.h"
+#include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
 #include "platform/headless/device.h"
@@ -32,9 +33,10 @@ class AppOpenTest : public AdsTest {
     };
     bootToGamePlay();
     refusals.clear();
-    AdTrace::onNote().connect([this](const AdNote& n) {
-      if (n.what == "blocked" && n.format == "app-open") refusals.push_back(n.detail);
-    });
+    platform::headless::AdTraceControl::onNote().connect(
+        [this](const platform::headless::AdNote& n) {
+          if (n.what == "blocked" && n.format == "app-open") refusals.push_back(n.detail);
+        });
     networkAd = fillNetwork("net-app-open");
     if (settle) h->runFor(5.1);
   }
@@ -46,7 +48,7 @@ class AppOpenTest : public AdsTest {
   }
   bool networkUp() { return networkAd && networkAd->onScreen(); }
   bool mediationUp() {
-    for (const auto& s : MediationAds::onScreen())
+    for (const auto& s : platform::headless::MediationAdsControl::onScreen())
       if (s.format == AdFormat::AppOpen) return true;
     return false;
   }
@@ -55,13 +57,14 @@ class AppOpenTest : public AdsTest {
     answerMediation(AdFormat::AppOpen, true);
   }
   bool viewUp(const std::string& unit) {
-    for (const auto& v : NetworkAds::bannerViews())
+    for (const auto& v : platform::headless::NetworkAdsControl::bannerViews())
       if (v->unitId() == unit) return v->onScreen();
     return false;
   }
   void answerView(const std::string& unit) {
-    for (const auto& v : NetworkAds::bannerViews())
-      if (v->unitId() == unit && v->loadPending()) return NetworkAds::resolveBannerLoad(*v, true);
+    for (const auto& v : platform::headless::NetworkAdsControl::bannerViews())
+      if (v->unitId() == unit && v->loadPending())
+        return platform::headless::NetworkAdsControl::resolveBannerLoad(*v, true);
     ADD_FAILURE() << "no load pending for " << unit;
   }
 
@@ -181,11 +184,11 @@ TEST_F(AppOpenTest, TheMediationShowIsQueuedAndRunsWithoutAskingReadinessAgain) 
   EXPECT_TRUE(mediationUp());
   ASSERT_FALSE(calls().empty());
   EXPECT_EQ(calls()[0], "mediation show app-open med-app-open placement= customData=");
-  EXPECT_EQ(AdJournal::count("mediation isReady app-open med-app-open"), 0);
+  EXPECT_EQ(platform::headless::AdJournal::count("mediation isReady app-open med-app-open"), 0);
   EXPECT_FALSE(ads().AllowedToShowAppOpenAd);
 
   // Inside the block a direct request queues nothing.
-  MediationAds::close(AdFormat::AppOpen);
+  platform::headless::MediationAdsControl::close(AdFormat::AppOpen);
   mediationReady();
   ads().ShowMediatorAppOpen();
   h->runFrames(1);
@@ -240,18 +243,18 @@ TEST_F(AppOpenTest, ANetworkLoadKeepsOnlyAnAdWithoutAnErrorAndNothingIsRetried) 
 
 TEST_F(AppOpenTest, ANetworkAdThatFailsToShowIsKeptAndOneThatClosesIsReplaced) {
   bootAppOpen();
-  NetworkAds::setShowFails(true);
+  platform::headless::NetworkAdsControl::setShowFails(true);
   ads().ShowNetworkAppOpen();
   EXPECT_FALSE(networkUp());
   EXPECT_EQ(ads().networkAppOpenAd, networkAd);
-  NetworkAds::setShowFails(false);
+  platform::headless::NetworkAdsControl::setShowFails(false);
   h->runFor(5.1);
 
   ads().ShowNetworkAppOpen();
   ASSERT_TRUE(networkUp());
   EXPECT_EQ(ads().AppOpenCalls, 2);  // the show and its impression
   h->runFor(5.1);
-  NetworkAds::close(*networkAd);
+  platform::headless::NetworkAdsControl::close(*networkAd);
   EXPECT_FALSE(ads().networkAppOpenAd);
   EXPECT_EQ(pendingNetwork("net-app-open"), 1);
   EXPECT_EQ(ads().AppOpenCalls, 1);
@@ -296,9 +299,9 @@ TEST_F(AppOpenTest, AClosedAdBringsBackTheBannersItHid) {
     h->runFor(5.1);
 
     if (c.mediation)
-      MediationAds::close(AdFormat::AppOpen);
+      platform::headless::MediationAdsControl::close(AdFormat::AppOpen);
     else
-      NetworkAds::close(*networkAd);
+      platform::headless::NetworkAdsControl::close(*networkAd);
     h->runFrames(1);
     EXPECT_EQ(viewUp("net-mrec"), c.mediumRectBack);
     EXPECT_EQ(viewUp("net-banner-1"), c.banner1Back);
@@ -312,12 +315,12 @@ TEST_F(AppOpenTest, AMediationAdReportsItsRevenueAndLoadsTheNextAsItCloses) {
   mediationReady();
   comeBack();
   ASSERT_TRUE(mediationUp());
-  MediationAds::pay(AdFormat::AppOpen, 0.002, "StandInNetwork");
+  platform::headless::MediationAdsControl::pay(AdFormat::AppOpen, 0.002, "StandInNetwork");
   EXPECT_EQ(platform::headless::AnalyticsControl::count("ad_impression"), 1);
   ASSERT_EQ(platform::headless::AttributionControl::adImpressions().size(), 1u);
   EXPECT_EQ(platform::headless::AttributionControl::adImpressions()[0].ad_type,
             AdsManager::kAppOpenCode);
-  MediationAds::close(AdFormat::AppOpen);
+  platform::headless::MediationAdsControl::close(AdFormat::AppOpen);
   EXPECT_EQ(pendingMediation(AdFormat::AppOpen), 1);
 }
 
@@ -325,7 +328,7 @@ TEST_F(AppOpenTest, TheStartEntriesActOncePerRunAndByTheLaunchFlag) {
   bootAppOpen();
   ads().ShowAppOpenAtStart();
   EXPECT_TRUE(networkUp());
-  NetworkAds::close(*networkAd);
+  platform::headless::NetworkAdsControl::close(*networkAd);
   networkAd = fillNetwork("net-app-open");
   h->runFor(5.1);
   ads().ShowAppOpenAtStart();
@@ -348,7 +351,7 @@ TEST_F(AppOpenTest, TheManualEntriesShowWhatIsReadyAndMoveTheBlock) {
   ads().ForceStopAppOpen();
   ads().showAppOpen_IfReady();  // no switch, no block asked
   EXPECT_TRUE(mediationUp());
-  MediationAds::close(AdFormat::AppOpen);
+  platform::headless::MediationAdsControl::close(AdFormat::AppOpen);
   answerMediation(AdFormat::AppOpen, true);
   h->prefs().setInt("RemoveAds", 1);
   ads().showAppOpen_IfReady();
@@ -394,12 +397,12 @@ class ConsentTest : public AdsTest {
 
 TEST_F(ConsentTest, AFailedUpdateLogsTwoLinesAndStops) {
   boot();
-  ConsentInformation::setConsentFormAvailable(true);
+  platform::headless::ConsentInformationControl::setConsentFormAvailable(true);
   Log::clear();
-  ConsentInformation::answerUpdate(FormError{2, "no network"});
+  platform::headless::ConsentInformationControl::answerUpdate(FormError{2, "no network"});
   EXPECT_EQ(logged(), (std::vector<std::string>{"FormError(2, no network)",
                                                 "FormError(2, no network) no network 2"}));
-  EXPECT_FALSE(ConsentForm::loadPending());
+  EXPECT_FALSE(platform::headless::ConsentFormControl::loadPending());
 }
 
 TEST_F(ConsentTest, AnAvailableFormLoadsAndShowsOnlyWhileConsentIsRequired) {
@@ -420,14 +423,14 @@ TEST_F(ConsentTest, AnAvailableFormLoadsAndShowsOnlyWhileConsentIsRequired) {
     SCOPED_TRACE(testing::Message()
                  << c.available << static_cast<int>(c.status) << c.loadError.has_value());
     boot();
-    ConsentInformation::setConsentFormAvailable(c.available);
-    ConsentInformation::setConsentStatus(c.status);
-    ConsentInformation::answerUpdate();
-    EXPECT_EQ(ConsentForm::loadPending(), c.available);
+    platform::headless::ConsentInformationControl::setConsentFormAvailable(c.available);
+    platform::headless::ConsentInformationControl::setConsentStatus(c.status);
+    platform::headless::ConsentInformationControl::answerUpdate();
+    EXPECT_EQ(platform::headless::ConsentFormControl::loadPending(), c.available);
     Log::clear();
-    ConsentForm::answerLoad(c.loadError);
+    platform::headless::ConsentFormControl::answerLoad(c.loadError);
     EXPECT_EQ(static_cast<bool>(ads()._consentForm), c.loaded);
-    EXPECT_EQ(ConsentForm::formOnScreen(), c.shown);
+    EXPECT_EQ(platform::headless::ConsentFormControl::formOnScreen(), c.shown);
     EXPECT_EQ(logged(), c.loadError ? std::vector<std::string>{"FormError(5, bad form)"}
                                     : std::vector<std::string>{});
   }
@@ -435,29 +438,29 @@ TEST_F(ConsentTest, AnAvailableFormLoadsAndShowsOnlyWhileConsentIsRequired) {
 
 TEST_F(ConsentTest, TheFormComesBackAfterEachDismissalWhileConsentIsStillRequired) {
   boot();
-  ConsentInformation::setConsentFormAvailable(true);
-  ConsentInformation::setConsentStatus(ConsentStatus::Required);
-  ConsentInformation::answerUpdate();
-  ConsentForm::answerLoad();
+  platform::headless::ConsentInformationControl::setConsentFormAvailable(true);
+  platform::headless::ConsentInformationControl::setConsentStatus(ConsentStatus::Required);
+  platform::headless::ConsentInformationControl::answerUpdate();
+  platform::headless::ConsentFormControl::answerLoad();
   const auto first = ads()._consentForm;
 
-  ConsentForm::dismiss(ConsentStatus::Required);
-  ASSERT_TRUE(ConsentForm::loadPending());
-  ConsentForm::answerLoad();
-  EXPECT_TRUE(ConsentForm::formOnScreen());
+  platform::headless::ConsentFormControl::dismiss(ConsentStatus::Required);
+  ASSERT_TRUE(platform::headless::ConsentFormControl::loadPending());
+  platform::headless::ConsentFormControl::answerLoad();
+  EXPECT_TRUE(platform::headless::ConsentFormControl::formOnScreen());
   EXPECT_NE(ads()._consentForm, first);  // loaded afresh
 
-  ConsentForm::dismiss(ConsentStatus::Obtained);
-  ConsentForm::answerLoad();
-  EXPECT_FALSE(ConsentForm::formOnScreen());
+  platform::headless::ConsentFormControl::dismiss(ConsentStatus::Obtained);
+  platform::headless::ConsentFormControl::answerLoad();
+  EXPECT_FALSE(platform::headless::ConsentFormControl::formOnScreen());
   EXPECT_TRUE(ads()._consentForm);  // the last loaded one stays
 
   // A dismissal with an error ends the round.
-  ConsentInformation::setConsentStatus(ConsentStatus::Required);
+  platform::headless::ConsentInformationControl::setConsentStatus(ConsentStatus::Required);
   ads().LoadForm();
-  ConsentForm::answerLoad();
-  ConsentForm::dismiss(ConsentStatus::Required, FormError{7, "gone"});
-  EXPECT_FALSE(ConsentForm::loadPending());
+  platform::headless::ConsentFormControl::answerLoad();
+  platform::headless::ConsentFormControl::dismiss(ConsentStatus::Required, FormError{7, "gone"});
+  EXPECT_FALSE(platform::headless::ConsentFormControl::loadPending());
 }
 
 }  // namespace

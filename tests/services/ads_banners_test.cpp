@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ads.h"
+#include "platform/headless/ads.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
 #include "tests/services/ads_fixture.h"
@@ -28,7 +29,7 @@ class BannersTest : public AdsTest {
     bootToGamePlay();
   }
   NetworkBannerViewPtr view(const std::string& unit) {
-    for (const auto& v : NetworkAds::bannerViews())
+    for (const auto& v : platform::headless::NetworkAdsControl::bannerViews())
       if (v->unitId() == unit) return v;
     return nullptr;
   }
@@ -39,7 +40,7 @@ class BannersTest : public AdsTest {
   void loadView(const std::string& unit, bool ok = true) {
     auto v = view(unit);
     ASSERT_TRUE(v && v->loadPending()) << unit;
-    NetworkAds::resolveBannerLoad(*v, ok);
+    platform::headless::NetworkAdsControl::resolveBannerLoad(*v, ok);
   }
   // Both network banners made, loaded and on screen.
   void networkBannersUp() {
@@ -73,7 +74,7 @@ TEST_F(BannersTest, TopBannersFollowTheSourceTable) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.rivert << c.mediationLoaded << c.networkSwitch);
     bootWithBanners();
-    MediationAds::answerView(AdFormat::Banner, c.mediationLoaded);
+    platform::headless::MediationAdsControl::answerView(AdFormat::Banner, c.mediationLoaded);
     networkBannersUp();
     if (c.mediationLoaded) MediationAds::showView(AdFormat::Banner, "med-banner");
     ads().BannerRivert = c.rivert;
@@ -84,9 +85,9 @@ TEST_F(BannersTest, TopBannersFollowTheSourceTable) {
     const bool network = c.shown == Network || c.shown == Unchanged;
     EXPECT_EQ(onScreen("net-banner-1"), network);
     EXPECT_EQ(onScreen("net-banner-2"), network);
-    EXPECT_EQ(MediationAds::viewOnScreen(AdFormat::Banner),
+    EXPECT_EQ(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::Banner),
               c.shown == Mediation || (c.shown == Unchanged && c.mediationLoaded));
-    EXPECT_EQ(AdJournal::count("mediation hide mrec med-mrec"), 1);
+    EXPECT_EQ(platform::headless::AdJournal::count("mediation hide mrec med-mrec"), 1);
     EXPECT_TRUE(ads().HideMediumRectAtAllCost);
     EXPECT_FALSE(ads().ShowingMediumRectNow);
   }
@@ -94,7 +95,7 @@ TEST_F(BannersTest, TopBannersFollowTheSourceTable) {
 
 TEST_F(BannersTest, RemovedAdsChangeNothingAndKeepAQueuedMediationBannerAway) {
   bootWithBanners([](AdsManager& a) { a.BannerRivert = true; });
-  MediationAds::answerView(AdFormat::Banner, true);
+  platform::headless::MediationAdsControl::answerView(AdFormat::Banner, true);
   ads().ShowTopBannerWithMediation();  // queued
   h->prefs().setInt("RemoveAds", 1);
   mark();
@@ -105,7 +106,7 @@ TEST_F(BannersTest, RemovedAdsChangeNothingAndKeepAQueuedMediationBannerAway) {
   EXPECT_TRUE(ads().ShowingMediumRectNow);
   h->runFrames(1);
   EXPECT_EQ(calls(), std::vector<std::string>{});
-  EXPECT_FALSE(MediationAds::viewOnScreen(AdFormat::Banner));
+  EXPECT_FALSE(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::Banner));
 }
 
 TEST_F(BannersTest, TheMasterSwitchOffOnlyRecordsTheWantedLayout) {
@@ -122,7 +123,7 @@ TEST_F(BannersTest, TheMasterSwitchOffOnlyRecordsTheWantedLayout) {
 TEST_F(BannersTest, TheFirstRequestMakesBothViewsAndBanner1WaitsForTheNext) {
   bootWithBanners();
   ads().ShowTopBannerWithMediation();
-  ASSERT_EQ(NetworkAds::bannerViews().size(), 2u);
+  ASSERT_EQ(platform::headless::NetworkAdsControl::bannerViews().size(), 2u);
   EXPECT_EQ(view("net-banner-1")->size().width, 320);
   EXPECT_EQ(view("net-banner-1")->size().height, 50);
   EXPECT_EQ(view("net-banner-1")->position(), NetworkAdPosition::TopLeft);
@@ -134,17 +135,17 @@ TEST_F(BannersTest, TheFirstRequestMakesBothViewsAndBanner1WaitsForTheNext) {
   EXPECT_TRUE(onScreen("net-banner-2"));
   ads().ShowTopBannerWithMediation();
   EXPECT_TRUE(onScreen("net-banner-1"));
-  EXPECT_EQ(NetworkAds::bannerViews().size(), 2u);
+  EXPECT_EQ(platform::headless::NetworkAdsControl::bannerViews().size(), 2u);
 }
 
 TEST_F(BannersTest, AMediationBannerLoadHidesTheNetworkBanners) {
   bootWithBanners();
   networkBannersUp();
-  MediationAds::answerView(AdFormat::Banner, true);
+  platform::headless::MediationAdsControl::answerView(AdFormat::Banner, true);
   EXPECT_FALSE(onScreen("net-banner-1"));
   EXPECT_FALSE(onScreen("net-banner-2"));
   EXPECT_TRUE(ads().MediatorBannerADLoaded);
-  MediationAds::answerView(AdFormat::Banner, false);
+  platform::headless::MediationAdsControl::answerView(AdFormat::Banner, false);
   EXPECT_FALSE(ads().MediatorBannerADLoaded);
 }
 
@@ -169,7 +170,7 @@ TEST_F(BannersTest, MediumRectLayouts) {
     ads().ShowTopBannerWithMediation();
     networkMrecUp();
     if (c.mediationMrec) {
-      MediationAds::answerView(AdFormat::MRec, true);
+      platform::headless::MediationAdsControl::answerView(AdFormat::MRec, true);
       ads().ShowMediumRect();
     }
     EXPECT_EQ(onScreen("net-banner-1"), c.banner1);
@@ -177,7 +178,8 @@ TEST_F(BannersTest, MediumRectLayouts) {
     EXPECT_EQ(onScreen("net-mrec"), c.networkMrec);
     EXPECT_EQ(view("net-mrec")->size().width, 300);
     EXPECT_EQ(view("net-mrec")->position(), NetworkAdPosition::BottomLeft);
-    EXPECT_EQ(MediationAds::viewOnScreen(AdFormat::MRec), c.mediationMrecShown);
+    EXPECT_EQ(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::MRec),
+              c.mediationMrecShown);
     EXPECT_TRUE(ads().ShowingMediumRectNow);
     EXPECT_FALSE(ads().HideMediumRectAtAllCost);
   }
@@ -185,7 +187,7 @@ TEST_F(BannersTest, MediumRectLayouts) {
 
 TEST_F(BannersTest, AMediumRectShownAgainHidesBanner1AndTheMediationOneIsMadeAgain) {
   bootWithBanners([](AdsManager& a) { a.UseNetworkBanner2 = false; });
-  MediationAds::answerView(AdFormat::MRec, false);
+  platform::headless::MediationAdsControl::answerView(AdFormat::MRec, false);
   networkMrecUp();
   ads().ShowTopBannerWithMediation();
   loadView("net-banner-1");
@@ -195,8 +197,8 @@ TEST_F(BannersTest, AMediumRectShownAgainHidesBanner1AndTheMediationOneIsMadeAga
   ads().ShowMediumRect();
   EXPECT_TRUE(onScreen("net-mrec"));
   EXPECT_FALSE(onScreen("net-banner-1"));
-  EXPECT_EQ(AdJournal::count("mediation create mrec med-mrec"), 1);
-  EXPECT_EQ(AdJournal::count("mediation placement mrec med-mrec placement"), 1);
+  EXPECT_EQ(platform::headless::AdJournal::count("mediation create mrec med-mrec"), 1);
+  EXPECT_EQ(platform::headless::AdJournal::count("mediation placement mrec med-mrec placement"), 1);
 }
 
 TEST_F(BannersTest, AMediumRectLoadingWhenTopBannersAreAskedStaysOffOnLoadWhateverBanner1Does) {
@@ -259,7 +261,8 @@ TEST_F(BannersTest, AFailedMediumRectIsMadeAgainAFailedBannerIsNot) {
   EXPECT_TRUE(view("net-mrec")->loadPending());
   ads().ShowTopBannerWithMediation();
   ads().ShowTopBannerWithMediation();
-  EXPECT_EQ(AdJournal::count("network banner create banner net-banner-1 320x50"), 1);
+  EXPECT_EQ(
+      platform::headless::AdJournal::count("network banner create banner net-banner-1 320x50"), 1);
   EXPECT_FALSE(view("net-banner-1")->loadPending());
 }
 
@@ -267,12 +270,13 @@ TEST_F(BannersTest, HideAllBannersTakesEveryViewOffScreen) {
   bootWithBanners();
   networkBannersUp();
   networkMrecUp();
-  MediationAds::answerView(AdFormat::MRec, true);
+  platform::headless::MediationAdsControl::answerView(AdFormat::MRec, true);
   ads().ShowMediumRect();
-  ASSERT_TRUE(MediationAds::viewOnScreen(AdFormat::MRec));
+  ASSERT_TRUE(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::MRec));
   ads().HideAllBanners();
-  for (const auto& v : NetworkAds::bannerViews()) EXPECT_FALSE(v->onScreen()) << v->unitId();
-  EXPECT_FALSE(MediationAds::viewOnScreen(AdFormat::MRec));
+  for (const auto& v : platform::headless::NetworkAdsControl::bannerViews())
+    EXPECT_FALSE(v->onScreen()) << v->unitId();
+  EXPECT_FALSE(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::MRec));
   EXPECT_TRUE(ads().HideMediumRectAtAllCost);
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/ads.h"
 #include "platform/app.h"
+#include "platform/headless/ads.h"
 #include "platform/ui.h"
 #include "services/ads_manager.h"
 #include "shell/game_manager.h"
@@ -72,14 +73,14 @@ class AdsTest : public ::testing::Test {
 
   void TearDown() override {
     if (h) {
-      EXPECT_EQ(platform::AdJournal::faults(), std::vector<std::string>{});
+      EXPECT_EQ(platform::headless::AdJournal::faults(), std::vector<std::string>{});
     }
   }
 
   // Boots and runs the first frame (the ad manager's start-up).
   void boot() {
     if (h) {
-      EXPECT_EQ(platform::AdJournal::faults(), std::vector<std::string>{});
+      EXPECT_EQ(platform::headless::AdJournal::faults(), std::vector<std::string>{});
     }
     h.reset();  // one app at a time
     h = std::make_unique<Harness>(&scenes);
@@ -90,7 +91,7 @@ class AdsTest : public ::testing::Test {
   void bootToGamePlay() {
     boot();
     h->runFor(1.1);
-    platform::MediationAds::reportInitialized();
+    platform::headless::MediationAdsControl::reportInitialized();
     h->app().loadSceneNow("GamePlay");
     h->runFrames(1);
   }
@@ -127,30 +128,34 @@ class AdsTest : public ::testing::Test {
   // Answers the pending network load of that unit; null if there is none.
   platform::NetworkAdPtr fillNetwork(const std::string& unitId, bool withAd = true,
                                      std::optional<platform::AdError> error = std::nullopt) {
-    for (const auto& l : platform::NetworkAds::pendingLoads())
-      if (l.unitId == unitId) return platform::NetworkAds::resolveLoad(l.id, withAd, error);
+    for (const auto& l : platform::headless::NetworkAdsControl::pendingLoads())
+      if (l.unitId == unitId)
+        return platform::headless::NetworkAdsControl::resolveLoad(l.id, withAd, error);
     ADD_FAILURE() << "no network load pending for " << unitId;
     return nullptr;
   }
   int pendingNetwork(const std::string& unitId) {
     int n = 0;
-    for (const auto& l : platform::NetworkAds::pendingLoads()) n += l.unitId == unitId;
+    for (const auto& l : platform::headless::NetworkAdsControl::pendingLoads())
+      n += l.unitId == unitId;
     return n;
   }
   // Answers the oldest pending mediation load of the format.
   void answerMediation(platform::AdFormat format, bool filled) {
-    for (const auto& l : platform::MediationAds::pendingLoads())
-      if (l.format == format) return platform::MediationAds::resolveLoad(l.id, filled);
+    for (const auto& l : platform::headless::MediationAdsControl::pendingLoads())
+      if (l.format == format)
+        return platform::headless::MediationAdsControl::resolveLoad(l.id, filled);
     ADD_FAILURE() << "no mediation load pending for " << platform::adFormatName(format);
   }
   int pendingMediation(platform::AdFormat format) {
     int n = 0;
-    for (const auto& l : platform::MediationAds::pendingLoads()) n += l.format == format;
+    for (const auto& l : platform::headless::MediationAdsControl::pendingLoads())
+      n += l.format == format;
     return n;
   }
   // The journal from here on.
-  void mark() { platform::AdJournal::clear(); }
-  const std::vector<std::string>& calls() { return platform::AdJournal::calls(); }
+  void mark() { platform::headless::AdJournal::clear(); }
+  const std::vector<std::string>& calls() { return platform::headless::AdJournal::calls(); }
   // A rewarded request for the feature whose reward counts into `paid`.
   void askRewarded(int& paid, platform::Ref<platform::Component> owner) {
     ads().ShowRewardedWithMediation(owner, [&paid] { ++paid; });

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/device.h"
+#include "platform/headless/ads.h"
 #include "platform/headless/device.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -44,8 +45,10 @@ class LoadingPanelTest : public AdsTest {
   double now() { return h->app().time.unscaledTime; }
   // The full-screen ad on screen, from either SDK; "" for none.
   std::string onScreen() {
-    if (!NetworkAds::onScreen().empty()) return NetworkAds::onScreen().back()->unitId();
-    if (!MediationAds::onScreen().empty()) return MediationAds::onScreen().back().unitId;
+    if (!platform::headless::NetworkAdsControl::onScreen().empty())
+      return platform::headless::NetworkAdsControl::onScreen().back()->unitId();
+    if (!platform::headless::MediationAdsControl::onScreen().empty())
+      return platform::headless::MediationAdsControl::onScreen().back().unitId;
     return "";
   }
   // Real seconds from now until the panel reads "Back To Game"; -1 if it
@@ -59,7 +62,7 @@ class LoadingPanelTest : public AdsTest {
   // The SDK calls since mark(), readiness questions aside.
   static std::vector<std::string> requests() {
     std::vector<std::string> out;
-    for (const auto& c : AdJournal::calls())
+    for (const auto& c : platform::headless::AdJournal::calls())
       if (c.rfind("mediation isReady", 0) != 0) out.push_back(c);
     return out;
   }
@@ -183,7 +186,7 @@ TEST_F(LoadingPanelTest, EntriesFollowTheirGateDelayRequestAndShow) {
     EXPECT_EQ(panelUp(), c.delay > 0);
     EXPECT_EQ(Time::timeScale(), c.delay > 0 ? 0 : 1);
     if (!c.load.empty()) {
-      EXPECT_EQ(AdJournal::count(c.load), 1);
+      EXPECT_EQ(platform::headless::AdJournal::count(c.load), 1);
     }
     if (c.delay <= 0) {
       h->runFor(11);
@@ -212,7 +215,8 @@ TEST_F(LoadingPanelTest, AnOnDemandRewardedLoadDispatchesASecondAfterItLandsAndT
   fillNetwork("net-rewarded");
   EXPECT_NEAR(untilDispatch(), 1, 0.02);
   ASSERT_EQ(onScreen(), "net-rewarded");
-  NetworkAds::close(*NetworkAds::onScreen().back(), RewardTiming::BeforeClose);
+  platform::headless::NetworkAdsControl::close(
+      *platform::headless::NetworkAdsControl::onScreen().back(), RewardTiming::BeforeClose);
   EXPECT_EQ(paid, 1);
   h->runFor(2.9);
   EXPECT_EQ(Time::timeScale(), 0);
@@ -361,8 +365,8 @@ TEST_F(LoadingPanelTest, AMediumRectangleShowingBeforeThePanelStaysElseTheTopBan
   for (bool mrecBefore : {false, true}) {
     SCOPED_TRACE(mrecBefore);
     bootLoading([](AdsManager& a) { a.MediatorMRECADSwitch = a.MediatorBannerADSwitch = true; });
-    MediationAds::answerView(AdFormat::MRec, true);
-    MediationAds::answerView(AdFormat::Banner, true);
+    platform::headless::MediationAdsControl::answerView(AdFormat::MRec, true);
+    platform::headless::MediationAdsControl::answerView(AdFormat::Banner, true);
     if (mrecBefore)
       ads().ShowMediumRect();
     else
@@ -370,11 +374,11 @@ TEST_F(LoadingPanelTest, AMediumRectangleShowingBeforeThePanelStaysElseTheTopBan
     h->runFrames(1);
     ads().ShowInterstitialWithLoading();
     h->runFrames(1);
-    EXPECT_TRUE(MediationAds::viewOnScreen(AdFormat::MRec));
+    EXPECT_TRUE(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::MRec));
     untilDispatch();
     h->runFor(3.1);
     ASSERT_FALSE(panelUp());
-    EXPECT_EQ(MediationAds::viewOnScreen(AdFormat::MRec), mrecBefore);
+    EXPECT_EQ(platform::headless::MediationAdsControl::viewOnScreen(AdFormat::MRec), mrecBefore);
     EXPECT_EQ(ads().ShowingMediumRectNow, mrecBefore);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "platform/ads.h"
 #include "platform/app.h"
+#include "platform/headless/ads.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/services/ads_fixture.h"
@@ -21,7 +22,7 @@ namespace {
 // The journal without the readiness and consent questions.
 Calls actions() {
   Calls out;
-  for (const auto& c : AdJournal::calls())
+  for (const auto& c : platform::headless::AdJournal::calls())
     if (c.rfind("mediation isReady", 0) != 0 && c.rfind("mediation hasUserConsent", 0) != 0)
       out.push_back(c);
   return out;
@@ -69,8 +70,8 @@ TEST_F(AdsTest, StartUpAsksConsentStartsTheNetworkSdkAndLoadsByFlag) {
           a.UsePreLoadRewardedInterstitial = c.flags;
     };
     boot();
-    EXPECT_EQ(AdJournal::calls(), c.expected);
-    EXPECT_EQ(NetworkAds::pendingLoads()[0].slot, c.flags ? 0 : 1);
+    EXPECT_EQ(platform::headless::AdJournal::calls(), c.expected);
+    EXPECT_EQ(platform::headless::NetworkAdsControl::pendingLoads()[0].slot, c.flags ? 0 : 1);
   }
 }
 
@@ -98,15 +99,16 @@ TEST_F(AdsTest, TheMediationSdkStartsOneGameSecondLaterAndAsksForConsentWithoutI
   boot();
   Time::setTimeScale(0);
   h->runFor(3);
-  EXPECT_FALSE(MediationAds::initializeCalled());
+  EXPECT_FALSE(platform::headless::MediationAdsControl::initializeCalled());
   Time::setTimeScale(1);
   h->runFor(0.95);
-  EXPECT_FALSE(MediationAds::initializeCalled());
+  EXPECT_FALSE(platform::headless::MediationAdsControl::initializeCalled());
   mark();
-  ConsentInformation::setConsentStatus(ConsentStatus::Required);
+  platform::headless::ConsentInformationControl::setConsentStatus(ConsentStatus::Required);
   h->runFor(0.1);
-  EXPECT_EQ(AdJournal::calls(), (Calls{"mediation initialize", "mediation hasUserConsent",
-                                       "plugin mediation.sdk.Plugin showConsentDialog"}));
+  EXPECT_EQ(platform::headless::AdJournal::calls(),
+            (Calls{"mediation initialize", "mediation hasUserConsent",
+                   "plugin mediation.sdk.Plugin showConsentDialog"}));
 }
 
 TEST_F(AdsTest, InitialisedSetsUpEveryFormatOrOnlyTheRewardedOnceAdsAreRemoved) {
@@ -115,7 +117,7 @@ TEST_F(AdsTest, InitialisedSetsUpEveryFormatOrOnlyTheRewardedOnceAdsAreRemoved) 
     boot();
     h->runFor(1.1);
     h->prefs().setInt("RemoveAds", removed);
-    MediationAds::reportInitialized();
+    platform::headless::MediationAdsControl::reportInitialized();
     EXPECT_EQ(pendingMediation(AdFormat::Interstitial), removed ? 0 : 1);
     EXPECT_EQ(pendingMediation(AdFormat::Rewarded), 1);
     EXPECT_EQ(MediationAds::events(AdFormat::Interstitial).onAdHidden.empty(), removed == 1);
@@ -152,7 +154,7 @@ TEST_F(AdsTest, InterstitialFollowsTheReadinessAndSwitchTable) {
     ads().ShowInterstitialWithMediation();
     h->runFrames(1);
     EXPECT_EQ(actions(), c.expected);
-    EXPECT_EQ(AdJournal::count("mediation isReady interstitial med-inter"), 1);
+    EXPECT_EQ(platform::headless::AdJournal::count("mediation isReady interstitial med-inter"), 1);
     EXPECT_EQ(ads().AppOpenCalls, 1);
     EXPECT_FALSE(ads().AllowedToShowAppOpenAd);
   }
@@ -193,7 +195,7 @@ TEST_F(AdsTest, RequestsResetTheGameplayCountdownOnlyInGamePlay) {
     EXPECT_EQ(text.activeSelf(), !c.reset);
     EXPECT_EQ(text.parent()->activeSelf(), !c.reset);
     if (!c.master && !c.rewarded) {
-      EXPECT_EQ(AdJournal::calls(), Calls{});
+      EXPECT_EQ(platform::headless::AdJournal::calls(), Calls{});
       EXPECT_EQ(ads().AppOpenCalls, 0);
     }
   }
@@ -284,7 +286,7 @@ TEST_F(AdsTest, ANetworkRewardedAdPaysOnlyOnItsReward) {
       int paid = 0;
       askRewarded(paid, feature);
       EXPECT_FALSE(ads().AdToCall);
-      NetworkAds::close(*ad, reward);
+      platform::headless::NetworkAdsControl::close(*ad, reward);
       EXPECT_EQ(paid, reward == RewardTiming::None ? 0 : 1);
     }
   }
@@ -314,37 +316,46 @@ TEST_F(AdsTest, AMediationRewardIsPaidOnlyToItsOwnLiveRequest) {
   };
   const std::vector<Case> cases = {
       {"reward, then hidden", true,
-       [](AdsTest&, int&) { MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose); },
+       [](AdsTest&, int&) {
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded,
+                                                        RewardTiming::BeforeClose);
+       },
        1, 0},
       {"hidden, then reward", true,
-       [](AdsTest&, int&) { MediationAds::close(AdFormat::Rewarded, RewardTiming::AfterClose); }, 1,
-       0},
+       [](AdsTest&, int&) {
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded,
+                                                        RewardTiming::AfterClose);
+       },
+       1, 0},
       {"hidden only, then a request that finds nothing ready", true,
        [](AdsTest& t, int& later) {
-         MediationAds::close(AdFormat::Rewarded);
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded);
          t.askRewarded(later, t.feature);
          t.h->runFrames(1);
        },
        0, 0},
       {"hidden only, then another mediation show", true,
        [](AdsTest& t, int& later) {
-         MediationAds::close(AdFormat::Rewarded);
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded);
          t.answerMediation(AdFormat::Rewarded, true);
          t.askRewarded(later, t.feature);
          t.h->runFrames(1);
-         MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded,
+                                                        RewardTiming::BeforeClose);
        },
        0, 1},
       {"the owner went with its scene", true,
        [](AdsTest& t, int&) {
          t.h->app().loadSceneNow("MainMenu");
-         MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded,
+                                                        RewardTiming::BeforeClose);
        },
        0, 0},
       {"no owner, the scene gone", false,
        [](AdsTest& t, int&) {
          t.h->app().loadSceneNow("MainMenu");
-         MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+         platform::headless::MediationAdsControl::close(AdFormat::Rewarded,
+                                                        RewardTiming::BeforeClose);
        },
        1, 0},
   };
@@ -355,7 +366,7 @@ TEST_F(AdsTest, AMediationRewardIsPaidOnlyToItsOwnLiveRequest) {
     int paid = 0, later = 0;
     askRewarded(paid, c.owned ? Ref<Component>(feature) : nullptr);
     h->runFrames(1);
-    ASSERT_EQ(MediationAds::onScreen().size(), 1u);
+    ASSERT_EQ(platform::headless::MediationAdsControl::onScreen().size(), 1u);
     c.then(*this, later);
     EXPECT_EQ(paid, c.paid);
     EXPECT_EQ(later, c.laterPaid);
@@ -369,39 +380,39 @@ TEST_F(AdsTest, ASecondRewardedRequestWhileTheFirstIsQueuedOrUpIsRefused) {
   int first = 0, second = 0, third = 0;
   askRewarded(first, feature);
   askRewarded(second, feature);
-  EXPECT_EQ(AdJournal::count(kShowRewarded), 0);  // queued for the next frame
+  EXPECT_EQ(platform::headless::AdJournal::count(kShowRewarded), 0);  // queued for the next frame
   EXPECT_TRUE(Log::contains(Log::Level::Info, "rewarded ad refused"));
   h->runFrames(1);
-  EXPECT_EQ(AdJournal::count(kShowRewarded), 1);
-  EXPECT_EQ(AdJournal::count(kShowRewardedPlaced), 1);
+  EXPECT_EQ(platform::headless::AdJournal::count(kShowRewarded), 1);
+  EXPECT_EQ(platform::headless::AdJournal::count(kShowRewardedPlaced), 1);
   askRewarded(third, feature);  // on screen
-  MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+  platform::headless::MediationAdsControl::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
   EXPECT_EQ(std::vector<int>({first, second, third}), std::vector<int>({1, 0, 0}));
 
   // Once it is hidden the next request is served again.
   answerMediation(AdFormat::Rewarded, true);
   askRewarded(third, feature);
   h->runFrames(1);
-  MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+  platform::headless::MediationAdsControl::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
   EXPECT_EQ(third, 1);
 }
 
 TEST_F(AdsTest, AFailedMediationRewardedShowReloadsAndKeepsTheWaitingAction) {
   bootToGamePlay();
   answerMediation(AdFormat::Rewarded, true);
-  MediationAds::setShowFails(true);
+  platform::headless::MediationAdsControl::setShowFails(true);
   int paid = 0;
   askRewarded(paid, feature);
   mark();
   h->runFrames(1);
-  EXPECT_EQ(AdJournal::count(kLoadMedRewarded), 2);  // one per failed show call
+  EXPECT_EQ(platform::headless::AdJournal::count(kLoadMedRewarded), 2);  // one per failed show call
   EXPECT_TRUE(AdsManager::NotifyReward);
-  MediationAds::setShowFails(false);
+  platform::headless::MediationAdsControl::setShowFails(false);
   answerMediation(AdFormat::Rewarded, true);
   int next = 0;
   askRewarded(next, feature);  // not refused
   h->runFrames(1);
-  MediationAds::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
+  platform::headless::MediationAdsControl::close(AdFormat::Rewarded, RewardTiming::BeforeClose);
   EXPECT_EQ(paid, 0);
   EXPECT_EQ(next, 1);
 }
@@ -496,7 +507,7 @@ TEST_F(AdsTest, AClosedNetworkAdIsDestroyedAndReloadedByItsSlotsRule) {
       if (pendingNetwork(slot.unit) == 0) slot.request(ads());
       NetworkAdPtr ad = fillNetwork(slot.unit);
       ad->show([](const AdReward&) {});
-      NetworkAds::close(*ad);
+      platform::headless::NetworkAdsControl::close(*ad);
       EXPECT_TRUE(ad->destroyed());
       EXPECT_EQ(ads().*slot.field, nullptr);
       const bool rewarded = slot.field == &AdsManager::networkRewardedAd ||
@@ -519,7 +530,7 @@ TEST_F(AdsTest, AReplacedAdIsDestroyedAndItsLateCloseLeavesTheNewerOne) {
   NetworkAdPtr third = fillNetwork("net-inter-1");
   EXPECT_TRUE(second->destroyed());
 
-  NetworkAds::close(*first);
+  platform::headless::NetworkAdsControl::close(*first);
   EXPECT_TRUE(first->destroyed());
   EXPECT_EQ(ads().networkInterstitial, third);
   EXPECT_EQ(pendingNetwork("net-inter-1"), 0);
@@ -549,9 +560,9 @@ TEST_F(AdsTest, AClosedInterstitialBringsTheAppOpenAdUnlessAdsAreRemoved) {
     ads().ShowInterstitialWithMediation();
     h->runFrames(1);
     if (c.mediation)
-      MediationAds::close(AdFormat::Interstitial);
+      platform::headless::MediationAdsControl::close(AdFormat::Interstitial);
     else
-      NetworkAds::close(*ad);
+      platform::headless::NetworkAdsControl::close(*ad);
     EXPECT_EQ(ads().appOpenShows, c.appOpens);
   }
 }

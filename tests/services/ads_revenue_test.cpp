@@ -6,6 +6,7 @@
 #include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
 #include "services/ads_manager.h"
@@ -37,7 +38,7 @@ class RevenueTest : public AdsTest {
   NetworkBannerViewPtr view(const std::string& unit) {
     ads().ShowTopBannerWithMediation();
     ads().ShowMediumRect();
-    for (const auto& v : NetworkAds::bannerViews())
+    for (const auto& v : platform::headless::NetworkAdsControl::bannerViews())
       if (v->unitId() == unit) return v;
     ADD_FAILURE() << unit;
     return nullptr;
@@ -57,7 +58,7 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
   for (const auto& c : cases) {
     SCOPED_TRACE(c.network);
     bootReporting(true);
-    MediationAds::pay(AdFormat::Interstitial, 0.0025, c.network);
+    platform::headless::MediationAdsControl::pay(AdFormat::Interstitial, 0.0025, c.network);
     EXPECT_EQ(platform::headless::AnalyticsControl::count("impressionCall"), c.sent ? 1 : 0);
     EXPECT_EQ(impressionEvents(), c.sent ? 1 : 0);
     ASSERT_EQ(records().size(), 1u);  // attribution filters nothing
@@ -67,7 +68,7 @@ TEST_F(RevenueTest, MediationImpressionsReachAnalyticsUnlessServedByTheNetworkSd
 
 TEST_F(RevenueTest, TheImpressionEventCarriesSixParametersInOrderWithTheExactValue) {
   bootReporting(true);
-  MediationAds::pay(AdFormat::Rewarded, 0.1 + 0.2, "Net");
+  platform::headless::MediationAdsControl::pay(AdFormat::Rewarded, 0.1 + 0.2, "Net");
   const auto& events = platform::headless::AnalyticsControl::events();
   ASSERT_GE(events.size(), 2u);
   EXPECT_EQ(events[events.size() - 2].name, "impressionCall");
@@ -86,8 +87,8 @@ TEST_F(RevenueTest, TheImpressionEventCarriesSixParametersInOrderWithTheExactVal
 
 TEST_F(RevenueTest, AttributionRecordsCarryTheFormatCodeAndEcpm) {
   bootReporting(true);
-  MediationAds::answerView(AdFormat::Banner, true);
-  MediationAds::answerView(AdFormat::MRec, true);
+  platform::headless::MediationAdsControl::answerView(AdFormat::Banner, true);
+  platform::headless::MediationAdsControl::answerView(AdFormat::MRec, true);
   struct Case {
     AdFormat format;
     int code;
@@ -98,7 +99,7 @@ TEST_F(RevenueTest, AttributionRecordsCarryTheFormatCodeAndEcpm) {
                                          {AdFormat::MRec, 10}}) {
     SCOPED_TRACE(adFormatName(c.format));
     const std::size_t before = records().size();
-    MediationAds::pay(c.format, 0.0025, "Net");
+    platform::headless::MediationAdsControl::pay(c.format, 0.0025, "Net");
     ASSERT_EQ(records().size(), before + 1);
     const auto& r = records().back();
     EXPECT_EQ(r.ad_type, c.code);
@@ -116,10 +117,10 @@ TEST_F(RevenueTest, NetworkImpressionsRecordTheirSlotIdTheBannerCodeAndUsd) {
   bootReporting(true);
   NetworkAdPtr inter1 = fillNetwork("net-inter-1");
   NetworkAdPtr inter2 = fillNetwork("net-inter-2");
-  NetworkAds::pay(*inter2, 2'500'000);
-  NetworkAds::pay(*inter1, 1'000, "EUR");
-  NetworkAds::pay(*view("net-banner-1"), 7, "");
-  NetworkAds::pay(*view("net-mrec"), 7);
+  platform::headless::NetworkAdsControl::pay(*inter2, 2'500'000);
+  platform::headless::NetworkAdsControl::pay(*inter1, 1'000, "EUR");
+  platform::headless::NetworkAdsControl::pay(*view("net-banner-1"), 7, "");
+  platform::headless::NetworkAdsControl::pay(*view("net-mrec"), 7);
   ASSERT_EQ(records().size(), 4u);
   EXPECT_EQ(records()[0].ad_id, "net-inter-2");
   EXPECT_EQ(records()[0].ad_type, 5);
@@ -139,11 +140,11 @@ TEST_F(RevenueTest, NetworkImpressionsRecordTheirSlotIdTheBannerCodeAndUsd) {
 
 TEST_F(RevenueTest, WithoutBannerDataBannersReachOnlyAnalytics) {
   bootReporting(false);
-  MediationAds::answerView(AdFormat::Banner, true);
-  MediationAds::pay(AdFormat::Banner, 0.01, "Net");
-  MediationAds::pay(AdFormat::MRec, 0.01, "Net");
-  NetworkAds::pay(*view("net-banner-1"), 7);
-  NetworkAds::pay(*view("net-mrec"), 7);
+  platform::headless::MediationAdsControl::answerView(AdFormat::Banner, true);
+  platform::headless::MediationAdsControl::pay(AdFormat::Banner, 0.01, "Net");
+  platform::headless::MediationAdsControl::pay(AdFormat::MRec, 0.01, "Net");
+  platform::headless::NetworkAdsControl::pay(*view("net-banner-1"), 7);
+  platform::headless::NetworkAdsControl::pay(*view("net-mrec"), 7);
   EXPECT_EQ(impressionEvents(), 2);
   EXPECT_TRUE(records().empty());
 }
