@@ -16,6 +16,7 @@
 #include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/clock.h"
+#include "platform/headless/prefs.h"
 #include "platform/headless/remote_config.h"
 #include "platform/headless/review.h"
 #include "platform/log.h"
@@ -317,7 +318,7 @@ int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostrea
   Trace trace(out);
   PlayConfig config;
   config.scenes = &scenes::registry();
-  config.prefs = platform::PrefsStore::openSqlite(prefsPath);
+  config.prefs = platform::headless::openSqliteStore(prefsPath);
   config.seed = o.seed;
   config.fps = o.fps;
   config.seconds = o.seconds;

@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/headless/prefs.h"
+
 namespace {
 
 std::string g_figures;  // printed after the table
@@ -27,7 +29,7 @@ void StoreWrite(benchmark::State& state) {
   double total = 0, slowest = 0;
   long long writes = 0, overMs = 0;
   {
-    auto store = platform::PrefsStore::openSqlite((dir / "prefs.db").string());
+    auto store = platform::headless::openSqliteStore((dir / "prefs.db").string());
     if (state.range(0) > 0)
       store->setString("Junk", std::string(static_cast<size_t>(state.range(0)), 'j'));
     for (auto _ : state) {

@@ -21,6 +21,7 @@
 #include "app/runner.h"
 #include "app/script.h"
 #include "platform/app.h"
+#include "platform/headless/prefs.h"
 #include "platform/prefs.h"
 #include "scenes/registry.h"
 
@@ -58,7 +59,7 @@ void BM_DefaultRunSceneLoads(benchmark::State& state) {
     for (int pass = 0; pass < 2; ++pass) {
       runner::PlayConfig config;
       config.scenes = &scenes::registry();
-      config.prefs = platform::PrefsStore::openSqlite(db.string());
+      config.prefs = platform::headless::openSqliteStore(db.string());
       config.around = [&frames](const std::function<void()>& work) {
         const auto start = std::chrono::steady_clock::now();
         work();

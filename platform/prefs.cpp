@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/headless/prefs.h"
 #include "platform/log.h"
 
 namespace platform {
@@ -292,7 +293,7 @@ class SqlitePrefs final : public PrefsStore {
  public:
   enum class Opened { Ready, Damaged };
 
-  SqlitePrefs(std::string path, SqliteOptions options)
+  SqlitePrefs(std::string path, headless::SqliteOptions options)
       : path_(std::move(path)), options_(options) {}
   ~SqlitePrefs() override {
     close();
@@ -437,7 +438,7 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   bool writable() const override { return db_ != nullptr; }
-  bool checkpointsDone(std::chrono::milliseconds limit) override {
+  bool checkpointsDone(std::chrono::milliseconds limit) {
     return !checkpointer_ || checkpointer_->waitDone(limit);
   }
   std::vector<std::string> unsaved() const override { return pending_; }
@@ -720,7 +721,7 @@ class SqlitePrefs final : public PrefsStore {
   }
 
   std::string path_;
-  SqliteOptions options_;
+  headless::SqliteOptions options_;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* remove_ = nullptr;
@@ -759,7 +760,13 @@ bool moveAside(const std::string& path, const std::string& aside, std::error_cod
 
 }  // namespace
 
-std::shared_ptr<PrefsStore> PrefsStore::openSqlite(const std::string& path, SqliteOptions options) {
+bool headless::checkpointsDone(PrefsStore& store, std::chrono::milliseconds limit) {
+  auto* file = dynamic_cast<SqlitePrefs*>(&store);
+  return !file || file->checkpointsDone(limit);
+}
+
+std::shared_ptr<PrefsStore> headless::openSqliteStore(const std::string& path,
+                                                      headless::SqliteOptions options) {
   auto store = std::make_shared<SqlitePrefs>(path, options);
   if (store->open() == SqlitePrefs::Opened::Ready) return store;
 

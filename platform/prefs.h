@@ -26,25 +26,6 @@ class PrefsStore {
 
   static std::shared_ptr<PrefsStore> memory();
 
-  struct SqliteOptions {
-    // Real time that opening waits for a file another program holds locked.
-    std::chrono::milliseconds lockWait{3000};
-    // Real time that closing waits to save what is still unsaved.
-    std::chrono::milliseconds closeWait{2000};
-    // Size of the write-ahead log, in pages, past which a worker checkpoints it.
-    int checkpointPages = 256;
-  };
-  // A damaged file is moved aside (reported once) and the store starts empty;
-  // a store that cannot be written, or that stays locked while it opens, is
-  // reported once and play goes on from memory without ever writing it (from
-  // what the file holds, where it can be read). A file another copy of the
-  // game holds (an advisory lock, freed when that process dies) is read and
-  // never written, with one warning.
-  static std::shared_ptr<PrefsStore> openSqlite(const std::string& path, SqliteOptions options);
-  static std::shared_ptr<PrefsStore> openSqlite(const std::string& path) {
-    return openSqlite(path, SqliteOptions{});
-  }
-
   // A float or a string under the key reads as the whole number it holds
   // (5000.0, "5000"), else as the fallback, with a warning naming the key.
   int getInt(const std::string& key, int fallback = 0) const;
@@ -65,9 +46,6 @@ class PrefsStore {
   virtual std::vector<std::string> unsaved() const { return {}; }
   // Tries the unsaved keys again; the app calls it once a frame.
   virtual void retry() {}
-  // Test control: waits up to `limit` of real time until no checkpoint of the
-  // log is asked for or running; true when caught up.
-  virtual bool checkpointsDone(std::chrono::milliseconds /*limit*/) { return true; }
   // One last bounded attempt to save, reporting what could not be; later
   // writes stay in memory.
   virtual void close() {}

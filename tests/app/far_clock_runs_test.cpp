@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/runner.h"
+#include "platform/headless/prefs.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -39,7 +40,7 @@ TEST_P(FarClock, AClaimPaysAtMostOnce) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const std::string db = (dir / "prefs.db").string();
-  platform::PrefsStore::openSqlite(db)->setInt("DebugTime", c.debugHours);
+  platform::headless::openSqliteStore(db)->setInt("DebugTime", c.debugHours);
   const std::string script = (dir / "claim.script").string();
   // The launch, the claim, then the panel again after a return from the
   // background; a run that pays once stops at the first tap of a claim

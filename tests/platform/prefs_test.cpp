@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/headless/prefs.h"
 #include "platform/log.h"
 
 using namespace platform;
@@ -31,8 +32,8 @@ struct PrefsFile : ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string path() const { return (dir / "prefs.db").string(); }
-  static PrefsStore::SqliteOptions quick() {
-    PrefsStore::SqliteOptions o;
+  static platform::headless::SqliteOptions quick() {
+    platform::headless::SqliteOptions o;
     o.lockWait = o.closeWait = std::chrono::milliseconds(50);
     return o;
   }
@@ -76,7 +77,7 @@ std::string slurp(const fs::path& p) {
 
 TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
   {
-    auto s = PrefsStore::openSqlite(path());
+    auto s = platform::headless::openSqliteStore(path());
     s->setInt("Bucks", 150);
     s->setFloat("Sound", 0.75f);
     s->setString("Name", "Ada");
@@ -85,7 +86,7 @@ TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
     // Durable when the call returns: another connection sees it while this one is open.
     EXPECT_EQ(Raw(path()).valueOf("Bucks"), "150");
   }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   EXPECT_EQ(s->getInt("Bucks"), 150);
   EXPECT_FLOAT_EQ(s->getFloat("Sound"), 0.75f);
   EXPECT_EQ(s->getString("Name"), "Ada");
@@ -101,20 +102,20 @@ TEST_F(PrefsFile, ADamagedFileIsKeptAsideAndTheGameStartsFromDefaults) {
     std::ofstream f(path(), std::ios::binary);
     f << "this is not a database, just some bytes that fill a page............................";
   }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   EXPECT_FALSE(s->hasKey("Bucks"));
   EXPECT_TRUE(fs::exists(path() + ".damaged"));
   EXPECT_EQ(Log::lines().size(), 1u);
   EXPECT_TRUE(Log::contains(Log::Level::Error, "damaged"));
   s->setInt("Bucks", 5);
-  auto again = PrefsStore::openSqlite(path());
+  auto again = platform::headless::openSqliteStore(path());
   EXPECT_EQ(again->getInt("Bucks"), 5);
 }
 
 TEST_F(PrefsFile, AnUnwritableLocationIsReportedOnceAndPlayGoesOnFromMemory) {
   // A regular file where the folder should be: cannot be created, even as root.
   { std::ofstream(dir / "blocker") << "x"; }
-  auto s = PrefsStore::openSqlite((dir / "blocker" / "prefs.db").string());
+  auto s = platform::headless::openSqliteStore((dir / "blocker" / "prefs.db").string());
   s->setInt("Bucks", 10);
   s->setInt("Bucks", 20);
   EXPECT_EQ(s->getInt("Bucks"), 20);
@@ -123,13 +124,13 @@ TEST_F(PrefsFile, AnUnwritableLocationIsReportedOnceAndPlayGoesOnFromMemory) {
 }
 
 TEST_F(PrefsFile, AStoreLockedAtOpenIsReportedAndNeverWritten) {
-  PrefsStore::openSqlite(path())->setInt("Bucks", 4138);
+  platform::headless::openSqliteStore(path())->setInt("Bucks", 4138);
   {
     Raw holder(path());
     holder.exec("PRAGMA locking_mode=EXCLUSIVE");
     holder.exec("UPDATE prefs SET value = value WHERE key = 'Bucks'");
     {
-      auto s = PrefsStore::openSqlite(path(), quick());
+      auto s = platform::headless::openSqliteStore(path(), quick());
       EXPECT_FALSE(s->hasKey("Bucks"));
       EXPECT_TRUE(Log::contains(Log::Level::Error, "in use by another program"));
       s->setInt("FisrtLaunch", 100);
@@ -138,13 +139,13 @@ TEST_F(PrefsFile, AStoreLockedAtOpenIsReportedAndNeverWritten) {
     }
     EXPECT_EQ(Log::lines().size(), 1u);
   }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   EXPECT_EQ(s->getInt("Bucks"), 4138);
   EXPECT_FALSE(s->hasKey("FisrtLaunch"));
 }
 
 TEST_F(PrefsFile, AWriteThatFindsTheStoreBusyIsWrittenAtALaterFrame) {
-  auto s = PrefsStore::openSqlite(path(), quick());
+  auto s = platform::headless::openSqliteStore(path(), quick());
   s->setInt("Bucks", 1);
   Raw other(path());
   other.exec("BEGIN IMMEDIATE");
@@ -168,7 +169,7 @@ TEST_F(PrefsFile, AWriteThatFindsTheStoreBusyIsWrittenAtALaterFrame) {
 }
 
 TEST_F(PrefsFile, ClosingReportsWhatStillCouldNotBeSaved) {
-  auto s = PrefsStore::openSqlite(path(), quick());
+  auto s = platform::headless::openSqliteStore(path(), quick());
   Raw other(path());
   other.exec("BEGIN IMMEDIATE");
   s->setInt("Bucks", 2);
@@ -185,7 +186,7 @@ TEST_F(PrefsFile, AFullDiskIsReportedWithSqlitesOwnReason) {
   rlimit none = saved;
   none.rlim_cur = 0;
   setrlimit(RLIMIT_FSIZE, &none);
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   s->setInt("Bucks", 150);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, SIG_DFL);
@@ -205,7 +206,7 @@ TEST_F(PrefsFile, RowsThatCannotBeReadAreSkippedAndReadAsMissing) {
         "('IntAsText', 0, '12'), ('Odd', 7, 1), ('FloatAsText', 1, 'x'), ('Good', 0, 3),"
         "('Top', 0, 2147483647), ('Half', 1, 0.5), ('Name', 2, 'Ada')");
   }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   for (const char* key : {"Big", "Low", "IntAsText", "Odd", "FloatAsText"}) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(s->hasKey(key));
@@ -227,7 +228,7 @@ TEST_F(PrefsFile, TheFirstLayoutIsMigratedKeepingEveryKey) {
     raw.exec("INSERT INTO prefs VALUES ('Bucks', 0, 420), ('Sound', 1, 0.25), ('Name', 2, 'Ada')");
   }
   for (int open = 0; open < 2; ++open) {
-    auto s = PrefsStore::openSqlite(path());
+    auto s = platform::headless::openSqliteStore(path());
     EXPECT_EQ(s->getInt("Bucks"), 420 + open);
     EXPECT_FLOAT_EQ(s->getFloat("Sound"), 0.25f);
     EXPECT_EQ(s->getString("Name"), "Ada");
@@ -247,34 +248,34 @@ TEST_F(PrefsFile, TheFirstLayoutIsMigratedKeepingEveryKey) {
 TEST_F(PrefsFile, ADamagedFileTakesItsWriteAheadLogAside) {
   { std::ofstream(path(), std::ios::binary) << std::string(4096, 'x'); }
   { std::ofstream(path() + "-wal", std::ios::binary) << "frames that were never checkpointed"; }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   EXPECT_EQ(slurp(path() + ".damaged-wal"), "frames that were never checkpointed");
   EXPECT_EQ(slurp(path() + ".damaged"), std::string(4096, 'x'));
   s->setInt("Bucks", 5);
-  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 5);
+  EXPECT_EQ(platform::headless::openSqliteStore(path())->getInt("Bucks"), 5);
 }
 
 TEST_F(PrefsFile, TheLogIsCheckpointedAsItGrowsAndOnClose) {
-  auto options = PrefsStore::SqliteOptions{};
+  auto options = platform::headless::SqliteOptions{};
   options.checkpointPages = 16;
   {
-    auto s = PrefsStore::openSqlite(path(), options);
+    auto s = platform::headless::openSqliteStore(path(), options);
     // Bursts of writes with quiet moments between them, as in play.
     for (int round = 0; round < 10; ++round) {
       for (int i = 0; i < 200; ++i) s->setInt("Bucks", round * 200 + i);
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
       // On a busy machine the worker may not have had its turn yet.
-      ASSERT_TRUE(s->checkpointsDone(std::chrono::seconds(10)));
+      ASSERT_TRUE(platform::headless::checkpointsDone(*s, std::chrono::seconds(10)));
     }
     // 2000 commits of a page each would leave a log of about 2 MB.
     EXPECT_LT(fs::file_size(path() + "-wal"), 1u << 20);
   }
   EXPECT_FALSE(fs::exists(path() + "-wal")) << "fully checkpointed on close";
-  EXPECT_EQ(PrefsStore::openSqlite(path())->getInt("Bucks"), 1999);
+  EXPECT_EQ(platform::headless::openSqliteStore(path())->getInt("Bucks"), 1999);
 }
 
 TEST_F(PrefsFile, ABatchCommitsItsKeysTogether) {
-  auto s = PrefsStore::openSqlite(path(), quick());
+  auto s = platform::headless::openSqliteStore(path(), quick());
   std::vector<std::string> heard;
   const Connection listener = s->onChange.connect([&](const std::string& key) {
     heard.push_back(key);
@@ -321,7 +322,7 @@ TEST_F(PrefsFile, LongStringsAreKeptOutOfTheKeyTable) {
     return Raw(path()).one("SELECT max(length(CAST(value AS BLOB))) FROM prefs");
   };
   {
-    auto s = PrefsStore::openSqlite(path());
+    auto s = platform::headless::openSqliteStore(path());
     EXPECT_EQ(s->getString("Junk"), big);
     EXPECT_EQ(s->stored("Junk"), PrefsStore::Value(big));
     EXPECT_LE(std::stoi(longest()), 200) << "moved aside as the file was opened";
@@ -333,7 +334,7 @@ TEST_F(PrefsFile, LongStringsAreKeptOutOfTheKeyTable) {
     s->setInt("Flip", 3);
     EXPECT_LE(std::stoi(longest()), 200);
   }
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   EXPECT_EQ(s->getString("Note"), other);
   EXPECT_EQ(s->getString("Junk"), "short now");
   EXPECT_FALSE(s->hasKey("Gone"));
@@ -358,7 +359,7 @@ TEST_F(PrefsFile, AnIntKeyStoredAsAnotherTypeIsWarnedAboutAndReadWhenWhole) {
     const char* key;
     int read;
   };
-  auto s = PrefsStore::openSqlite(path());
+  auto s = platform::headless::openSqliteStore(path());
   for (const Case& c : {Case{"Bucks", 5000}, Case{"Gems", 5000}, Case{"Debt", -20},
                         Case{"Half", -1}, Case{"Word", -1}, Case{"Spaced", -1}, Case{"Huge", -1}}) {
     SCOPED_TRACE(c.key);
@@ -378,14 +379,14 @@ TEST_F(PrefsFile, AnIntKeyStoredAsAnotherTypeIsWarnedAboutAndReadWhenWhole) {
 // from what it holds: no first launch over saved coins, nothing written.
 TEST_F(PrefsFile, AGoodStoreThatCannotBeWrittenIsReadAndNeverWritten) {
   {
-    auto s = PrefsStore::openSqlite(path());
+    auto s = platform::headless::openSqliteStore(path());
     s->setInt("Bucks", 5000);
     s->setInt("FisrtLaunch", 1);
   }
   ASSERT_FALSE(fs::exists(path() + "-shm"));
   fs::create_symlink(dir / "no-such-folder" / "shm", path() + "-shm");
   {
-    auto s = PrefsStore::openSqlite(path(), quick());
+    auto s = platform::headless::openSqliteStore(path(), quick());
     EXPECT_EQ(s->getInt("Bucks"), 5000);
     EXPECT_TRUE(s->hasKey("FisrtLaunch"));
     EXPECT_FALSE(s->writable());
@@ -404,10 +405,10 @@ TEST_F(PrefsFile, AGoodStoreThatCannotBeWrittenIsReadAndNeverWritten) {
 // opens it meanwhile reads it, says once that it will not save, and writes
 // nothing. Once the holder is gone the store opens as usual.
 TEST_F(PrefsFile, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
-  auto first = PrefsStore::openSqlite(path(), quick());
+  auto first = platform::headless::openSqliteStore(path(), quick());
   first->setInt("Bucks", 700);
   {
-    auto second = PrefsStore::openSqlite(path(), quick());
+    auto second = platform::headless::openSqliteStore(path(), quick());
     EXPECT_EQ(second->getInt("Bucks"), 700);
     EXPECT_FALSE(second->writable());
     ASSERT_EQ(Log::lines().size(), 1u);
@@ -421,7 +422,7 @@ TEST_F(PrefsFile, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
   EXPECT_EQ(Raw(path()).valueOf("Bucks"), "750");
   first.reset();
   EXPECT_EQ(Log::lines().size(), 1u);
-  auto next = PrefsStore::openSqlite(path(), quick());
+  auto next = platform::headless::openSqliteStore(path(), quick());
   EXPECT_TRUE(next->writable());
   next->setInt("Bucks", 800);
   EXPECT_EQ(Raw(path()).valueOf("Bucks"), "800");
