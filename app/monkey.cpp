@@ -11,6 +11,7 @@
 #include "app/runner.h"
 #include "platform/app.h"
 #include "platform/character.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -221,7 +222,7 @@ Progress Monkey::check(App& app) {
   if (!broken_.empty()) return Progress::unmet(broken_);
   if (trace_.errorLines() > errors_) {
     std::string what = "an error was logged";
-    const auto& lines = platform::Log::lines();
+    const auto& lines = platform::headless::LogControl::lines();
     for (auto it = lines.rbegin(); it != lines.rend(); ++it)
       if (it->level == platform::Log::Level::Error) {
         what += " (" + it->text + ")";

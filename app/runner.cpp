@@ -16,6 +16,7 @@
 #include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/clock.h"
+#include "platform/headless/log.h"
 #include "platform/headless/prefs.h"
 #include "platform/headless/remote_config.h"
 #include "platform/headless/review.h"
@@ -65,7 +66,7 @@ std::string defaultPrefsPath() {
 // Trace -------------------------------------------------------------------------
 
 Trace::Trace(std::ostream& out) : out_(out) {
-  log_ = platform::Log::connectSink([this](const platform::Log::Line& l) {
+  log_ = platform::headless::LogControl::connectSink([this](const platform::Log::Line& l) {
     errorLines_ += l.level == platform::Log::Level::Error;
     line("log", std::string(platform::Log::levelName(l.level)) + " " + l.text);
   });
@@ -73,7 +74,7 @@ Trace::Trace(std::ostream& out) : out_(out) {
 
 Trace::~Trace() {
   detach();
-  platform::Log::disconnectSink(log_);
+  platform::headless::LogControl::disconnectSink(log_);
 }
 
 void Trace::attach(platform::App& app) {

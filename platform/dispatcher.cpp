@@ -1,6 +1,7 @@
 #include "platform/dispatcher.h"
 
 #include "platform/app.h"
+#include "platform/headless/log.h"
 
 namespace platform {
 
@@ -40,9 +41,9 @@ void Dispatcher::enqueue(std::function<void()> action) {
 void Dispatcher::runOnWorker(std::function<void()> work) {
   auto lines = std::make_shared<std::vector<Log::Line>>();
   std::thread thread([work = std::move(work), lines] {
-    Log::holdOnThisThread(lines.get());
+    headless::LogControl::holdOnThisThread(lines.get());
     work();
-    Log::holdOnThisThread(nullptr);
+    headless::LogControl::holdOnThisThread(nullptr);
   });
   std::lock_guard lock(mutex_);
   workers_.push_back({std::move(thread), std::move(lines)});

@@ -2,6 +2,8 @@
 
 #include <mutex>
 
+#include "platform/headless/log.h"
+
 namespace platform {
 
 namespace {
@@ -28,30 +30,30 @@ void Log::write(Level level, std::string text) {
   s.sinks(s.lines.back());
 }
 
-const std::vector<Log::Line>& Log::lines() {
+const std::vector<Log::Line>& headless::LogControl::lines() {
   return state().lines;
 }
 
-bool Log::contains(Level level, std::string_view fragment) {
+bool headless::LogControl::contains(Log::Level level, std::string_view fragment) {
   std::lock_guard lock(state().mutex);
   for (const auto& l : state().lines)
     if (l.level == level && l.text.find(fragment) != std::string::npos) return true;
   return false;
 }
 
-void Log::clear() {
+void headless::LogControl::clear() {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.lines.clear();
 }
 
-Connection Log::connectSink(std::function<void(const Line&)> sink) {
+Connection headless::LogControl::connectSink(std::function<void(const Log::Line&)> sink) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   return s.sinks.connect(std::move(sink));
 }
 
-void Log::disconnectSink(Connection sink) {
+void headless::LogControl::disconnectSink(Connection sink) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
   s.sinks.disconnect(sink);
@@ -66,7 +68,7 @@ const char* Log::levelName(Level level) {
   return "info";
 }
 
-void Log::holdOnThisThread(std::vector<Line>* into) {
+void headless::LogControl::holdOnThisThread(std::vector<Log::Line>* into) {
   t_held = into;
 }
 

@@ -8,6 +8,7 @@
 
 #include "app/runner.h"
 #include "platform/app.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -78,7 +79,7 @@ MonkeyRun monkey(int actions, std::uint64_t seed, std::function<void()> fault = 
                  std::shared_ptr<PrefsStore> store = nullptr,
                  const SceneRegistry& scenes = room()) {
   g_fault = std::move(fault);
-  Log::clear();
+  platform::headless::LogControl::clear();
   std::ostringstream out, err;
   MonkeyRun run;
   {

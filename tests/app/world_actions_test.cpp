@@ -10,6 +10,7 @@
 #include "platform/app.h"
 #include "platform/character.h"
 #include "platform/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -170,27 +171,31 @@ TEST_F(WorldActions, LoadSceneWaitsForTheSceneAndRefusesAnUnknownOne) {
 
 TEST_F(WorldActions, FillLogsTheGaugeOfTheNamedImage) {
   EXPECT_EQ(play("fill FuelBar").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "FuelBar fill 0.250"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, "FuelBar fill 0.250"));
   EXPECT_EQ(play("fill Post").kind, Progress::Kind::Error);
 }
 
 TEST_F(WorldActions, WhereLogsThePositionAndHeadingOfTheNamedObject) {
   EXPECT_EQ(play("where Post").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Post at 40.00 0.00 40.00 facing 0.0"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info,
+                                                       "Post at 40.00 0.00 40.00 facing 0.0"));
   EXPECT_EQ(play("where Nobody").kind, Progress::Kind::Error);
 }
 
 TEST_F(WorldActions, LineLogsTheRouteAndArrowsTheTrail) {
   EXPECT_EQ(play("line Route").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info,
-                            "Route line 3 points from 1.00 0.20 2.00 to 5.00 0.25 6.00 enabled"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(
+      Log::Level::Info, "Route line 3 points from 1.00 0.20 2.00 to 5.00 0.25 6.00 enabled"));
   EXPECT_EQ(play("line Bare").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Bare line 0 points disabled"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Info, "Bare line 0 points disabled"));
   EXPECT_EQ(play("arrows Trail").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Trail arrows 1 built 0 published 0 on"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info,
+                                                       "Trail arrows 1 built 0 published 0 on"));
   h_->runFrames(5);
   EXPECT_EQ(play("arrows Trail").kind, Progress::Kind::Done);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Trail arrows 4 built 4 published 4 on"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info,
+                                                       "Trail arrows 4 built 4 published 4 on"));
   for (const char* line : {"line Post", "line Nowhere", "arrows Route", "arrows Nowhere"}) {
     const Progress p = play(line);
     EXPECT_EQ(p.kind, Progress::Kind::Error) << line;

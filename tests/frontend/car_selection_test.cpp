@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -73,7 +74,8 @@ TEST_F(GarageTest, AStoredCarOutsideTheGarageShowsCarZeroAndIsLeftForTheNextBrow
   prefs().setInt("CurrentActive", 42);
   openGarage();
   EXPECT_TRUE(carShown(0));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "stored CurrentActive 42"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "stored CurrentActive 42"));
   EXPECT_EQ(prefs().getInt("CurrentActive"), 42);
 }
 
@@ -343,7 +345,7 @@ TEST_F(GarageTest, CoinWithAdPaysAThousandWithoutAnAd) {
 
 TEST_F(GarageTest, ShortSetUpIsLoggedOnce) {
   openGarage([] { garage().CarNames.pop_back(); });
-  EXPECT_TRUE(Log::contains(
+  EXPECT_TRUE(platform::headless::LogControl::contains(
       Log::Level::Error, "CarNames has " + std::to_string(world::kCarCount - 1) + " entries for " +
                              std::to_string(world::kCarCount) + " cars"));
   EXPECT_FALSE(carShown(0));
@@ -351,7 +353,8 @@ TEST_F(GarageTest, ShortSetUpIsLoggedOnce) {
   EXPECT_FALSE(prefs().hasKey("CurrentActive"));
 
   openGarage([] { garage().EnvLight->materials.resize(3); });
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "EnvLight needs four materials"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning,
+                                                       "EnvLight needs four materials"));
   EXPECT_EQ(named("DiscoLights0").getComponent<Renderer>()->material().getColor("_TintColor"),
             garage().CarColors[0]);
 }

@@ -11,6 +11,7 @@
 #include "platform/app.h"
 #include "platform/clock.h"
 #include "platform/headless/clock.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -117,7 +118,7 @@ TEST_F(DailyRewardsTest, AnUnreadableClaimTimeCountsAsNeverClaimed) {
   Prefs::setInt("LastReward", 2);
   Prefs::setString("LastRewardTime", "01/01/2027 07:03:21");
   boot();
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "LastRewardTime"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "LastRewardTime"));
   EXPECT_EQ(core().availableReward, 1);
   EXPECT_TRUE(tap("buttonClaim"));
   EXPECT_EQ(Prefs::getInt("LastReward"), 1);
@@ -138,7 +139,8 @@ TEST_F(DailyRewardsTest, AClaimPaysStoresAnExactTimeAndASecondOneChangesNothing)
   EXPECT_EQ(looks(), "C------");
 
   core().ClaimPrize();
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "claim the same reward twice"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Error, "claim the same reward twice"));
   EXPECT_EQ(coins(), 250);
   EXPECT_EQ(Prefs::getString("LastRewardTime"), stored);
 
@@ -214,7 +216,7 @@ TEST_F(DailyRewardsTest, ASecondVisitUsesTheCoreThatLivesOn) {
   h_->runFrames(2);
   EXPECT_EQ(&core(), first);
   EXPECT_EQ(looks(), "C------");
-  EXPECT_FALSE(Log::contains(Log::Level::Error, "no daily-reward core"));
+  EXPECT_FALSE(platform::headless::LogControl::contains(Log::Level::Error, "no daily-reward core"));
   platform::headless::ClockControl::advance(TimeSpan::hours(24));
   h_->runFor(0.5);
   ASSERT_TRUE(tap("buttonClaim"));

@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -63,7 +64,7 @@ TEST_F(MainMenuTest, WithoutADailyRewardPanelTheMainPanelShowsAtOnce) {
   boot("MainMenu", [] { menu().RewardScript = nullptr; });
   EXPECT_TRUE(shown("MainMenuPannel"));
   EXPECT_FALSE(shown("DailyRewardPannel"));
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "no daily-reward panel"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, "no daily-reward panel"));
   EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_Garage"), 1);
 }
 
@@ -111,7 +112,8 @@ TEST_F(MainMenuTest, ALadderWithoutButtonsStillPaysItsVideo) {
     for (const auto& lock : menu().RewardBtns) lock->object().setActive(false);
     menu().RewardBtns.clear();
   });
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "video ladder has no buttons"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "video ladder has no buttons"));
   tap("ShopOpen");
   tap("VideoPressStore1000");
   payLastAd();
@@ -228,8 +230,10 @@ TEST_F(MainMenuTest, WithoutAGameManagerEachScreenSaysSoOnceAndSkipsItsSteps) {
   onBoot_ = [] { destroy(named("GameManager")); };
   boot();
   ASSERT_FALSE(GameManager::Instance);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "MainMenu: no game manager"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "CarSelection: no game manager"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "MainMenu: no game manager"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning,
+                                                       "CarSelection: no game manager"));
   for (const char* b : {"SettingOpen", "SettingClose", "PlayButton", "ProfilePannelOpen",
                         "ProfilePannelClose", "GarageButton", "Home"})
     tap(b);
@@ -241,7 +245,8 @@ TEST_F(MainMenuTest, WithoutAGameManagerEachScreenSaysSoOnceAndSkipsItsSteps) {
   tap("driveBtn");
   h().runFrames(2);
   EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "ModeSelection: no game manager"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning,
+                                                       "ModeSelection: no game manager"));
   tap("ModeSelectionBtn0");
   h().runFrames(1);
   EXPECT_EQ(SceneManager::activeSceneName(), "ModeSelection");
@@ -280,8 +285,9 @@ TEST_F(MainMenuTest, AChoiceOutsideThePanelIsIgnoredWithALogLine) {
   EXPECT_FALSE(prefs().hasKey("GraphicSetting"));
   EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
   EXPECT_TRUE(shown("ControlsPressBtns1"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no control choice 5"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no graphics choice -1"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no control choice 5"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "no graphics choice -1"));
 }
 
 TEST_F(MainMenuTest, RestoreHighlightsTheStoredChoicesOrEntryTwo) {
@@ -307,7 +313,10 @@ TEST_F(MainMenuTest, RestoreHighlightsTheStoredChoicesOrEntryTwo) {
       EXPECT_EQ(shown("ControlsPressBtns" + std::to_string(i)), i == c.controlShown) << c.name;
       EXPECT_EQ(shown("GraphicsPressBtns" + std::to_string(i)), i == c.graphicShown) << c.name;
     }
-    EXPECT_EQ(Log::contains(Log::Level::Warning, "is no choice of the panel"), c.logged) << c.name;
+    EXPECT_EQ(
+        platform::headless::LogControl::contains(Log::Level::Warning, "is no choice of the panel"),
+        c.logged)
+        << c.name;
     // Nothing is written until the player presses a button.
     EXPECT_EQ(prefs().getInt("ControlSetting", -1), c.control) << c.name;
     EXPECT_EQ(prefs().getInt("GraphicSetting", -1), c.graphic) << c.name;

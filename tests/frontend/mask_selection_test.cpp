@@ -6,6 +6,7 @@
 
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/frontend/menu_fixture.h"
@@ -69,7 +70,7 @@ TEST_F(MaskStandTest, AStoredMaskOutsideTheStandShowsMaskZeroAndKeepsTheKey) {
   prefs().setInt("CurrentActiveMask", 9);
   boot("MainMenu");
   EXPECT_EQ(shownMask(), 0);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "CurrentActiveMask 9"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "CurrentActiveMask 9"));
   EXPECT_EQ(prefs().getInt("CurrentActiveMask"), 9);
 }
 
@@ -107,7 +108,7 @@ TEST_F(MaskStandTest, AWornMaskAfterItsAdIsNotBought) {
   tap("MasktestDriveBtn");
   tap("MasktestDriveBtn");
   EXPECT_EQ(rewardedAsked(), 1);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "ShowingRewardAd"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, "ShowingRewardAd"));
   payLastAd();
   EXPECT_EQ(gm().SelectedMask, 2);
   EXPECT_EQ(gm().nextSceneName, "ModeSelection");

@@ -7,6 +7,7 @@
 #include "frontend/text_input_handlers.h"
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/in_app_manager.h"
@@ -104,7 +105,7 @@ TEST_F(ModeSelectionTest, AnUnknownModeLoadsNothingButDoesTheRest) {
 TEST_F(ModeSelectionTest, WithoutAnOfferManagerAModeButtonGoesStraightOn) {
   onBoot_ = {};
   boot("ModeSelection");
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "no offer manager"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, "no offer manager"));
   tap("ModeSelectionBtn0");
   EXPECT_EQ(loaded(), "GamePlay");
 }

@@ -7,6 +7,7 @@
 #include "gameplay/player_car.h"
 #include "gameplay/reset_raycast.h"
 #include "missions/jump_missions.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -413,13 +414,14 @@ TEST_P(DirectionReset, MovesTheCarFiveMetresToTheFirstFreeWorldSide) {
   auto& reset = *car().object().findChild("RaycastChecking")->getComponent<RaycastChecking>();
   const Vec3 start = car().transform().position();
   for (Vec3 d : c.blocked) box("Block", kBarrier, reset.transform().position() + d * 5);
-  Log::clear();
+  platform::headless::LogControl::clear();
   reset.ResetCarPosition();
   EXPECT_LT(distance(car().transform().position(), start + c.moved), 1e-4f);
   if (c.logged)
-    EXPECT_TRUE(Log::contains(Log::Level::Info, std::string("Car reset to the ") + c.logged));
+    EXPECT_TRUE(platform::headless::LogControl::contains(
+        Log::Level::Info, std::string("Car reset to the ") + c.logged));
   else
-    EXPECT_FALSE(Log::contains(Log::Level::Info, "Car reset to the"));
+    EXPECT_FALSE(platform::headless::LogControl::contains(Log::Level::Info, "Car reset to the"));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -4,6 +4,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -186,7 +187,7 @@ TEST_F(DogTest, ASwitchedOffCompanionTakesNoThrow) {
   EXPECT_EQ(dog.ADCounter, 0);
   EXPECT_FALSE(dog.nextBall);
   EXPECT_EQ(ads->count("interstitial"), 0);
-  EXPECT_FALSE(Log::contains(Log::Level::Error, ""));
+  EXPECT_FALSE(platform::headless::LogControl::contains(Log::Level::Error, ""));
 }
 
 TEST_F(DogTest, AFetchWhoseBallIsGoneWaitsInPlace) {

@@ -6,6 +6,7 @@
 #include "gameplay/money_collection.h"
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/car_body_fixture.h"
 
@@ -77,9 +78,9 @@ TEST_F(DrivingExtras, TheJumpActsOnlyOnTheGroundAndOnlyWithACar) {
   ASSERT_TRUE(tap("GetOutBtn"));
   h().runFor(5.5);
   EXPECT_FALSE(lm().JumpButton->activeSelf()) << "not brought back on foot";
-  Log::clear();
+  platform::headless::LogControl::clear();
   mode().Jump();
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "jump"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "jump"));
 }
 
 TEST_F(DrivingExtras, APickupPaysWhenItsAnimationEndsAndTwoXPaysAgainAtOnceAndAtTheReward) {
@@ -326,9 +327,9 @@ TEST_F(Phone, WithoutAnAdManagerTheCarComesAtOnceAndTheCashButtonDoesNothing) {
   const int start = Prefs::getInt("Bucks");
   ASSERT_TRUE(tap("ShowRewardMobile"));
   EXPECT_EQ(Prefs::getInt("Bucks"), start);
-  Log::clear();
+  platform::headless::LogControl::clear();
   mode().CarSelect(99);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no car 99"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no car 99"));
 }
 
 }  // namespace

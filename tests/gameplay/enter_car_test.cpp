@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ingame_inapps.h"
@@ -297,7 +298,7 @@ TEST_P(MissingTableEntry, IsLoggedAndThePlayerStaysOnFoot) {
   walkTo(parked);
   tap("GetinBtn");
   h().runFrames(1);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "car 5"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "car 5"));
   EXPECT_FALSE(lm().activeCar);
   EXPECT_FALSE(mode().UserInCar);
   EXPECT_TRUE(shown(lm().Corvin));

@@ -7,6 +7,7 @@
 
 #include "gameplay/touch_input_button.h"
 #include "platform/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ingame_inapps.h"
@@ -71,7 +72,7 @@ TEST_F(OpenWorld, AGarageCarWithoutTemplateIsLoggedAndNotPlaced) {
   boot.carToSpawn = 42;
   open("GamePlay", boot);
   EXPECT_EQ(parkedAt(0), nullptr);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "42"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "42"));
 }
 
 class RandomParking : public OpenWorld, public ::testing::WithParamInterface<std::uint64_t> {};
@@ -108,7 +109,7 @@ TEST(SpawnDummyVehicles, FewerThanTenTemplatesLogsAnErrorInsteadOfDrawingForever
   testing_support::Harness h(&scenes);
   h.app().loadSceneNow("GamePlay");
   LevelManager::instance->SpawnDummyVehicles();
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "SpawnDummyVehicles"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "SpawnDummyVehicles"));
   EXPECT_EQ(findObject("Parked1"), nullptr);
   EXPECT_EQ(findObject("Parked2"), nullptr);
 }

@@ -6,6 +6,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/prefs.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -82,10 +83,10 @@ TEST_F(Radio, TwoStationsMeanTheOffPositionIsTwoAndNoShorterListIsReadPast) {
   EXPECT_EQ(mode().RadioCounter, 2);
 
   sounds().GameplayBgs.resize(1);
-  Log::clear();
+  platform::headless::LogControl::clear();
   ASSERT_TRUE(tap("PrevSong"));
   EXPECT_EQ(mode().RadioCounter, 1);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no station source 1"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no station source 1"));
 }
 
 TEST_F(Radio, OutWithTheRadioOffTheWalkingMusicPlaysAndTheNextCarStaysSilent) {
@@ -177,11 +178,13 @@ TEST_F(Radio, InGameChoicesAreStoredAndApplyAndIdsOutsideThePanelAreRefused) {
   EXPECT_EQ(VehicleSettings::instance().mobileController, MobileController::Gyro);
   EXPECT_TRUE(shown(mode().ControlsPressBtns[1]));
   EXPECT_FALSE(shown(mode().ControlsPressBtns[2]));
-  Log::clear();
+  platform::headless::LogControl::clear();
   mode().onGraphicPress(3);
   mode().onControlPress(-1);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no graphics choice 3"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no control choice -1"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "no graphics choice 3"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "no control choice -1"));
   EXPECT_EQ(Prefs::getInt("ControlSetting"), 1);
 }
 
@@ -190,10 +193,10 @@ TEST_F(Radio, WithoutAGameManagerRestartAndHomeSayWhyAndLeaveTheGameAsItIs) {
   ASSERT_TRUE(tap("PauseButton"));
   destroy(GameManager::Instance->object());
   h().runFrames(1);
-  Log::clear();
+  platform::headless::LogControl::clear();
   ASSERT_TRUE(tap("Restart"));
   ASSERT_TRUE(tap("HomeButton"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no game manager"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no game manager"));
   EXPECT_TRUE(shown(lm().PauseScreen));
   ASSERT_TRUE(tap("Resume"));
   EXPECT_EQ(Time::timeScale(), 1);

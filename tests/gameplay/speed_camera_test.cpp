@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "platform/audio.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/prefs.h"
 #include "shell/game_play_sound_manager.h"
 #include "tests/gameplay/car_body_fixture.h"
@@ -311,11 +312,11 @@ TEST_F(SpeedCameras, APassWithNoPlayerVehicleDoesNothingAndADetectorWithOneColou
   h().runFor(0.1);
   EXPECT_FALSE(shown(lm().speedCheckObject));
 
-  Log::clear();
+  platform::headless::LogControl::clear();
   Object& o = gate(kGateAt2);
   o.addComponent<cameraDetector>().colors = {kLow};
   h().runFrames(1);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "cameraDetector"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "cameraDetector"));
   walker.transform().setPosition(kGateAt2);
   h().runFor(0.1);
   EXPECT_FALSE(shown(lm().speedCheckObject));

@@ -7,6 +7,7 @@
 #include "gameplay/mode_handler.h"
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
@@ -140,7 +141,7 @@ TEST_F(TrafficHit, ACarWithoutAWreckIsLoggedAndLeftAlone) {
   EXPECT_EQ(wrecks(), 0);
   EXPECT_TRUE(traffic.activeSelf());
   EXPECT_FALSE(blast.activeSelf());
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "no wreck for car 3"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "no wreck for car 3"));
 }
 
 TEST(DestroyedVehicle, TippedUpByTheImpulseAndGoneAfterSevenSeconds) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gameplay/world_space_ui.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "tests/support/harness.h"
@@ -144,7 +145,8 @@ TEST(CanvasDistanceAdjusterWithScale, WithoutAChildItWarnsAndStillMoves) {
   auto& adjust = marker.addComponent<CanvasDistanceAdjusterWithScale>();
   adjust.targetCamera = at("Eye", {1, 0.3f, 0}).addComponent<Camera>();
   h.runFor(3);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "Canvas has no child PNG!"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Warning, "Canvas has no child PNG!"));
   EXPECT_NEAR(marker.transform().localPosition().y, 0.3f, 0.01f);
 }
 
@@ -187,16 +189,17 @@ TEST(DistanceAdjuster, DisablesItselfWithoutAMainCameraOrACanvas) {
   testing_support::Harness h;
   auto& alone = at("Element", {}).addComponent<DistanceAdjuster>();
   EXPECT_FALSE(alone.enabled());
-  EXPECT_TRUE(Log::contains(
+  EXPECT_TRUE(platform::headless::LogControl::contains(
       Log::Level::Error, "DistanceAdjuster requires a Main Camera in the scene. Script disabled."));
   Object& main = at("Main", {});
   main.setTag("MainCamera");
   main.addComponent<Camera>();
   auto& noCanvas = at("Element2", {}).addComponent<DistanceAdjuster>();
   EXPECT_FALSE(noCanvas.enabled());
-  EXPECT_TRUE(Log::contains(Log::Level::Error,
-                            "Canvas Target is not assigned. Please assign the World Space Canvas "
-                            "transform. Script disabled."));
+  EXPECT_TRUE(platform::headless::LogControl::contains(
+      Log::Level::Error,
+      "Canvas Target is not assigned. Please assign the World Space Canvas "
+      "transform. Script disabled."));
 }
 
 }  // namespace

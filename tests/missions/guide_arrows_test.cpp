@@ -3,6 +3,7 @@
 #include <string>
 
 #include "missions/advanced_curved_path_arrow_spawner.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "tests/support/harness.h"
@@ -153,7 +154,8 @@ TEST_F(GuideArrows, SwitchedOffMidBuildTheTrailStaysIncompleteForGood) {
 TEST_F(GuideArrows, FewerThanTwoWaypointsWarnAndBuildNothing) {
   waypoints({{0, 0, 0}});
   h.runFrames(3);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "At least 2 waypoints are required."));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning,
+                                                       "At least 2 waypoints are required."));
   EXPECT_TRUE(trail.children().empty());
 }
 

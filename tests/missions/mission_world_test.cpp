@@ -7,6 +7,7 @@
 #include "missions/car_slot.h"
 #include "missions/jump_missions.h"
 #include "missions/path_drawer.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "tests/missions/mission_fixture.h"
 
@@ -175,8 +176,8 @@ TEST_F(Missions, AStoredCarIdWithNoParkedCarIsLoggedAndSkipped) {
   fillSlot(*store_, 1, -1);
   fillSlot(*store_, 2, 3);
   open();
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "CarForSlot0"));
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "CarForSlot1"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "CarForSlot0"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "CarForSlot1"));
   EXPECT_EQ(parkedNear(h(), ms().CarSlots[0]->transform().position()), nullptr);
   EXPECT_NE(parkedNear(h(), ms().CarSlots[2]->transform().position()), nullptr);
   EXPECT_EQ(collectionMissions(ms()), 2);  // the slots still count as filled
@@ -302,7 +303,7 @@ TEST_F(Collection, NoFreeParkedCarLeavesTheDestinationEmpty) {
   lm().FreedummyCars.clear();
   accept(0);
   EXPECT_FALSE(ms().SpawnedDummy);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no free parked car"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no free parked car"));
 }
 
 TEST_F(Missions, WithNoEmptySlotTheParkingChoiceIsSkipped) {
@@ -312,7 +313,7 @@ TEST_F(Missions, WithNoEmptySlotTheParkingChoiceIsSkipped) {
   ms().CarCollectionParking();
   EXPECT_FALSE(ms().PlayerPickedCar);
   EXPECT_FALSE(ms().CurrentSlot);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no empty home slot"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no empty home slot"));
 }
 
 // Stunt jumps -------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/async.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 
@@ -126,7 +127,7 @@ TEST(Dispatcher, AWorkersLogLinesAreWrittenAtItsJoinOnTheMainThread) {
   });
   Log::info("after");
   h.runFrames(1);
-  const auto& lines = Log::lines();
+  const auto& lines = platform::headless::LogControl::lines();
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[1].text, "after");
   EXPECT_EQ(lines[2].text, "from the worker");

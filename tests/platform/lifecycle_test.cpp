@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/log.h"
 #include "platform/physics.h"
 #include "platform/run_state.h"
 #include "tests/support/harness.h"
@@ -411,7 +412,7 @@ TEST(Scenes, RefsEmptyAfterDestroyAndSceneChangeWhileKeptObjectsGoOn) {
   h.runFor(0.5);
   EXPECT_GT(kref->ticks, before);
   EXPECT_FALSE(SceneManager::loadScene("Nowhere"));
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "Nowhere"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "Nowhere"));
 }
 
 TEST(Scenes, AsyncLoadCompletesOnALaterFrame) {

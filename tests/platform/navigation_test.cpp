@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "tests/support/harness.h"
@@ -156,7 +157,7 @@ TEST_F(NavigationTest, ABakedMeshIsTakenOnlyForTheBoxesItWasMadeFrom) {
 TEST_F(NavigationTest, NothingToWalkOnIsAnError) {
   surface.walkable.clear();
   EXPECT_FALSE(surface.build());
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "nothing to walk on"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "nothing to walk on"));
   EXPECT_FALSE(NavMesh::hasMesh());
 }
 

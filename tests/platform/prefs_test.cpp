@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/app.h"
+#include "platform/headless/log.h"
 #include "platform/headless/prefs.h"
 #include "platform/log.h"
 
@@ -28,7 +29,7 @@ struct PrefsFile : ::testing::Test {
            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    Log::clear();
+    platform::headless::LogControl::clear();
   }
   void TearDown() override { fs::remove_all(dir); }
   std::string path() const { return (dir / "prefs.db").string(); }
@@ -66,7 +67,7 @@ struct Raw {
 
 size_t countLines(Log::Level level) {
   size_t n = 0;
-  for (const auto& l : Log::lines()) n += l.level == level;
+  for (const auto& l : platform::headless::LogControl::lines()) n += l.level == level;
   return n;
 }
 
@@ -93,8 +94,9 @@ TEST_F(PrefsFile, ValuesSurviveAReopenWithTheirTypes) {
   EXPECT_FALSE(s->hasKey("Gone"));
   EXPECT_EQ(s->getInt("Missing", 7), 7);
   EXPECT_EQ(s->getInt("Sound", 3), 3) << "a float that is no whole number reads as missing";
-  ASSERT_EQ(Log::lines().size(), 1u);
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "key 'Sound' holds the float 0.75, not an int"));
+  ASSERT_EQ(platform::headless::LogControl::lines().size(), 1u);
+  EXPECT_TRUE(platform::headless::LogControl::contains(
+      Log::Level::Warning, "key 'Sound' holds the float 0.75, not an int"));
 }
 
 TEST_F(PrefsFile, ADamagedFileIsKeptAsideAndTheGameStartsFromDefaults) {
@@ -105,8 +107,8 @@ TEST_F(PrefsFile, ADamagedFileIsKeptAsideAndTheGameStartsFromDefaults) {
   auto s = platform::headless::openSqliteStore(path());
   EXPECT_FALSE(s->hasKey("Bucks"));
   EXPECT_TRUE(fs::exists(path() + ".damaged"));
-  EXPECT_EQ(Log::lines().size(), 1u);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "damaged"));
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "damaged"));
   s->setInt("Bucks", 5);
   auto again = platform::headless::openSqliteStore(path());
   EXPECT_EQ(again->getInt("Bucks"), 5);
@@ -119,8 +121,8 @@ TEST_F(PrefsFile, AnUnwritableLocationIsReportedOnceAndPlayGoesOnFromMemory) {
   s->setInt("Bucks", 10);
   s->setInt("Bucks", 20);
   EXPECT_EQ(s->getInt("Bucks"), 20);
-  EXPECT_EQ(Log::lines().size(), 1u);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "cannot be written"));
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "cannot be written"));
 }
 
 TEST_F(PrefsFile, AStoreLockedAtOpenIsReportedAndNeverWritten) {
@@ -132,12 +134,13 @@ TEST_F(PrefsFile, AStoreLockedAtOpenIsReportedAndNeverWritten) {
     {
       auto s = platform::headless::openSqliteStore(path(), quick());
       EXPECT_FALSE(s->hasKey("Bucks"));
-      EXPECT_TRUE(Log::contains(Log::Level::Error, "in use by another program"));
+      EXPECT_TRUE(
+          platform::headless::LogControl::contains(Log::Level::Error, "in use by another program"));
       s->setInt("FisrtLaunch", 100);
       s->setInt("Bucks", 150);
       EXPECT_EQ(s->getInt("Bucks"), 150) << "play goes on from memory";
     }
-    EXPECT_EQ(Log::lines().size(), 1u);
+    EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
   }
   auto s = platform::headless::openSqliteStore(path());
   EXPECT_EQ(s->getInt("Bucks"), 4138);
@@ -175,7 +178,8 @@ TEST_F(PrefsFile, ClosingReportsWhatStillCouldNotBeSaved) {
   s->setInt("Bucks", 2);
   s->setInt("Slot3", 1);
   s->close();
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "not saved: Bucks, Slot3"));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Error, "not saved: Bucks, Slot3"));
 }
 
 TEST_F(PrefsFile, AFullDiskIsReportedWithSqlitesOwnReason) {
@@ -190,9 +194,10 @@ TEST_F(PrefsFile, AFullDiskIsReportedWithSqlitesOwnReason) {
   s->setInt("Bucks", 150);
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, SIG_DFL);
-  ASSERT_EQ(Log::lines().size(), 1u);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, sqlite3_errstr(SQLITE_IOERR)))
-      << Log::lines()[0].text;
+  ASSERT_EQ(platform::headless::LogControl::lines().size(), 1u);
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Error, sqlite3_errstr(SQLITE_IOERR)))
+      << platform::headless::LogControl::lines()[0].text;
   EXPECT_EQ(s->getInt("Bucks"), 150);
 }
 
@@ -211,10 +216,11 @@ TEST_F(PrefsFile, RowsThatCannotBeReadAreSkippedAndReadAsMissing) {
     SCOPED_TRACE(key);
     EXPECT_FALSE(s->hasKey(key));
     EXPECT_EQ(s->getInt(key, -7), -7);
-    EXPECT_TRUE(Log::contains(Log::Level::Warning, std::string("key '") + key + "'"));
+    EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning,
+                                                         std::string("key '") + key + "'"));
   }
-  EXPECT_TRUE(Log::contains(Log::Level::Warning, "no key"));
-  EXPECT_EQ(Log::lines().size(), 6u);
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "no key"));
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 6u);
   EXPECT_EQ(s->getInt("Good"), 3);
   EXPECT_EQ(s->getInt("Top"), 2147483647);
   EXPECT_FLOAT_EQ(s->getFloat("Half"), 0.5f);
@@ -242,7 +248,7 @@ TEST_F(PrefsFile, TheFirstLayoutIsMigratedKeepingEveryKey) {
       << "no key index beside it";
   EXPECT_EQ(raw.one("SELECT count(*) FROM prefs"), "3");
   EXPECT_EQ(raw.valueOf("Bucks"), "421");
-  EXPECT_TRUE(Log::lines().empty());
+  EXPECT_TRUE(platform::headless::LogControl::lines().empty());
 }
 
 TEST_F(PrefsFile, ADamagedFileTakesItsWriteAheadLogAside) {
@@ -341,7 +347,7 @@ TEST_F(PrefsFile, LongStringsAreKeptOutOfTheKeyTable) {
   EXPECT_EQ(s->getInt("Flip"), 3);
   EXPECT_EQ(s->getInt("Bucks"), 10);
   EXPECT_EQ(Raw(path()).one("SELECT count(*) FROM prefs_long"), "1") << "nothing left behind";
-  EXPECT_TRUE(Log::lines().empty());
+  EXPECT_TRUE(platform::headless::LogControl::lines().empty());
 }
 
 // A key the game reads as an int, stored as a float or a string (by another
@@ -365,7 +371,8 @@ TEST_F(PrefsFile, AnIntKeyStoredAsAnotherTypeIsWarnedAboutAndReadWhenWhole) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(s->getInt(c.key, -1), c.read);
     EXPECT_EQ(s->getInt(c.key, -1), c.read);
-    EXPECT_TRUE(Log::contains(Log::Level::Warning, std::string("key '") + c.key + "' holds "));
+    EXPECT_TRUE(platform::headless::LogControl::contains(
+        Log::Level::Warning, std::string("key '") + c.key + "' holds "));
   }
   EXPECT_EQ(countLines(Log::Level::Warning), 7u) << "one warning a key";
   EXPECT_EQ(s->getString("Gems"), "5000") << "read as a string, it is what it is";
@@ -390,13 +397,14 @@ TEST_F(PrefsFile, AGoodStoreThatCannotBeWrittenIsReadAndNeverWritten) {
     EXPECT_EQ(s->getInt("Bucks"), 5000);
     EXPECT_TRUE(s->hasKey("FisrtLaunch"));
     EXPECT_FALSE(s->writable());
-    ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_TRUE(Log::contains(Log::Level::Warning, "nothing will be saved"))
-        << Log::lines()[0].text;
+    ASSERT_EQ(platform::headless::LogControl::lines().size(), 1u);
+    EXPECT_TRUE(
+        platform::headless::LogControl::contains(Log::Level::Warning, "nothing will be saved"))
+        << platform::headless::LogControl::lines()[0].text;
     s->setInt("Bucks", 5150);
     EXPECT_EQ(s->getInt("Bucks"), 5150) << "play goes on in memory";
   }
-  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
   fs::remove(path() + "-shm");
   EXPECT_EQ(Raw(path()).valueOf("Bucks"), "5000");
 }
@@ -411,9 +419,9 @@ TEST_F(PrefsFile, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
     auto second = platform::headless::openSqliteStore(path(), quick());
     EXPECT_EQ(second->getInt("Bucks"), 700);
     EXPECT_FALSE(second->writable());
-    ASSERT_EQ(Log::lines().size(), 1u);
-    EXPECT_EQ(Log::lines()[0].level, Log::Level::Warning);
-    EXPECT_EQ(Log::lines()[0].text,
+    ASSERT_EQ(platform::headless::LogControl::lines().size(), 1u);
+    EXPECT_EQ(platform::headless::LogControl::lines()[0].level, Log::Level::Warning);
+    EXPECT_EQ(platform::headless::LogControl::lines()[0].text,
               "another copy of the game is using " + path() + ": this run will not save");
     second->setInt("Bucks", 9999);
     first->setInt("Bucks", 750);
@@ -421,12 +429,12 @@ TEST_F(PrefsFile, ASecondCopyOfTheGameReadsTheStoreAndWritesNothing) {
   }
   EXPECT_EQ(Raw(path()).valueOf("Bucks"), "750");
   first.reset();
-  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
   auto next = platform::headless::openSqliteStore(path(), quick());
   EXPECT_TRUE(next->writable());
   next->setInt("Bucks", 800);
   EXPECT_EQ(Raw(path()).valueOf("Bucks"), "800");
-  EXPECT_EQ(Log::lines().size(), 1u);
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), 1u);
 }
 
 TEST(PrefsMemory, NotifiesEachChange) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "tests/support/harness.h"
@@ -288,7 +289,7 @@ TEST_F(Spawning, RegistersPositionsAndSetsFlags) {
 TEST_F(Spawning, TemplateWithoutControllerGivesNullAndAnError) {
   Template bare{[]() -> Object& { return Object::create("Bare"); }};
   EXPECT_EQ(SpawnPlayerVehicle(bare, {}, Quat{}, true, true, true), nullptr);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "Bare"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "Bare"));
   EXPECT_FALSE(VehicleRegistry::activePlayerVehicle);
   h.runFrames(1);
   EXPECT_EQ(findObject("Bare"), nullptr);

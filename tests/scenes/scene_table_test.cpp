@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/app.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "scenes/registry.h"
 #include "tests/support/harness.h"
@@ -27,14 +28,14 @@ std::vector<std::string> registeredScenes() {
 class EveryScene : public testing::TestWithParam<std::string> {};
 
 TEST_P(EveryScene, LoadsAndRunsWithoutAWarningOrAnError) {
-  Log::clear();
+  platform::headless::LogControl::clear();
   testing_support::Harness h(&scenes::registry());
   h.app().loadSceneNow(0);
   ASSERT_TRUE(h.runUntil([] { return SceneManager::activeSceneName() == world::kMainMenuScene; },
                          kBootLimit));
   ASSERT_TRUE(h.app().loadSceneNow(GetParam()));
   h.runFor(kRunSeconds);
-  for (const Log::Line& line : Log::lines())
+  for (const Log::Line& line : platform::headless::LogControl::lines())
     EXPECT_EQ(line.level, Log::Level::Info) << Log::levelName(line.level) << ": " << line.text;
 }
 

@@ -12,6 +12,7 @@
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ads_manager.h"
@@ -390,7 +391,7 @@ class ConsentTest : public AdsTest {
  public:
   std::vector<std::string> logged() {
     std::vector<std::string> out;
-    for (const auto& l : Log::lines()) out.push_back(l.text);
+    for (const auto& l : platform::headless::LogControl::lines()) out.push_back(l.text);
     return out;
   }
 };
@@ -398,7 +399,7 @@ class ConsentTest : public AdsTest {
 TEST_F(ConsentTest, AFailedUpdateLogsTwoLinesAndStops) {
   boot();
   platform::headless::ConsentInformationControl::setConsentFormAvailable(true);
-  Log::clear();
+  platform::headless::LogControl::clear();
   platform::headless::ConsentInformationControl::answerUpdate(FormError{2, "no network"});
   EXPECT_EQ(logged(), (std::vector<std::string>{"FormError(2, no network)",
                                                 "FormError(2, no network) no network 2"}));
@@ -427,7 +428,7 @@ TEST_F(ConsentTest, AnAvailableFormLoadsAndShowsOnlyWhileConsentIsRequired) {
     platform::headless::ConsentInformationControl::setConsentStatus(c.status);
     platform::headless::ConsentInformationControl::answerUpdate();
     EXPECT_EQ(platform::headless::ConsentFormControl::loadPending(), c.available);
-    Log::clear();
+    platform::headless::LogControl::clear();
     platform::headless::ConsentFormControl::answerLoad(c.loadError);
     EXPECT_EQ(static_cast<bool>(ads()._consentForm), c.loaded);
     EXPECT_EQ(platform::headless::ConsentFormControl::formOnScreen(), c.shown);

@@ -10,6 +10,7 @@
 #include "platform/device.h"
 #include "platform/headless/ads.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -68,7 +69,7 @@ class LoadingPanelTest : public AdsTest {
   }
   int refusals() {
     int n = 0;
-    for (const auto& l : Log::lines()) n += l.text == kRefused;
+    for (const auto& l : platform::headless::LogControl::lines()) n += l.text == kRefused;
     return n;
   }
 };

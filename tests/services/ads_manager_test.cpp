@@ -9,6 +9,7 @@
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/headless/ads.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/services/ads_fixture.h"
@@ -381,7 +382,7 @@ TEST_F(AdsTest, ASecondRewardedRequestWhileTheFirstIsQueuedOrUpIsRefused) {
   askRewarded(first, feature);
   askRewarded(second, feature);
   EXPECT_EQ(platform::headless::AdJournal::count(kShowRewarded), 0);  // queued for the next frame
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "rewarded ad refused"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, "rewarded ad refused"));
   h->runFrames(1);
   EXPECT_EQ(platform::headless::AdJournal::count(kShowRewarded), 1);
   EXPECT_EQ(platform::headless::AdJournal::count(kShowRewardedPlaced), 1);

@@ -9,6 +9,7 @@
 
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/headless/remote_config.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
@@ -101,9 +102,9 @@ TEST_P(UpdateCheckVersions, OlderInstalledShowsTheDialogElseReady) {
   EXPECT_EQ(dialogShown(), c.dialog);
   EXPECT_EQ(check().ReadyForNextScene, !c.dialog);
   if (*c.logged)
-    EXPECT_TRUE(Log::contains(Log::Level::Warning, c.logged));
+    EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, c.logged));
   else
-    EXPECT_FALSE(Log::contains(Log::Level::Warning, "Update check"));
+    EXPECT_FALSE(platform::headless::LogControl::contains(Log::Level::Warning, "Update check"));
   h.runFor(4);
   EXPECT_EQ(SceneManager::activeSceneName(), c.dialog ? "Entry" : "Next");
 }
@@ -146,7 +147,8 @@ TEST_P(UpdateCheckFailedFetch, LogsAndNeverGetsReady) {
   launch();
   h.runFor(2);
   fetched("false", "1.0", GetParam().answer);
-  EXPECT_TRUE(Log::contains(Log::Level::Info, GetParam().line)) << GetParam().line;
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info, GetParam().line))
+      << GetParam().line;
   h.runFor(20);
   EXPECT_FALSE(check().ReadyForNextScene);
   EXPECT_EQ(loads.size(), 1u);
@@ -169,11 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(UpdateCheck, LeavesForBuildIndexOneThreeGameSecondsAfterReadyOnce) {
   launch();
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Internet connection available."));
+  EXPECT_TRUE(
+      platform::headless::LogControl::contains(Log::Level::Info, "Internet connection available."));
   h.runFor(1);
   fetched("false", std::nullopt);
   const double ready = h.app().time.unscaledTime;
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "Remote data loaded and ready (last fetch time "));
+  EXPECT_TRUE(platform::headless::LogControl::contains(
+      Log::Level::Info, "Remote data loaded and ready (last fetch time "));
   h.runFor(10);
   ASSERT_EQ(loads.size(), 2u);
   EXPECT_EQ(loads[1].scene, "Next");
@@ -198,7 +202,8 @@ TEST_F(UpdateCheck, OfflineAtLaunchLeavesAfterThreeSecondsAndFetchesWhenTheNetwo
   platform::headless::DeviceControl::setInternetReachability(NetworkReachability::NotReachable);
   platform::headless::DeviceControl::setAppVersion("1.4");
   launch();
-  EXPECT_TRUE(Log::contains(Log::Level::Info, "No internet connection, waiting..."));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Info,
+                                                       "No internet connection, waiting..."));
   EXPECT_TRUE(check().ReadyForNextScene);
   h.runFor(20);
   ASSERT_EQ(loads.size(), 2u);

@@ -6,6 +6,7 @@
 
 #include "platform/attribution.h"
 #include "platform/headless/attribution.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "tests/support/harness.h"
 
@@ -31,7 +32,7 @@ TEST(AttributionInit, PreInitialisesThenInitialisesWithTheKeyAndLogsBothCallback
   platform::headless::AttributionControl::reportAttribution(12, "ignored");
   platform::headless::AttributionControl::reportAttribution(0, "{\"network\":\"organic\"}");
   std::vector<std::string> lines;
-  for (const auto& l : Log::lines()) lines.push_back(l.text);
+  for (const auto& l : platform::headless::LogControl::lines()) lines.push_back(l.text);
   EXPECT_EQ(lines, (std::vector<std::string>{"initialization Success: 7", "errorCode = 12",
                                              "attSuccessCallback ={\"network\":\"organic\"}"}));
   for (const auto& l : lines) EXPECT_EQ(l.find("app-key-7"), std::string::npos);

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -165,7 +166,7 @@ TEST_F(OffersTest, ACrossStaysHiddenForASecondThenGrowsOverTheNext) {
   EXPECT_FALSE(cross.getComponent<Image>()->enabled());
 
   offers().CrossActive(3);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "cross 3"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "cross 3"));
 }
 
 TEST_F(OffersTest, ShowRandomlyOpensOnlyTheAllCarsPanelWhileCarsAreLocked) {

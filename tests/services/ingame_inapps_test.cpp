@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/open_world_fixture.h"
@@ -312,8 +313,8 @@ TEST_F(Offers, IdsWithoutAPageAreLoggedAndOpenNothing) {
   for (int id : {-1, world::kOfferCount}) {
     offers().showInapps(id);
     offers().showAd(id);
-    EXPECT_TRUE(
-        Log::contains(Log::Level::Error, "IngameInapps: no offer page " + std::to_string(id)));
+    EXPECT_TRUE(platform::headless::LogControl::contains(
+        Log::Level::Error, "IngameInapps: no offer page " + std::to_string(id)));
   }
   EXPECT_FALSE(shown(offers().inappsPanel));
   EXPECT_FALSE(lm().PopupOn);
@@ -330,8 +331,9 @@ TEST_F(Offers, AnOfferedCarWithoutAParkedTemplateIsLoggedAndGrantsNothing) {
   tapIndexed("showAd", 1);
   ads()->rewards.back()();
   h().runFrames(1);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "IngameInapps: no parked car " +
-                                                   std::to_string(world::kCarCount) + " to place"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(
+      Log::Level::Error,
+      "IngameInapps: no parked car " + std::to_string(world::kCarCount) + " to place"));
   EXPECT_FALSE(lm().activeCar);
 
   walkTo(worldCar(8));  // offer 1

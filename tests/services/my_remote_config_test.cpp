@@ -10,6 +10,7 @@
 #include "platform/analytics.h"
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/headless/remote_config.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
@@ -147,7 +148,7 @@ class RemoteHolder : public ::testing::Test {
     return v;
   }
   static bool logged(Log::Level level, const std::string& text) {
-    return Log::contains(level, text);
+    return platform::headless::LogControl::contains(level, text);
   }
 
   Harness h;
@@ -292,8 +293,8 @@ TEST_F(RemoteHolder, TheWorkerStepOnlyLogsSwitchesAnalyticsOnAndAsksForTheDefaul
   h.runFrames(1);  // the worker is joined
   EXPECT_EQ(values(), before);
   EXPECT_TRUE(Analytics::collectionEnabled());
-  ASSERT_FALSE(Log::lines().empty());
-  EXPECT_EQ(Log::lines().back().text, "App services initialized");
+  ASSERT_FALSE(platform::headless::LogControl::lines().empty());
+  EXPECT_EQ(platform::headless::LogControl::lines().back().text, "App services initialized");
   EXPECT_EQ(platform::headless::RemoteConfigControl::pendingFetches(), 0);
   EXPECT_TRUE(platform::headless::RemoteConfigControl::answerSetDefaults());
   settle(h);
@@ -455,7 +456,8 @@ TEST_F(RemoteHolder, WithoutAnAdManagerOrGameManagerTheirCopiesAreSkippedWithOne
   h.runFor(1);
   EXPECT_EQ(holder->OfferAd, 60.0f);
   int warnings = 0;
-  for (const auto& l : Log::lines()) warnings += l.text.rfind("MyRemoteConfig: no ", 0) == 0;
+  for (const auto& l : platform::headless::LogControl::lines())
+    warnings += l.text.rfind("MyRemoteConfig: no ", 0) == 0;
   EXPECT_EQ(warnings, 2);
 }
 

@@ -6,6 +6,7 @@
 
 #include "gameplay/level_manager.h"
 #include "platform/app.h"
+#include "platform/headless/log.h"
 #include "platform/headless/review.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -116,7 +117,7 @@ TEST_F(RateUsTest, TheReviewRunsOnPastTheCloseAndAFailedRequestEndsIt) {
 TEST_F(RateUsTest, ABadStarIsLoggedAndChangesNothing) {
   rate->ShowRateUs();
   for (int stars : {0, 6, -1}) rate->OnStarClicked(stars);
-  EXPECT_TRUE(Log::contains(Log::Level::Error, "6 stars is no rating"));
+  EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Error, "6 stars is no rating"));
   EXPECT_FALSE(Prefs::hasKey("ShowRateUs"));
   h.runFor(1);
   EXPECT_TRUE(popupShown());

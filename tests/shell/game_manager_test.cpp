@@ -12,6 +12,7 @@
 #include "platform/device.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/device.h"
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "tests/support/harness.h"
@@ -166,10 +167,10 @@ TEST_F(GameManagerTest, OnlyTheInterstitialNeedsTheNetwork) {
 TEST_F(GameManagerTest, PassThroughsWithoutAnAdManagerDoNothing) {
   withAds = false;
   boot();
-  const size_t logged = Log::lines().size();
+  const size_t logged = platform::headless::LogControl::lines().size();
   const size_t events = platform::headless::AnalyticsControl::events().size();
   for (const auto& p : kPassThroughs) (gm().*p.call)();
-  EXPECT_EQ(Log::lines().size(), logged);
+  EXPECT_EQ(platform::headless::LogControl::lines().size(), logged);
   EXPECT_EQ(platform::headless::AnalyticsControl::events().size(), events);
   EXPECT_FALSE(gm().onetimeShowInter);
   // Nothing was kept for later: an ad manager attached now hears only what

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/log.h"
 #include "platform/log.h"
 #include "platform/ui.h"
 #include "scenes/loading_screen_ui.h"
@@ -244,7 +245,7 @@ TEST_F(LoadingScreenTest, TooFewBackgroundsWarnAndShowWhatThereIs) {
         EXPECT_NE(std::find(list.begin(), list.end(), screen().BG->sprite), list.end());
       }
     }
-    EXPECT_TRUE(Log::contains(Log::Level::Warning, "backgrounds"));
+    EXPECT_TRUE(platform::headless::LogControl::contains(Log::Level::Warning, "backgrounds"));
     h.reset();
   }
 }

@@ -1,10 +1,12 @@
 #include "tests/support/harness.h"
 
+#include "platform/headless/log.h"
+
 namespace testing_support {
 
 Harness::Harness(const platform::SceneRegistry* scenes, std::uint64_t seed,
                  std::shared_ptr<platform::PrefsStore> prefs) {
-  platform::Log::clear();
+  platform::headless::LogControl::clear();
   app_ = std::make_unique<platform::App>(platform::App::Config{scenes, std::move(prefs), seed});
 }
 
