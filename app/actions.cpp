@@ -20,6 +20,7 @@
 #include "platform/device.h"
 #include "platform/headless/clock.h"
 #include "platform/headless/device.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/prefs.h"
@@ -75,7 +76,7 @@ class Tap : public OnObject {
     // The message follows the line: "tap Resume: covered by LoadingAdPanel".
     if (const platform::TapCheck check = button->tappable(); !check)
       return Progress::error(check.reason());
-    button->click();
+    platform::headless::click(*button);
     return Progress::done();
   }
 };
@@ -89,7 +90,8 @@ class Pointer : public OnObject {
     const auto* button = object.getComponent<platform::Button>();
     const platform::TapCheck check = button ? button->tappable() : platform::reach(object);
     if (!check) return Progress::error(check.reason());
-    const bool handled = down_ ? platform::pointerDown(object) : platform::pointerUp(object);
+    const bool handled =
+        down_ ? platform::headless::pointerDown(object) : platform::headless::pointerUp(object);
     if (!handled) return Progress::error(quoted(name_) + " has nothing that can be held");
     return Progress::done();
   }
@@ -202,7 +204,7 @@ class Type : public Action {
     if (!input) return Progress::error(quoted(name_) + " has no text input");
     if (const platform::TapCheck check = input->tappable(); !check)
       return Progress::error(check.reason());
-    input->endEdit(text_);
+    platform::headless::endEdit(*input, text_);
     return Progress::done();
   }
 

@@ -12,6 +12,7 @@
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/character.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
@@ -232,12 +233,12 @@ class Drive : public Action {
     platform::Ref<Object>& held = held_[button];
     if (static_cast<bool>(held) == down) return;
     if (!down) {
-      platform::pointerUp(*held);
+      platform::headless::pointerUp(*held);
       held.reset();
       return;
     }
     Object* o = platform::findObject(button);
-    if (o && platform::pointerDown(*o)) held = o;
+    if (o && platform::headless::pointerDown(*o)) held = o;
   }
   void releaseAll() {
     if (!App::exists()) return;

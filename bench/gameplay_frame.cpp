@@ -22,6 +22,7 @@
 #include "platform/app.h"
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/ui.h"
 #include "platform/physics.h"
 #include "platform/traffic.h"
 #include "platform/ui.h"
@@ -89,8 +90,8 @@ void measureFrames(benchmark::State& state, Variant variant) {
   car->transform().setPositionAndRotation(kCircleStart, platform::Quat::identity());
   car->rigidbody()->velocity = {};
   car->maximumSpeed = kTownSpeed;
-  platform::pointerDown(*platform::findObject("Throttle"));
-  platform::pointerDown(*platform::findObject("Left"));
+  platform::headless::pointerDown(*platform::findObject("Throttle"));
+  platform::headless::pointerDown(*platform::findObject("Left"));
   platform::TrafficSpawner* traffic = nullptr;
   for (const auto& o : app.objects()) {
     if (auto* spawner = o->getComponent<platform::TrafficSpawner>()) traffic = spawner;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ads.h"
+#include "platform/headless/ui.h"
 
 namespace platform {
 
@@ -172,10 +173,10 @@ TapCheck Button::tappable() const {
   return reach(object());
 }
 
-bool Button::click() {
-  if (!tappable()) return false;
+bool headless::click(Button& button) {
+  if (!button.tappable()) return false;
   // A listener may change the list or destroy the button.
-  auto listeners = listeners_;
+  auto listeners = button.listeners();
   for (auto& l : listeners)
     if (l) l();
   return true;
@@ -196,22 +197,22 @@ TapCheck InputField::tappable() const {
   return reach(object());
 }
 
-bool InputField::endEdit(std::string text) {
-  if (!tappable()) return false;
-  text_ = std::move(text);
-  auto listeners = listeners_;
-  const std::string edited = text_;
+bool headless::endEdit(InputField& field, std::string text) {
+  if (!field.tappable()) return false;
+  field.setText(text);
+  auto listeners = field.endEditListeners();
+  const std::string edited = std::move(text);
   for (auto& l : listeners)
     if (l) l(edited);
   return true;
 }
 
-bool pointerDown(Object& object) {
+bool headless::pointerDown(Object& object) {
   if (!reach(object)) return false;
   return sendPointer(object, &PointerHandler::onPointerDown);
 }
 
-bool pointerUp(Object& object) {
+bool headless::pointerUp(Object& object) {
   return sendPointer(object, &PointerHandler::onPointerUp);
 }
 

@@ -83,8 +83,8 @@ class Button : public Component {
   bool interactable = true;
   void addListener(std::function<void()> onClick) { listeners_.push_back(std::move(onClick)); }
   void removeAllListeners() { listeners_.clear(); }
-  // Test control, like a real tap: false (nothing happens) unless tappable().
-  bool click();
+  // What a tap that lands calls, in order.
+  const std::vector<std::function<void()>>& listeners() const { return listeners_; }
   // Whether a tap would land now, and why not: the button active in
   // hierarchy, enabled and interactable, its own picture (if any) enabled and
   // taking pointer input, and reach() of its object.
@@ -111,8 +111,8 @@ class Slider : public Component {
   std::vector<std::function<void(float)>> listeners_;
 };
 
-// A text input. setText is a program write and is no edit; endEdit is the
-// player's (test control).
+// A text input. setText is a program write and is no edit; the end-edit
+// listeners hear the player's edits.
 class InputField : public Component {
  public:
   bool interactable = true;
@@ -121,9 +121,9 @@ class InputField : public Component {
   void addEndEditListener(std::function<void(const std::string&)> onEndEdit) {
     listeners_.push_back(std::move(onEndEdit));
   }
-  // The player typed `text` and left the field: false (nothing happens) unless
-  // tappable().
-  bool endEdit(std::string text);
+  const std::vector<std::function<void(const std::string&)>>& endEditListeners() const {
+    return listeners_;
+  }
   // Active in hierarchy, enabled, interactable and reached (see reach()).
   TapCheck tappable() const;
 
@@ -157,11 +157,5 @@ class PointerHandler {
   virtual void onPointerDown() {}
   virtual void onPointerUp() {}
 };
-
-// Test control: press and release on an object. Calls its enabled pointer
-// handlers; false unless it is active in hierarchy and has one. A press lands
-// only where reach() lets it; a lifted finger always reaches what it held.
-bool pointerDown(Object& object);
-bool pointerUp(Object& object);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/in_app_manager.h"
@@ -133,15 +134,15 @@ class ProfileTest : public MenuScenes {
 
 TEST_F(ProfileTest, AnEnteredNameIsShownStoredAndWrittenOnTheMenu) {
   openProfile();
-  ASSERT_TRUE(input("inputField").endEdit("Kim"));
+  ASSERT_TRUE(platform::headless::endEdit(input("inputField"), "Kim"));
   EXPECT_EQ(textOf("displayText"), "You entered: Kim");
   EXPECT_EQ(textOf("PlayerNameDeafultText"), "Kim");
   EXPECT_EQ(prefs().getString("PlayerName"), "Kim");
-  ASSERT_TRUE(input("AgeinputField").endEdit("x7"));  // kept as typed
+  ASSERT_TRUE(platform::headless::endEdit(input("AgeinputField"), "x7"));  // kept as typed
   EXPECT_EQ(prefs().getString("PlayerAge"), "x7");
   EXPECT_EQ(textOf("AgedisplayText"), "You entered: x7");
 
-  ASSERT_TRUE(input("inputField").endEdit(""));
+  ASSERT_TRUE(platform::headless::endEdit(input("inputField"), ""));
   EXPECT_EQ(prefs().getString("PlayerName"), "Kim");
   EXPECT_EQ(textOf("PlayerNameDeafultText"), "Kim");
 }

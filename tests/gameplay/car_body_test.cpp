@@ -8,6 +8,7 @@
 #include "gameplay/reset_raycast.h"
 #include "missions/jump_missions.h"
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -60,7 +61,7 @@ TEST_F(CarBody, TheBarrierStopsTheCarAndAHitHeldAgainstItCostsOnce) {
   const Object& barrier = named("Barrier");  // its north face at z = -17
   car().transform().setPositionAndRotation(barrier.transform().position() + Vec3{0, 0, 15},
                                            Quat::euler(0, 180, 0));
-  ASSERT_TRUE(pointerDown(named("Throttle")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Throttle")));
   h().runFor(5);
   EXPECT_NEAR(damage(), 0.85f, 1e-6);
   EXPECT_GE(car().transform().position().z, -17 + 2.1f - 1e-3f) << "outside the barrier";
@@ -196,13 +197,13 @@ TEST_P(BrakeLights, FollowTheRendererTheCarCarries) {
   const bool objectBefore = lights.activeSelf();
 
   for (const char* pedal : {"Brake", "EBrake"}) {
-    ASSERT_TRUE(pointerDown(named(pedal)));
+    ASSERT_TRUE(platform::headless::pointerDown(named(pedal)));
     std::vector<bool> on = lit();
     for (size_t i = 0; i < on.size(); ++i)
       EXPECT_EQ(on[i], static_cast<int>(i) == c.lit) << pedal << " material " << i;
     EXPECT_EQ(lights.activeSelf(), c.lit < 0 ? true : objectBefore) << pedal;
 
-    ASSERT_TRUE(pointerUp(named(pedal)));
+    ASSERT_TRUE(platform::headless::pointerUp(named(pedal)));
     for (bool b : lit()) EXPECT_FALSE(b) << pedal;
     EXPECT_EQ(lights.activeSelf(), c.lit < 0 ? false : objectBefore) << pedal;
   }
@@ -221,10 +222,10 @@ TEST_F(CarBody, ANonStandardShaderSwitchesTheLightObject) {
   drive();
   Object& lights = *playerCar().Carlights;
   lights.getComponent<Renderer>()->materials.front().shader = "Unlit";
-  ASSERT_TRUE(pointerDown(named("Brake")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Brake")));
   EXPECT_FALSE(lights.getComponent<Renderer>()->materials.front().emission);
   EXPECT_TRUE(lights.activeSelf());
-  ASSERT_TRUE(pointerUp(named("Brake")));
+  ASSERT_TRUE(platform::headless::pointerUp(named("Brake")));
   EXPECT_FALSE(lights.activeSelf());
 }
 

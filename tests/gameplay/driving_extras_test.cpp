@@ -7,6 +7,7 @@
 #include "platform/analytics.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/prefs.h"
 #include "tests/gameplay/car_body_fixture.h"
 
@@ -25,7 +26,7 @@ class DrivingExtras : public CarBody {
     ASSERT_TRUE(
         h().runUntil([] { return !findObject("MoneyAnim") && !findObject("MoneyPng"); }, 10));
   }
-  bool rampPress() { return lm().RampButton->getComponent<Button>()->click(); }
+  bool rampPress() { return platform::headless::click(*lm().RampButton->getComponent<Button>()); }
 };
 
 TEST_F(DrivingExtras, TheJumpForceGrowsWithTheSpeedAndReversingJumpsLikeStandingStill) {
@@ -201,7 +202,7 @@ TEST_F(DrivingExtras, ACarCrawlingOntoTheRampDrivesUpItOnTheThrottle) {
   body().velocity = {0, 0, 8 / 3.6f};
   h().runFrames(1);
   ASSERT_TRUE(rampPress());
-  ASSERT_TRUE(pointerDown(named("Throttle")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Throttle")));
   const float farEnd = lm().InstantiatedRamp->transform().position().z + 3;
   bool grippedOnTheSlope = false;
   ASSERT_TRUE(h().runUntil(
@@ -211,7 +212,7 @@ TEST_F(DrivingExtras, ACarCrawlingOntoTheRampDrivesUpItOnTheThrottle) {
       },
       5));
   EXPECT_TRUE(grippedOnTheSlope);
-  pointerUp(named("Throttle"));
+  platform::headless::pointerUp(named("Throttle"));
 }
 
 TEST_F(DrivingExtras, ARampThatStoodThroughAMissionWorksAgainAfterItsResult) {

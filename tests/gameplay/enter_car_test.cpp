@@ -11,6 +11,7 @@
 #include "platform/audio.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ingame_inapps.h"
@@ -133,7 +134,7 @@ TEST_F(OpenWorld, TheDrivenCarIsTheOneOnLayerThirteenAndTheControlsDriveIt) {
   getInto(garageCar());
   EXPECT_EQ(car().object().layer(), 13);
   const Vec3 start = car().transform().position();
-  pointerDown(named("Throttle"));
+  platform::headless::pointerDown(named("Throttle"));
   h().runFor(2);
   EXPECT_GT(distance(car().transform().position(), start), 5);
 }

@@ -8,6 +8,7 @@
 #include "gameplay/touch_input_button.h"
 #include "platform/analytics.h"
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "services/ingame_inapps.h"
@@ -276,13 +277,13 @@ TEST_F(Nos, AChargeBoostsUntilABrakeEndsIt) {
   EXPECT_FALSE(shown(lm().RampButton));
   EXPECT_TRUE(lm().AllowRampButton);
 
-  ASSERT_TRUE(pointerDown(named("Brake")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Brake")));
   EXPECT_EQ(TouchControls::nosInput, 0);
   EXPECT_EQ(fov(), 55);
   EXPECT_FALSE(shown(lm().nosParticles));
   EXPECT_TRUE(shown(lm().RampButton));
   EXPECT_FALSE(lm().AllowRampButton);
-  pointerUp(named("Brake"));
+  platform::headless::pointerUp(named("Brake"));
   EXPECT_EQ(TouchControls::nosInput, 0);
 }
 
@@ -291,7 +292,7 @@ TEST_F(Nos, DuringAMissionTheEndOfABoostLeavesTheRampButtonHidden) {
   fullGauge();
   tap("NosButton");
   offerMission(MissionSystem::MissionType::SpeedCheck, true);
-  pointerDown(named("EBrake"));
+  platform::headless::pointerDown(named("EBrake"));
   EXPECT_EQ(TouchControls::nosInput, 0);
   EXPECT_FALSE(shown(lm().RampButton));
   EXPECT_TRUE(lm().AllowRampButton);
@@ -302,7 +303,7 @@ TEST_F(Nos, TheBoostBurnsTheGaugeAndEndsBelowEightHundredths) {
   h().runFrames(1);
   EXPECT_EQ(lm().NosFill->fillAmount(), 1);  // fed by the add-on every frame
   ASSERT_TRUE(tap("NosButton"));
-  ASSERT_TRUE(pointerDown(named("Throttle")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Throttle")));
   ASSERT_TRUE(h().runUntil([&] { return car().nos()->amount < 0.08f; }, 10));
   EXPECT_FLOAT_EQ(lm().NosFill->fillAmount(), car().nos()->amount);
   EXPECT_TRUE(lm().onetimeNosReset);  // the watch sees it in the next frame
@@ -318,8 +319,8 @@ TEST_F(Nos, TwoChargesThenARewardedAdRefillsThem) {
   for (int i = 0; i < 2; ++i) {
     fullGauge();
     tap("NosButton");
-    pointerDown(named("Brake"));
-    pointerUp(named("Brake"));
+    platform::headless::pointerDown(named("Brake"));
+    platform::headless::pointerUp(named("Brake"));
   }
   EXPECT_EQ(lm().NosCounter, 0);
   EXPECT_TRUE(shown(lm().CarNosAdText));
@@ -366,12 +367,12 @@ TEST_F(Nos, ARewardThatArrivesAfterTheSceneWentDoesNothing) {
 TEST_F(OpenWorld, TheSpeedGaugeShowsTheShareOfTopSpeedForwardAndBackward) {
   open();
   getInto(garageCar());
-  pointerDown(named("Throttle"));
+  platform::headless::pointerDown(named("Throttle"));
   h().runFor(3);
   EXPECT_GT(car().speed, 20);
   EXPECT_NEAR(lm().SpeedFill->fillAmount(), car().speed / car().maximumSpeed, 0.02f);
-  pointerUp(named("Throttle"));
-  pointerDown(named("Brake"));
+  platform::headless::pointerUp(named("Throttle"));
+  platform::headless::pointerDown(named("Brake"));
   ASSERT_TRUE(h().runUntil([&] { return car().speed < -5; }, 20));
   h().runFrames(1);
   EXPECT_NEAR(lm().SpeedFill->fillAmount(), -car().speed / car().maximumSpeed, 0.02f);
@@ -389,8 +390,8 @@ TEST_F(OpenWorld, TheMoneyAnimationPaysFiftyCoins) {
 TEST_F(OpenWorld, DisableInputsReleasesEveryHeldDrivingButton) {
   open();
   getInto(garageCar());
-  pointerDown(named("Throttle"));
-  pointerDown(named("Left"));
+  platform::headless::pointerDown(named("Throttle"));
+  platform::headless::pointerDown(named("Left"));
   h().runFrames(30);
   lm().DisableInputs();
   for (const auto& b : lm().DriveBtns) EXPECT_FALSE(b->isPressing);

@@ -5,6 +5,7 @@
 #include "gameplay/damage_fuel_ad.h"
 #include "platform/device.h"
 #include "platform/headless/device.h"
+#include "platform/headless/ui.h"
 #include "platform/prefs.h"
 #include "scenes/gameplay_refills.h"
 #include "shell/world.h"
@@ -17,7 +18,9 @@ class Refills : public CarBody {
  protected:
   DamageFuelAd& fuelPanel() { return *lm().AdPopupFuel->getComponent<DamageFuelAd>(); }
   DamageFuelAd& damagePanel() { return *lm().AdPopupDamage->getComponent<DamageFuelAd>(); }
-  static bool press(const Ref<Object>& o) { return o->getComponent<Button>()->click(); }
+  static bool press(const Ref<Object>& o) {
+    return platform::headless::click(*o->getComponent<Button>());
+  }
 
   // The last drop of fuel burns: the fuel popup opens with the game stopped.
   void emptyTank() {

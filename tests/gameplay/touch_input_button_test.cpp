@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/ui.h"
 #include "platform/ui.h"
 #include "tests/support/harness.h"
 
@@ -31,13 +32,13 @@ class HoldButton : public ::testing::Test {
 };
 
 TEST_F(HoldButton, RisesWhileHeldAndFallsWhenReleasedAtItsRates) {
-  ASSERT_TRUE(pointerDown(object()));
+  ASSERT_TRUE(platform::headless::pointerDown(object()));
   h_->runFor(0.1);
   EXPECT_NEAR(hold().input, 0.5f, 0.01f);
   h_->runFor(0.5);
   EXPECT_EQ(hold().input, 1);
   EXPECT_EQ(hold().holdValue(), 1);
-  pointerUp(object());
+  platform::headless::pointerUp(object());
   h_->runFor(0.1);
   EXPECT_NEAR(hold().input, 0.5f, 0.01f);
   h_->runFor(0.5);
@@ -45,20 +46,20 @@ TEST_F(HoldButton, RisesWhileHeldAndFallsWhenReleasedAtItsRates) {
 }
 
 TEST_F(HoldButton, TheInputFollowsGameTime) {
-  pointerDown(object());
+  platform::headless::pointerDown(object());
   Time::setTimeScale(0);
   h_->runFor(1);
   EXPECT_EQ(hold().input, 0);
 }
 
 TEST_F(HoldButton, ANonInteractableButtonReadsZeroWhateverThePointerDoes) {
-  pointerDown(object());
+  platform::headless::pointerDown(object());
   h_->runFor(0.5);
   widget_->interactable = false;
   h_->runFrames(1);
   EXPECT_EQ(hold().input, 0);
   EXPECT_FALSE(hold().isPressing);
-  pointerDown(object());
+  platform::headless::pointerDown(object());
   h_->runFor(0.5);
   EXPECT_EQ(hold().input, 0);
   EXPECT_FALSE(hold().isPressing);
@@ -67,13 +68,13 @@ TEST_F(HoldButton, ANonInteractableButtonReadsZeroWhateverThePointerDoes) {
 TEST_F(HoldButton, WithoutAButtonWidgetItStillWorks) {
   Object& bare = Object::create("Left");
   auto& hold = bare.addComponent<TouchInputButton>();
-  pointerDown(bare);
+  platform::headless::pointerDown(bare);
   h_->runFor(0.5);
   EXPECT_EQ(hold.input, 1);
 }
 
 TEST_F(HoldButton, SwitchingItsObjectOffOrOnReleasesIt) {
-  pointerDown(object());
+  platform::headless::pointerDown(object());
   h_->runFor(0.5);
   object().setActive(false);
   EXPECT_EQ(hold().input, 0);

@@ -8,6 +8,7 @@
 #include "gameplay/player_car.h"
 #include "gameplay/touch_input_button.h"
 #include "platform/audio.h"
+#include "platform/headless/ui.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
 #include "platform/render.h"
@@ -65,11 +66,11 @@ class WastedSequence : public ::testing::TestWithParam<std::tuple<std::string, b
     h_->runFrames(2);
     // As a player: the visit's objective panel closed, the intro waited out.
     if (shown(lm().GameObjectivePanel)) {
-      ASSERT_TRUE(named("onGameObjectiveClose").getComponent<Button>()->click());
+      ASSERT_TRUE(platform::headless::click(*named("onGameObjectiveClose").getComponent<Button>()));
     }
     Button& getIn = *named("GetinBtn").getComponent<Button>();
     ASSERT_TRUE(h_->runUntil([&] { return static_cast<bool>(getIn.tappable()); }, 10));
-    ASSERT_TRUE(getIn.click());
+    ASSERT_TRUE(platform::headless::click(getIn));
     h_->runFrames(1);
     ASSERT_TRUE(lm().activeCar);
   }
@@ -83,7 +84,7 @@ TEST_P(WastedSequence, WaterReloadsTheOpenWorldThroughTheLoadingScreen) {
   const int leftIndex = h_->app().activeScene.buildIndex;
   if (inCar) getIntoParkedCar();
   if (inCar) {
-    ASSERT_TRUE(pointerDown(named("Throttle")));
+    ASSERT_TRUE(platform::headless::pointerDown(named("Throttle")));
   }
 
   Object& mover = inCar ? lm().activeCar->object() : *lm().Corvin;

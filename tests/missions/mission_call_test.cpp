@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gameplay/touch_input_button.h"
+#include "platform/headless/ui.h"
 #include "services/ingame_inapps.h"
 #include "tests/missions/mission_fixture.h"
 
@@ -22,7 +23,7 @@ TEST_F(Missions, ThePhoneRingsWhenTheDrivingTimeReachesTheInterval) {
   h().runFrames(frames - 5);
   EXPECT_FALSE(ms().MissionPopup);
   auto& throttle = *named("Throttle").getComponent<TouchInputButton>();
-  ASSERT_TRUE(pointerDown(throttle.object()));
+  ASSERT_TRUE(platform::headless::pointerDown(throttle.object()));
   ASSERT_TRUE(h().runUntil([this] { return ms().MissionPopup; }, 10 * kFrame));
   EXPECT_FALSE(throttle.isPressing) << "the ring lets go of the driving buttons";
 
@@ -159,7 +160,7 @@ TEST_F(Missions, WithNoMissionToDrawNoCallRingsAndNothingChanges) {
   open();
   drive();
   ms().availableMissions.clear();
-  ASSERT_TRUE(pointerDown(named("Throttle")));
+  ASSERT_TRUE(platform::headless::pointerDown(named("Throttle")));
   ms().popupShowTimer = 0;
   h().runFor(1);
   EXPECT_FALSE(ms().MissionPopup);

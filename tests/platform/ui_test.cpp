@@ -9,6 +9,7 @@
 
 #include "platform/ads.h"
 #include "platform/headless/ads.h"
+#include "platform/headless/ui.h"
 #include "tests/support/harness.h"
 
 using namespace platform;
@@ -34,7 +35,7 @@ TEST_P(ButtonClick, RunsListenersOnlyWhenTappable) {
   int clicks = 0;
   button.addListener([&] { ++clicks; });
   GetParam().prepare(parent, button);
-  EXPECT_EQ(button.click(), GetParam().clicks);
+  EXPECT_EQ(platform::headless::click(button), GetParam().clicks);
   EXPECT_EQ(clicks, GetParam().clicks ? 1 : 0);
 }
 
@@ -130,7 +131,7 @@ TEST(TapReach, EachCoverRuleRefusesWithItsReason) {
     int clicks = 0;
     b.addListener([&] { ++clicks; });
     EXPECT_EQ(b.tappable().reason(), c.reason) << c.name;
-    EXPECT_EQ(b.click(), *c.reason == 0) << c.name;
+    EXPECT_EQ(platform::headless::click(b), *c.reason == 0) << c.name;
     EXPECT_EQ(clicks, *c.reason == 0 ? 1 : 0) << c.name;
   }
 }
@@ -175,7 +176,7 @@ TEST(TapReach, NoGameButtonTakesATapWhileAFullScreenAdIsOnScreen) {
   ASSERT_TRUE(ad);
   ad->show();
   EXPECT_EQ(s.pause.tappable().reason(), "an ad on screen");
-  EXPECT_FALSE(s.pause.click());
+  EXPECT_FALSE(platform::headless::click(s.pause));
   platform::headless::NetworkAdsControl::close(*ad);
   EXPECT_TRUE(s.pause.tappable());
 }
@@ -192,10 +193,10 @@ TEST(TapReach, APressLandsOnlyWhereAFingerReachesButALiftAlwaysDoes) {
   auto& hold = s.pause.object().addComponent<Counter>();
   hold.downs = &downs;
   hold.ups = &ups;
-  EXPECT_TRUE(pointerDown(s.pause.object()));
+  EXPECT_TRUE(platform::headless::pointerDown(s.pause.object()));
   s.panel.setActive(true);
-  EXPECT_TRUE(pointerUp(s.pause.object()));
-  EXPECT_FALSE(pointerDown(s.pause.object()));
+  EXPECT_TRUE(platform::headless::pointerUp(s.pause.object()));
+  EXPECT_FALSE(platform::headless::pointerDown(s.pause.object()));
   EXPECT_EQ(downs, 1);
   EXPECT_EQ(ups, 1);
 }
@@ -205,9 +206,9 @@ TEST(TapReach, ATextInputFollowsTheSameRules) {
   InputField& input = Object::create("Name", &s.hud).addComponent<InputField>();
   s.panel.setActive(true);
   EXPECT_EQ(input.tappable().reason(), "covered by ResultPanel");
-  EXPECT_FALSE(input.endEdit("Ana"));
+  EXPECT_FALSE(platform::headless::endEdit(input, "Ana"));
   s.panel.setActive(false);
-  EXPECT_TRUE(input.endEdit("Ana"));
+  EXPECT_TRUE(platform::headless::endEdit(input, "Ana"));
 }
 
 TEST(ButtonClick, ListenersRunInOrderOverTheListAsItWasAtTheTap) {
@@ -222,9 +223,9 @@ TEST(ButtonClick, ListenersRunInOrderOverTheListAsItWasAtTheTap) {
   });
   button.addListener([&] { calls.push_back("second"); });
 
-  EXPECT_TRUE(button.click());
+  EXPECT_TRUE(platform::headless::click(button));
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "second"}));
-  EXPECT_FALSE(button.click());  // on its way out
+  EXPECT_FALSE(platform::headless::click(button));  // on its way out
   h.runFrames(1);
 }
 
@@ -282,11 +283,11 @@ TEST(Pointer, ReachesEnabledHandlersOfAnActiveObject) {
   Object& plain = Object::create("Label");
   plain.addComponent<Text>();
 
-  EXPECT_TRUE(pointerDown(brake));
-  EXPECT_TRUE(pointerUp(brake));
-  EXPECT_FALSE(pointerDown(plain));
+  EXPECT_TRUE(platform::headless::pointerDown(brake));
+  EXPECT_TRUE(platform::headless::pointerUp(brake));
+  EXPECT_FALSE(platform::headless::pointerDown(plain));
   brake.setActive(false);
-  EXPECT_FALSE(pointerDown(brake));
+  EXPECT_FALSE(platform::headless::pointerDown(brake));
   EXPECT_EQ(calls, (std::vector<std::string>{"down", "up"}));
 }
 
@@ -307,9 +308,9 @@ TEST(InputField, OnlyThePlayersEditIsAnEndOfEdit) {
   std::vector<std::string> seen;
   input.addEndEditListener([&](const std::string& s) { seen.push_back(s); });
   input.setText("stored");
-  EXPECT_TRUE(input.endEdit("Ana"));
+  EXPECT_TRUE(platform::headless::endEdit(input, "Ana"));
   input.object().setActive(false);
-  EXPECT_FALSE(input.endEdit("Bo"));
+  EXPECT_FALSE(platform::headless::endEdit(input, "Bo"));
   EXPECT_EQ(seen, (std::vector<std::string>{"Ana"}));
   EXPECT_EQ(input.text(), "Ana");
 }

@@ -11,6 +11,7 @@
 #include "missions/parking_spot.h"
 #include "platform/ads.h"
 #include "platform/app.h"
+#include "platform/headless/ui.h"
 #include "platform/ui.h"
 #include "scenes/registry.h"
 #include "services/in_app_manager.h"
@@ -188,7 +189,7 @@ TEST_P(CoveringPanel, HasATappableWayOut) {
     std::string next = start, chain;
     for (int step = 0; step < 4 && !next.empty() && way.empty(); ++step) {
       Object* target = o.panel->name() == next ? o.panel : o.panel->findDescendant(next);
-      if (!target || !target->getComponent<Button>()->click()) break;
+      if (!target || !platform::headless::click(*target->getComponent<Button>())) break;
       tapped.insert(next);
       chain += next + " ";
       o.h->runFor(kSettle);

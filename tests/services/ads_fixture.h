@@ -10,6 +10,7 @@
 #include "platform/ads.h"
 #include "platform/app.h"
 #include "platform/headless/ads.h"
+#include "platform/headless/ui.h"
 #include "platform/ui.h"
 #include "services/ads_manager.h"
 #include "shell/game_manager.h"
@@ -119,7 +120,7 @@ class AdsTest : public ::testing::Test {
   static bool tap(const std::string& name) {
     platform::Object* o = platform::findObject(name);
     auto* b = o ? o->getComponent<platform::Button>() : nullptr;
-    return b && b->click();
+    return b && platform::headless::click(*b);
   }
 
   ProbeAds& ads() { return static_cast<ProbeAds&>(*AdsManager::Instance); }

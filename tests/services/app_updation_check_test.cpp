@@ -11,6 +11,7 @@
 #include "platform/headless/device.h"
 #include "platform/headless/log.h"
 #include "platform/headless/remote_config.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/remote_config.h"
 #include "platform/ui.h"
@@ -223,7 +224,7 @@ TEST_F(UpdateCheck, TheDialogButtonOpensTheStorePage) {
   platform::headless::DeviceControl::setAppVersion("1.0");
   launch();
   fetched("true", "2.0");
-  ASSERT_TRUE(findObject("UpdateButton")->getComponent<Button>()->click());
+  ASSERT_TRUE(platform::headless::click(*findObject("UpdateButton")->getComponent<Button>()));
   EXPECT_EQ(platform::headless::DeviceControl::openedUrls(), std::vector<std::string>{kStoreLink});
   EXPECT_TRUE(dialogShown());  // never hidden
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/headless/log.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
@@ -151,7 +152,7 @@ TEST_F(OffersTest, ACrossStaysHiddenForASecondThenGrowsOverTheNext) {
   offers().ShowCarsPanel();
   Object& cross = named("CrossButtons1");
   h().runFor(0.9);
-  EXPECT_FALSE(cross.getComponent<Button>()->click());
+  EXPECT_FALSE(platform::headless::click(*cross.getComponent<Button>()));
   EXPECT_EQ(cross.transform().localScale().x, 0);
   h().runFor(0.6);
   EXPECT_TRUE(cross.getComponent<Image>()->enabled());

@@ -8,6 +8,7 @@
 #include "platform/app.h"
 #include "platform/headless/log.h"
 #include "platform/headless/review.h"
+#include "platform/headless/ui.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/review.h"
@@ -41,7 +42,8 @@ class RateUsTest : public ::testing::Test {
     h.runFrames(1);
   }
   bool tap(int star) {
-    return findObject("Star" + std::to_string(star))->getComponent<Button>()->click();
+    return platform::headless::click(
+        *findObject("Star" + std::to_string(star))->getComponent<Button>());
   }
   int lit() {
     int n = 0;

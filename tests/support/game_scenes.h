@@ -7,6 +7,7 @@
 
 #include "gameplay/level_manager.h"
 #include "platform/app.h"
+#include "platform/headless/ui.h"
 #include "platform/object.h"
 #include "platform/ref.h"
 #include "platform/ui.h"
@@ -40,13 +41,13 @@ class GameScenes : public ::testing::Test {
     if (!b) return false;
     const platform::TapCheck check = b->tappable();
     EXPECT_TRUE(check) << "tap " << name << ": " << check.reason();
-    return check && b->click();
+    return check && platform::headless::click(*b);
   }
   // A tap that may be refused (a hidden or disabled button); the button must
   // exist. Whether it landed.
   static bool tryTap(const std::string& name) {
     platform::Button* b = button(name);
-    return b && b->click();
+    return b && platform::headless::click(*b);
   }
 
   // The game-objective panel that opens each visit of the open world, closed
