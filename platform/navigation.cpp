@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "platform/app.h"
+#include "platform/headless/navigation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 
@@ -479,7 +480,7 @@ bool NavMesh::hasMesh() {
   return App::current().service<NavigationWorld>().ready();
 }
 
-void NavMesh::setFoundPathsEmpty(bool empty) {
+void headless::NavMeshControl::setFoundPathsEmpty(bool empty) {
   App::current().service<NavigationWorld>().foundPathsEmpty = empty;
 }
 

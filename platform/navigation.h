@@ -63,9 +63,6 @@ class NavMesh {
   // The nearest mesh point within `maxDistance` of `point`.
   static bool samplePosition(Vec3 point, NavMeshHit& hit, float maxDistance, int areaMask);
   static bool hasMesh();
-
-  // Test control: every path that is found comes back without corners.
-  static void setFoundPathsEmpty(bool empty);
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 
 #include "missions/map_line.h"
 #include "missions/path_drawer.h"
+#include "platform/headless/navigation.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "tests/support/harness.h"
@@ -114,11 +115,11 @@ TEST_F(MapLineTest, NoPathEmptiesTheLineAndAPathWithoutCornersKeepsIt) {
   step();
   ASSERT_EQ(renderer.positionCount(), 8);
   const float offset = line.textureOffset;
-  NavMesh::setFoundPathsEmpty(true);
+  platform::headless::NavMeshControl::setFoundPathsEmpty(true);
   step();
   EXPECT_EQ(renderer.positionCount(), 8);
   EXPECT_FLOAT_EQ(line.textureOffset, offset);
-  NavMesh::setFoundPathsEmpty(false);
+  platform::headless::NavMeshControl::setFoundPathsEmpty(false);
   end.transform().setPosition({60, 0, 0});
   step();
   EXPECT_EQ(renderer.positionCount(), 0);

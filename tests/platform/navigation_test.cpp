@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/headless/log.h"
+#include "platform/headless/navigation.h"
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "tests/support/harness.h"
@@ -105,7 +106,7 @@ TEST_F(NavigationTest, NearestPointWithinTheRadiusOnly) {
 
 TEST_F(NavigationTest, TestControlGivesFoundPathsWithoutCorners) {
   ASSERT_TRUE(surface.build());
-  NavMesh::setFoundPathsEmpty(true);
+  platform::headless::NavMeshControl::setFoundPathsEmpty(true);
   EXPECT_TRUE(NavMesh::calculatePath({-10, 0, -10}, {-10, 0, 0}, kAllAreas, path));
   EXPECT_TRUE(path.corners.empty());
 }
