@@ -85,7 +85,7 @@ TEST_F(Parking, AStayCountsNothingDuringAMissionOrWithAPopupOnShow) {
     EXPECT_FALSE(spot(0).inSpot);
     EXPECT_EQ(spot(0).Timer, 0);
     EXPECT_FALSE(spot(0).Parked);
-    EXPECT_EQ(Analytics::count("Kelvor_VehicleParked"), 0);
+    EXPECT_EQ(platform::headless::AnalyticsControl::count("Kelvor_VehicleParked"), 0);
   }
 }
 

@@ -209,9 +209,10 @@ TEST_F(BannersTest, AMediumRectLoadingWhenTopBannersAreAskedStaysOffOnLoadWhatev
     ads().ShowTopBannerWithMediation();
     ads().isBanner1Hidden = banner1Hidden;
     int shows = 0;  // a moment on screen would pay an impression
-    AdTrace::onNote().connect([&shows](const AdNote& n) {
-      shows += n.what == "show" && n.sdk == "network" && n.format == "mrec";
-    });
+    platform::headless::AdTraceControl::onNote().connect(
+        [&shows](const platform::headless::AdNote& n) {
+          shows += n.what == "show" && n.sdk == "network" && n.format == "mrec";
+        });
     loadView("net-mrec");
     EXPECT_TRUE(ads().isMediumRectCreated);
     EXPECT_FALSE(onScreen("net-mrec"));
