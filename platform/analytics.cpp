@@ -31,6 +31,11 @@ AnalyticsState& state() {
 std::atomic<bool> g_collectionEnabled{true};
 const OnNewRun g_reset([] { g_collectionEnabled = true; });
 
+std::shared_ptr<AnalyticsBackend>& backend() {
+  static std::shared_ptr<AnalyticsBackend> installed;
+  return installed;
+}
+
 }  // namespace
 
 void Analytics::logEvent(const std::string& name) {
@@ -38,6 +43,7 @@ void Analytics::logEvent(const std::string& name) {
 }
 
 void Analytics::logEvent(const std::string& name, std::vector<Param> params) {
+  if (const auto& b = backend()) return b->logEvent(name, params);
   AnalyticsState& s = state();
   Event event{name, std::move(params)};
   s.events.push_back(event);
@@ -46,11 +52,17 @@ void Analytics::logEvent(const std::string& name, std::vector<Param> params) {
 }
 
 void Analytics::setCollectionEnabled(bool enabled) {
+  if (const auto& b = backend()) return b->setCollectionEnabled(enabled);
   g_collectionEnabled = enabled;
 }
 
 bool Analytics::collectionEnabled() {
+  if (const auto& b = backend()) return b->collectionEnabled();
   return g_collectionEnabled;
+}
+
+void Analytics::setBackend(std::shared_ptr<AnalyticsBackend> b) {
+  backend() = std::move(b);
 }
 
 const std::vector<Analytics::Event>& headless::AnalyticsControl::events() {

@@ -1,11 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace platform {
+
+class AnalyticsBackend;
 
 // The analytics SDK: events, and the collection switch. Collection starts
 // on; its switch may be flipped from a worker thread.
@@ -29,6 +32,19 @@ class Analytics {
   static void logEvent(const std::string& name, std::vector<Param> params);
   static void setCollectionEnabled(bool enabled);
   static bool collectionEnabled();
+
+  // The SDK behind the calls, for the whole process; null (the default) is
+  // the headless stand-in.
+  static void setBackend(std::shared_ptr<AnalyticsBackend> backend);
+};
+
+// What a binding implements to put its analytics SDK behind Analytics.
+class AnalyticsBackend {
+ public:
+  virtual ~AnalyticsBackend() = default;
+  virtual void logEvent(const std::string& name, const std::vector<Analytics::Param>& params) = 0;
+  virtual void setCollectionEnabled(bool enabled) = 0;
+  virtual bool collectionEnabled() const = 0;
 };
 
 }  // namespace platform

@@ -17,13 +17,24 @@ AttributionState& state() {
   return App::current().service<AttributionState>();
 }
 
+std::shared_ptr<AttributionBackend>& backend() {
+  static std::shared_ptr<AttributionBackend> installed;
+  return installed;
+}
+
 }  // namespace
 
+void Attribution::setBackend(std::shared_ptr<AttributionBackend> b) {
+  backend() = std::move(b);
+}
+
 void Attribution::preInit(const std::string& appKey) {
+  if (const auto& b = backend()) return b->preInit(appKey);
   state().calls.push_back({Call::Kind::PreInit, appKey});
 }
 
 void Attribution::init(const std::string& appKey, Config config, RemoteSettings settings) {
+  if (const auto& b = backend()) return b->init(appKey, std::move(config), settings);
   AttributionState& s = state();
   s.calls.push_back({Call::Kind::Init, appKey, config.logging, settings.enabled});
   s.config = std::move(config);
@@ -34,6 +45,7 @@ const std::vector<Attribution::Call>& headless::AttributionControl::calls() {
 }
 
 void Attribution::recordAdImpression(const AdImpression& impression) {
+  if (const auto& b = backend()) return b->recordAdImpression(impression);
   state().impressions.push_back(impression);
 }
 

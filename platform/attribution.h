@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
+
+class AttributionBackend;
 
 // The attribution SDK: its start-up calls, its two callbacks and the paid ad
 // impressions.
@@ -46,6 +49,21 @@ class Attribution {
     std::string checkId;
   };
   static void recordAdImpression(const AdImpression& impression);
+
+  // The SDK behind the calls, for the whole process; null (the default) is
+  // the headless stand-in.
+  static void setBackend(std::shared_ptr<AttributionBackend> backend);
+};
+
+// What a binding implements to put its attribution SDK behind Attribution. It
+// calls the callbacks of the config that init hands it, on the main thread.
+class AttributionBackend {
+ public:
+  virtual ~AttributionBackend() = default;
+  virtual void preInit(const std::string& appKey) = 0;
+  virtual void init(const std::string& appKey, Attribution::Config config,
+                    Attribution::RemoteSettings settings) = 0;
+  virtual void recordAdImpression(const Attribution::AdImpression& impression) = 0;
 };
 
 }  // namespace platform

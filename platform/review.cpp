@@ -51,9 +51,19 @@ ReviewState& state() {
   return App::current().service<ReviewState>();
 }
 
+std::shared_ptr<ReviewBackend>& backend() {
+  static std::shared_ptr<ReviewBackend> installed;
+  return installed;
+}
+
 }  // namespace
 
+void ReviewManager::setBackend(std::shared_ptr<ReviewBackend> b) {
+  backend() = std::move(b);
+}
+
 Async<ReviewInfo> ReviewManager::RequestReviewFlow() {
+  if (const auto& b = backend()) return b->requestReviewFlow();
   ReviewState& s = state();
   Async<ReviewInfo> a;
   s.requests.push_back(a);
@@ -61,7 +71,8 @@ Async<ReviewInfo> ReviewManager::RequestReviewFlow() {
   return a;
 }
 
-Async<ReviewDone> ReviewManager::LaunchReviewFlow(const ReviewInfo&) {
+Async<ReviewDone> ReviewManager::LaunchReviewFlow(const ReviewInfo& info) {
+  if (const auto& b = backend()) return b->launchReviewFlow(info);
   ReviewState& s = state();
   Async<ReviewDone> a;
   s.launches.push_back(a);
