@@ -59,21 +59,33 @@ DeviceState& state() {
   return App::current().service<DeviceState>();
 }
 
+std::shared_ptr<DeviceBackend>& backend() {
+  static std::shared_ptr<DeviceBackend> installed;
+  return installed;
+}
+
 }  // namespace
 
+void Device::setBackend(std::shared_ptr<DeviceBackend> b) {
+  backend() = std::move(b);
+}
+
 int Device::systemMemorySize() {
+  if (const auto& b = backend()) return b->systemMemorySize();
   return state().systemMemorySize;
 }
 void headless::DeviceControl::setSystemMemorySize(int mb) {
   state().systemMemorySize = mb;
 }
 const std::string& Device::appVersion() {
+  if (const auto& b = backend()) return b->appVersion();
   return state().appVersion;
 }
 void headless::DeviceControl::setAppVersion(std::string v) {
   state().appVersion = std::move(v);
 }
 const std::string& Device::packageId() {
+  if (const auto& b = backend()) return b->packageId();
   return state().packageId;
 }
 void headless::DeviceControl::setPackageId(std::string id) {
@@ -81,19 +93,24 @@ void headless::DeviceControl::setPackageId(std::string id) {
 }
 
 int Device::targetFrameRate() {
+  if (const auto& b = backend()) return b->targetFrameRate();
   return state().targetFrameRate;
 }
 void Device::setTargetFrameRate(int fps) {
+  if (const auto& b = backend()) return b->setTargetFrameRate(fps);
   state().targetFrameRate = fps;
 }
 int Device::sleepTimeout() {
+  if (const auto& b = backend()) return b->sleepTimeout();
   return state().sleepTimeout;
 }
 void Device::setSleepTimeout(int timeout) {
+  if (const auto& b = backend()) return b->setSleepTimeout(timeout);
   state().sleepTimeout = timeout;
 }
 
 NetworkReachability Device::internetReachability() {
+  if (const auto& b = backend()) return b->internetReachability();
   return state().reachability;
 }
 void headless::DeviceControl::setInternetReachability(NetworkReachability r) {
@@ -111,6 +128,7 @@ const char* httpResultName(HttpResult result) {
 }
 
 Async<HttpResult> Device::sendHeadRequest(const std::string& url) {
+  if (const auto& b = backend()) return b->sendHeadRequest(url);
   DeviceState& s = state();
   s.headRequests.push_back(url);
   Async<HttpResult> answer;
@@ -125,18 +143,21 @@ void headless::DeviceControl::setHeadAnswer(std::optional<HttpResult> answer) {
 }
 
 void Device::openURL(const std::string& url) {
+  if (const auto& b = backend()) return b->openURL(url);
   state().openedUrls.push_back(url);
 }
 const std::vector<std::string>& headless::DeviceControl::openedUrls() {
   return state().openedUrls;
 }
 void Device::quit() {
+  if (const auto& b = backend()) return b->quit();
   state().quitRequested = true;
 }
 bool headless::DeviceControl::quitRequested() {
   return state().quitRequested;
 }
 void Device::openWifiSettings() {
+  if (const auto& b = backend()) return b->openWifiSettings();
   DeviceState& s = state();
   if (s.wifiSettingsFailure) throw DeviceError(*s.wifiSettingsFailure);
   ++s.wifiSettingsOpened;
@@ -149,6 +170,7 @@ int headless::DeviceControl::wifiSettingsOpened() {
 }
 
 bool Device::backKeyDown() {
+  if (const auto& b = backend()) return b->backKeyDown();
   return state().backDown;
 }
 void headless::DeviceControl::pressBackKey() {
@@ -156,12 +178,15 @@ void headless::DeviceControl::pressBackKey() {
 }
 
 bool Device::pointerWentDown() {
+  if (const auto& b = backend()) return b->pointerWentDown();
   return state().pointerDown;
 }
 bool Device::pointerWentUp() {
+  if (const auto& b = backend()) return b->pointerWentUp();
   return state().pointerUp;
 }
 float Device::pointerAxisX() {
+  if (const auto& b = backend()) return b->pointerAxisX();
   return state().pointerAxis;
 }
 void headless::DeviceControl::pressPointer() {

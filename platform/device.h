@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +21,8 @@ class DeviceError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+class DeviceBackend;
 
 enum class HttpResult { Success, ConnectionError, ProtocolError, DataProcessingError };
 const char* httpResultName(HttpResult result);
@@ -61,6 +64,33 @@ class Device {
   static bool pointerWentDown();
   static bool pointerWentUp();
   static float pointerAxisX();
+
+  // The device behind the calls, for the whole process; null (the default)
+  // is the headless one.
+  static void setBackend(std::shared_ptr<DeviceBackend> backend);
+};
+
+// What a binding implements to put the engine's device behind Device; each
+// call is Device's of the same name.
+class DeviceBackend {
+ public:
+  virtual ~DeviceBackend() = default;
+  virtual int systemMemorySize() = 0;
+  virtual const std::string& appVersion() = 0;
+  virtual const std::string& packageId() = 0;
+  virtual int targetFrameRate() = 0;
+  virtual void setTargetFrameRate(int fps) = 0;
+  virtual int sleepTimeout() = 0;
+  virtual void setSleepTimeout(int timeout) = 0;
+  virtual NetworkReachability internetReachability() = 0;
+  virtual Async<HttpResult> sendHeadRequest(const std::string& url) = 0;
+  virtual void openURL(const std::string& url) = 0;
+  virtual void quit() = 0;
+  virtual void openWifiSettings() = 0;
+  virtual bool backKeyDown() = 0;
+  virtual bool pointerWentDown() = 0;
+  virtual bool pointerWentUp() = 0;
+  virtual float pointerAxisX() = 0;
 };
 
 }  // namespace platform

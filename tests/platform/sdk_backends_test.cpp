@@ -9,8 +9,10 @@
 
 #include "platform/analytics.h"
 #include "platform/attribution.h"
+#include "platform/device.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
+#include "platform/headless/device.h"
 #include "platform/headless/review.h"
 #include "platform/review.h"
 #include "tests/support/harness.h"
@@ -64,12 +66,38 @@ struct FakeReview : ReviewBackend {
   Calls& calls;
 };
 
+struct FakeDevice : DeviceBackend {
+  explicit FakeDevice(Calls& c) : calls(c) {}
+  int systemMemorySize() override { return 512; }
+  const std::string& appVersion() override { return version; }
+  const std::string& packageId() override { return version; }
+  int targetFrameRate() override { return 30; }
+  void setTargetFrameRate(int fps) override { calls.made.push_back("fps " + std::to_string(fps)); }
+  int sleepTimeout() override { return 0; }
+  void setSleepTimeout(int t) override { calls.made.push_back("sleep " + std::to_string(t)); }
+  NetworkReachability internetReachability() override { return NetworkReachability::NotReachable; }
+  Async<HttpResult> sendHeadRequest(const std::string& url) override {
+    calls.made.push_back("head " + url);
+    return {};
+  }
+  void openURL(const std::string& url) override { calls.made.push_back("open " + url); }
+  void quit() override { calls.made.push_back("quit"); }
+  void openWifiSettings() override { calls.made.push_back("wifi"); }
+  bool backKeyDown() override { return true; }
+  bool pointerWentDown() override { return true; }
+  bool pointerWentUp() override { return true; }
+  float pointerAxisX() override { return 2; }
+  Calls& calls;
+  std::string version = "9.9";
+};
+
 class SdkBackends : public ::testing::Test {
  protected:
   void TearDown() override {
     Analytics::setBackend(nullptr);
     Attribution::setBackend(nullptr);
     ReviewManager::setBackend(nullptr);
+    Device::setBackend(nullptr);
   }
   testing_support::Harness h_;
   Calls calls_;
@@ -91,9 +119,9 @@ TEST_F(SdkBackends, TakeEveryCallOfTheirSdkUntilCleared) {
   EXPECT_EQ(review.RequestReviewFlow().value().id, 7);
   review.LaunchReviewFlow({7});
 
-  EXPECT_EQ(calls_.made, (std::vector<std::string>{"event Kelvor_Start 1", "collect on",
-                                                   "preInit key", "init key", "impression unit",
-                                                   "request", "launch 7"}));
+  EXPECT_EQ(calls_.made,
+            (std::vector<std::string>{"event Kelvor_Start 1", "collect on", "preInit key",
+                                      "init key", "impression unit", "request", "launch 7"}));
   EXPECT_EQ(code, "ok");
   EXPECT_TRUE(headless::AnalyticsControl::events().empty());
   EXPECT_TRUE(headless::AttributionControl::calls().empty());
@@ -110,6 +138,33 @@ TEST_F(SdkBackends, TakeEveryCallOfTheirSdkUntilCleared) {
   EXPECT_EQ(headless::AttributionControl::calls().size(), 1u);
   EXPECT_EQ(headless::ReviewControl::requests().size(), 1u);
   EXPECT_EQ(calls_.made.size(), 7u);
+}
+
+TEST_F(SdkBackends, TheDeviceAnswersFromTheBindingsBackend) {
+  Device::setBackend(std::make_shared<FakeDevice>(calls_));
+  EXPECT_EQ(Device::systemMemorySize(), 512);
+  EXPECT_EQ(Device::appVersion(), "9.9");
+  EXPECT_EQ(Device::targetFrameRate(), 30);
+  EXPECT_EQ(Device::internetReachability(), NetworkReachability::NotReachable);
+  EXPECT_TRUE(Device::backKeyDown());
+  EXPECT_TRUE(Device::pointerWentDown() && Device::pointerWentUp());
+  EXPECT_EQ(Device::pointerAxisX(), 2);
+  Device::setTargetFrameRate(60);
+  Device::setSleepTimeout(Device::kNeverSleep);
+  Device::sendHeadRequest("https://example.org");
+  Device::openURL("market://details");
+  Device::openWifiSettings();
+  Device::quit();
+  EXPECT_EQ(calls_.made, (std::vector<std::string>{"fps 60", "sleep -1", "head https://example.org",
+                                                   "open market://details", "wifi", "quit"}));
+  EXPECT_TRUE(headless::DeviceControl::headRequests().empty());
+  EXPECT_TRUE(headless::DeviceControl::openedUrls().empty());
+  EXPECT_FALSE(headless::DeviceControl::quitRequested());
+
+  Device::setBackend(nullptr);
+  EXPECT_EQ(Device::systemMemorySize(), 4096);
+  Device::openURL("market://details");
+  EXPECT_EQ(headless::DeviceControl::openedUrls().size(), 1u);
 }
 
 }  // namespace
