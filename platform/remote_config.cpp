@@ -195,13 +195,26 @@ const std::string& ConfigValue::asString() const {
   return text_ ? *text_ : empty;
 }
 
+namespace {
+std::shared_ptr<RemoteConfigBackend>& backend() {
+  static std::shared_ptr<RemoteConfigBackend> installed;
+  return installed;
+}
+}  // namespace
+
+void RemoteConfig::setBackend(std::shared_ptr<RemoteConfigBackend> b) {
+  backend() = std::move(b);
+}
+
 Async<DependencyStatus> RemoteConfig::checkAndFixDependencies() {
+  if (const auto& b = backend()) return b->checkAndFixDependencies();
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
   return ask(s.checks);
 }
 
 Async<Done> RemoteConfig::setDefaults(std::map<std::string, std::string> defaults) {
+  if (const auto& b = backend()) return b->setDefaults(std::move(defaults));
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
   if (s.failDefaults) {
@@ -215,7 +228,8 @@ Async<Done> RemoteConfig::setDefaults(std::map<std::string, std::string> default
   return ask(s.defaults);
 }
 
-Async<FetchResult> RemoteConfig::fetch(double /*maxCacheAgeSeconds*/) {
+Async<FetchResult> RemoteConfig::fetch(double maxCacheAgeSeconds) {
+  if (const auto& b = backend()) return b->fetch(maxCacheAgeSeconds);
   // Every fetch goes to the server: the stand-in keeps no cache.
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
@@ -223,18 +237,21 @@ Async<FetchResult> RemoteConfig::fetch(double /*maxCacheAgeSeconds*/) {
 }
 
 Async<bool> RemoteConfig::activate() {
+  if (const auto& b = backend()) return b->activate();
   RemoteConfigState& s = state();
   std::lock_guard lock(s.mutex);
   return ask(s.activations);
 }
 
 ConfigValue RemoteConfig::getValue(const std::string& key) {
+  if (const auto& b = backend()) return b->getValue(key);
   const auto& active = state().active;
   auto it = active.find(key);
   return {key, it == active.end() ? std::nullopt : std::optional<std::string>(it->second)};
 }
 
 FetchInfo RemoteConfig::info() {
+  if (const auto& b = backend()) return b->info();
   RemoteConfigState& s = state();
   FetchInfo info = s.last;
   if (!s.fetches.empty()) info.status = FetchStatus::Pending;

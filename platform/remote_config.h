@@ -1,6 +1,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -69,6 +70,8 @@ class ConfigValue {
 
 struct Done {};  // the value of an operation that answers nothing
 
+class RemoteConfigBackend;
+
 // The remote-configuration client with the app-services dependency check:
 // one client for the whole app. Every operation answers through an Async
 // result; the SDK's callers take the dependency check's answer on a worker
@@ -86,6 +89,24 @@ class RemoteConfig {
   static FetchInfo info();
   // "2026-01-01T00:00:03.250Z"
   static std::string timeText(double secondsSinceEpoch);
+
+  // The client behind the calls, for the whole process; null (the default)
+  // is the headless one.
+  static void setBackend(std::shared_ptr<RemoteConfigBackend> backend);
+};
+
+// What a binding implements to put its remote-configuration SDK behind
+// RemoteConfig; each call is RemoteConfig's of the same name, and answers
+// through its Async from any thread.
+class RemoteConfigBackend {
+ public:
+  virtual ~RemoteConfigBackend() = default;
+  virtual Async<DependencyStatus> checkAndFixDependencies() = 0;
+  virtual Async<Done> setDefaults(std::map<std::string, std::string> defaults) = 0;
+  virtual Async<FetchResult> fetch(double maxCacheAgeSeconds) = 0;
+  virtual Async<bool> activate() = 0;
+  virtual ConfigValue getValue(const std::string& key) = 0;
+  virtual FetchInfo info() = 0;
 };
 
 }  // namespace platform

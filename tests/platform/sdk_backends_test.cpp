@@ -13,7 +13,9 @@
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
 #include "platform/headless/device.h"
+#include "platform/headless/remote_config.h"
 #include "platform/headless/review.h"
+#include "platform/remote_config.h"
 #include "platform/review.h"
 #include "tests/support/harness.h"
 
@@ -91,6 +93,28 @@ struct FakeDevice : DeviceBackend {
   std::string version = "9.9";
 };
 
+struct FakeRemote : RemoteConfigBackend {
+  explicit FakeRemote(Calls& c) : calls(c) {}
+  Async<DependencyStatus> checkAndFixDependencies() override {
+    return done<DependencyStatus>("check");
+  }
+  Async<Done> setDefaults(std::map<std::string, std::string> d) override {
+    return done<Done>("defaults " + std::to_string(d.size()));
+  }
+  Async<FetchResult> fetch(double age) override {
+    return done<FetchResult>("fetch " + std::to_string(static_cast<int>(age)));
+  }
+  Async<bool> activate() override { return done<bool>("activate"); }
+  ConfigValue getValue(const std::string& key) override { return {key, "7"}; }
+  FetchInfo info() override { return {FetchStatus::Pending}; }
+  template <class T>
+  Async<T> done(std::string what) {
+    calls.made.push_back(std::move(what));
+    return {};
+  }
+  Calls& calls;
+};
+
 class SdkBackends : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -98,6 +122,7 @@ class SdkBackends : public ::testing::Test {
     Attribution::setBackend(nullptr);
     ReviewManager::setBackend(nullptr);
     Device::setBackend(nullptr);
+    RemoteConfig::setBackend(nullptr);
   }
   testing_support::Harness h_;
   Calls calls_;
@@ -165,6 +190,26 @@ TEST_F(SdkBackends, TheDeviceAnswersFromTheBindingsBackend) {
   EXPECT_EQ(Device::systemMemorySize(), 4096);
   Device::openURL("market://details");
   EXPECT_EQ(headless::DeviceControl::openedUrls().size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SdkBackends, TheRemoteConfigurationComesFromTheBindingsClient) {
+  RemoteConfig::setBackend(std::make_shared<FakeRemote>(calls_));
+  RemoteConfig::checkAndFixDependencies();
+  RemoteConfig::setDefaults({{"a", "1"}, {"b", "2"}});
+  RemoteConfig::fetch(0);
+  RemoteConfig::activate();
+  EXPECT_EQ(RemoteConfig::getValue("ads").asLong(), 7);
+  EXPECT_EQ(RemoteConfig::info().status, FetchStatus::Pending);
+  EXPECT_EQ(calls_.made, (std::vector<std::string>{"check", "defaults 2", "fetch 0", "activate"}));
+  EXPECT_FALSE(headless::RemoteConfigControl::answerDependencyCheck(DependencyStatus::Available));
+
+  RemoteConfig::setBackend(nullptr);
+  RemoteConfig::checkAndFixDependencies();
+  EXPECT_TRUE(headless::RemoteConfigControl::answerDependencyCheck(DependencyStatus::Available));
 }
 
 }  // namespace
