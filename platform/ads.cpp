@@ -203,6 +203,17 @@ Signal<const headless::AdNote&>& headless::AdTraceControl::onNote() {
   return state().onNote;
 }
 
+namespace {
+std::shared_ptr<AdsBackend>& backend() {
+  static std::shared_ptr<AdsBackend> installed;
+  return installed;
+}
+}  // namespace
+
+void setAdsBackend(std::shared_ptr<AdsBackend> b) {
+  backend() = std::move(b);
+}
+
 // Network SDK ------------------------------------------------------------------------------
 
 void NetworkAd::show() {
@@ -210,6 +221,7 @@ void NetworkAd::show() {
 }
 
 void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
+  if (const auto& b = backend()) return b->showNetworkAd(*this, std::move(onUserEarnedReward));
   AdSdkState& s = state();
   journal("network show " + describe(*this));
   if (destroyed_) {
@@ -231,6 +243,7 @@ void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
 }
 
 void NetworkAd::destroy() {
+  if (const auto& b = backend()) return b->destroyNetworkAd(*this);
   journal("network destroy " + describe(*this));
   if (destroyed_) {
     fault("second destroy of " + describe(*this));
@@ -240,18 +253,22 @@ void NetworkAd::destroy() {
 }
 
 void NetworkAds::initialize(std::function<void()> onInitialized) {
+  if (const auto& b = backend()) return b->initializeNetwork(std::move(onInitialized));
   journal("network initialize");
   state().networkInitialized = true;
   if (onInitialized) onInitialized();
 }
 
 void NetworkAds::setRaiseAdEventsOnMainThread(bool on) {
+  if (const auto& b = backend()) return b->setRaiseAdEventsOnMainThread(on);
   journal(std::string("network raiseAdEventsOnMainThread ") + (on ? "on" : "off"));
   state().networkMainThread = on;
 }
 
 void NetworkAds::load(AdFormat format, const std::string& unitId, const AdRequest& request,
                       LoadCallback onLoaded) {
+  if (const auto& b = backend())
+    return b->loadNetworkAd(format, unitId, request, std::move(onLoaded));
   AdSdkState& s = state();
   journal("network load " + std::string(adFormatName(format)) + " " + unitId);
   headless::NetworkAdsControl::Load load{s.nextId++, format, unitId, request.slot, now()};
@@ -348,6 +365,7 @@ void NetworkBannerView::change(F&& step) {
 }
 
 void NetworkBannerView::loadAd(const AdRequest& request) {
+  if (const auto& b = backend()) return b->loadBanner(*this, request);
   journal("network banner load " + unitId_);
   if (destroyed_) return fault("load of a destroyed banner " + unitId_);
   slot_ = request.slot;
@@ -357,21 +375,25 @@ void NetworkBannerView::loadAd(const AdRequest& request) {
 }
 
 void NetworkBannerView::show() {
+  if (const auto& b = backend()) return b->showBanner(*this);
   journal("network banner show " + unitId_);
   change([this] { hidden_ = false; });
 }
 
 void NetworkBannerView::hide() {
+  if (const auto& b = backend()) return b->hideBanner(*this);
   journal("network banner hide " + unitId_);
   change([this] { hidden_ = true; });
 }
 
 void NetworkBannerView::setPosition(NetworkAdPosition position) {
+  if (const auto& b = backend()) return b->setBannerPosition(*this, position);
   journal("network banner position " + unitId_);
   position_ = position;
 }
 
 void NetworkBannerView::destroy() {
+  if (const auto& b = backend()) return b->destroyBanner(*this);
   journal("network banner destroy " + unitId_);
   if (destroyed_) return fault("second destroy of banner " + unitId_);
   change([this] { destroyed_ = true; });
@@ -379,6 +401,7 @@ void NetworkBannerView::destroy() {
 
 NetworkBannerViewPtr NetworkAds::createBannerView(const std::string& unitId, AdSize size,
                                                   NetworkAdPosition position) {
+  if (const auto& b = backend()) return b->createBannerView(unitId, size, position);
   auto view = std::make_shared<NetworkBannerView>(unitId, size, position);
   journal("network banner create " + std::string(adFormatName(view->format())) + " " + unitId +
           " " +
@@ -420,6 +443,7 @@ void headless::NetworkAdsControl::pay(NetworkBannerView& view, long long valueMi
 
 void ConsentInformation::update(const ConsentRequestParameters& parameters,
                                 UpdateCallback onUpdated) {
+  if (const auto& b = backend()) return b->updateConsent(parameters, std::move(onUpdated));
   AdSdkState& s = state();
   std::string devices;
   for (const auto& id : parameters.debugSettings.testDeviceHashedIds)
@@ -432,6 +456,7 @@ void ConsentInformation::update(const ConsentRequestParameters& parameters,
 }
 
 ConsentStatus ConsentInformation::consentStatus() {
+  if (const auto& b = backend()) return b->consentStatus();
   return state().consentStatus;
 }
 void headless::ConsentInformationControl::setConsentStatus(ConsentStatus status) {
@@ -451,6 +476,7 @@ void headless::ConsentInformationControl::answerUpdate(std::optional<FormError> 
 }
 
 bool ConsentInformation::isConsentFormAvailable() {
+  if (const auto& b = backend()) return b->isConsentFormAvailable();
   journal("consent isConsentFormAvailable");
   return state().consentFormAvailable;
 }
@@ -465,12 +491,14 @@ std::string FormError::text() const {
 // A second load before the first is answered replaces its callback, as the
 // library answers only the latest.
 void ConsentForm::load(LoadCallback onLoaded) {
+  if (const auto& b = backend()) return b->loadConsentForm(std::move(onLoaded));
   journal("consent form load");
   state().formLoad = std::move(onLoaded);
   state().formLoadAt = now();
 }
 
 void ConsentForm::show(DismissCallback onDismissed) {
+  if (const auto& b = backend()) return b->showConsentForm(*this, std::move(onDismissed));
   journal("consent form show");
   AdSdkState& s = state();
   if (s.formDismiss) return;
@@ -517,11 +545,13 @@ Signal<>& MediationAds::onSdkInitialized() {
 }
 
 void MediationAds::initialize() {
+  if (const auto& b = backend()) return b->initializeMediation();
   journal("mediation initialize");
   state().mediationInitializeCalled = true;
 }
 
 bool MediationAds::hasUserConsent() {
+  if (const auto& b = backend()) return b->hasUserConsent();
   journal("mediation hasUserConsent");
   return state().consentStatus == ConsentStatus::Obtained;
 }
@@ -531,11 +561,13 @@ MediationFullScreenEvents& MediationAds::events(AdFormat format) {
 }
 
 bool MediationAds::isReady(AdFormat format, const std::string& unitId) {
+  if (const auto& b = backend()) return b->isReady(format, unitId);
   journal("mediation isReady " + std::string(adFormatName(format)) + " " + unitId);
   return mediationUnit(format, unitId).ready;
 }
 
 void MediationAds::load(AdFormat format, const std::string& unitId) {
+  if (const auto& b = backend()) return b->loadMediationAd(format, unitId);
   AdSdkState& s = state();
   journal("mediation load " + std::string(adFormatName(format)) + " " + unitId);
   s.mediationLoads.push_back({s.nextId++, format, unitId, now()});
@@ -544,6 +576,7 @@ void MediationAds::load(AdFormat format, const std::string& unitId) {
 
 void MediationAds::show(AdFormat format, const std::string& unitId, const std::string& placement,
                         const std::string& customData) {
+  if (const auto& b = backend()) return b->showMediationAd(format, unitId, placement, customData);
   AdSdkState& s = state();
   journal("mediation show " + std::string(adFormatName(format)) + " " + unitId +
           " placement=" + placement + " customData=" + customData);
@@ -595,6 +628,7 @@ bool headless::MediationAdsControl::initializeCalled() {
 }
 
 bool fullScreenAdOnScreen() {
+  if (const auto& b = backend()) return b->fullScreenAdOnScreen();
   const AdSdkState* s = App::current().findService<AdSdkState>();
   return s && (!s->networkOnScreen.empty() || !s->mediationOnScreen.empty());
 }
@@ -666,7 +700,8 @@ MediationViewEvents& MediationAds::viewEvents(AdFormat format) {
 }
 
 void MediationAds::createView(AdFormat format, const std::string& unitId,
-                              MediationAdPosition /*position*/) {
+                              MediationAdPosition position) {
+  if (const auto& b = backend()) return b->createView(format, unitId, position);
   journal(viewCall("create", format, unitId));
   changeView(format, [&](AdSdkState::MediationView& v) {
     v = {};
@@ -679,10 +714,12 @@ void MediationAds::createView(AdFormat format, const std::string& unitId,
 
 void MediationAds::setViewPlacement(AdFormat format, const std::string& unitId,
                                     const std::string& placement) {
+  if (const auto& b = backend()) return b->setViewPlacement(format, unitId, placement);
   journal(viewCall("placement", format, unitId) + " " + placement);
 }
 
 void MediationAds::showView(AdFormat format, const std::string& unitId) {
+  if (const auto& b = backend()) return b->showView(format, unitId);
   journal(viewCall("show", format, unitId));
   changeView(format, [&](AdSdkState::MediationView& v) {
     if (v.unitId == unitId) v.shown = true;
@@ -690,6 +727,7 @@ void MediationAds::showView(AdFormat format, const std::string& unitId) {
 }
 
 void MediationAds::hideView(AdFormat format, const std::string& unitId) {
+  if (const auto& b = backend()) return b->hideView(format, unitId);
   journal(viewCall("hide", format, unitId));
   changeView(format, [&](AdSdkState::MediationView& v) {
     if (v.unitId == unitId) v.shown = false;
@@ -728,6 +766,7 @@ void headless::MediationAdsControl::answerView(AdFormat format, bool filled, int
 }
 
 void PluginClass::callStatic(const std::string& method) const {
+  if (const auto& b = backend()) return b->callStatic(className_, method);
   journal("plugin " + className_ + " " + method);
 }
 

@@ -295,4 +295,52 @@ class PluginClass {
   std::string className_;
 };
 
+// What a binding implements to put its ad SDKs behind the calls above; each
+// is the call of the same name, and the SDKs' events go to the callbacks and
+// signals the calls hand over, on the main thread. The network SDK's ads and
+// views are the binding's to make (their constructors are public).
+class AdsBackend {
+ public:
+  virtual ~AdsBackend() = default;
+  virtual void initializeNetwork(std::function<void()> onInitialized) = 0;
+  virtual void setRaiseAdEventsOnMainThread(bool on) = 0;
+  virtual void loadNetworkAd(AdFormat format, const std::string& unitId, const AdRequest& request,
+                             NetworkAds::LoadCallback onLoaded) = 0;
+  virtual void showNetworkAd(NetworkAd& ad,
+                             std::function<void(const AdReward&)> onUserEarnedReward) = 0;
+  virtual void destroyNetworkAd(NetworkAd& ad) = 0;
+  virtual NetworkBannerViewPtr createBannerView(const std::string& unitId, AdSize size,
+                                                NetworkAdPosition position) = 0;
+  virtual void loadBanner(NetworkBannerView& view, const AdRequest& request) = 0;
+  virtual void showBanner(NetworkBannerView& view) = 0;
+  virtual void hideBanner(NetworkBannerView& view) = 0;
+  virtual void setBannerPosition(NetworkBannerView& view, NetworkAdPosition position) = 0;
+  virtual void destroyBanner(NetworkBannerView& view) = 0;
+  virtual void updateConsent(const ConsentRequestParameters& parameters,
+                             ConsentInformation::UpdateCallback onUpdated) = 0;
+  virtual ConsentStatus consentStatus() = 0;
+  virtual bool isConsentFormAvailable() = 0;
+  virtual void loadConsentForm(ConsentForm::LoadCallback onLoaded) = 0;
+  virtual void showConsentForm(ConsentForm& form, ConsentForm::DismissCallback onDismissed) = 0;
+  virtual void initializeMediation() = 0;
+  virtual bool hasUserConsent() = 0;
+  virtual bool isReady(AdFormat format, const std::string& unitId) = 0;
+  virtual void loadMediationAd(AdFormat format, const std::string& unitId) = 0;
+  virtual void showMediationAd(AdFormat format, const std::string& unitId,
+                               const std::string& placement, const std::string& customData) = 0;
+  virtual void createView(AdFormat format, const std::string& unitId,
+                          MediationAdPosition position) = 0;
+  virtual void setViewPlacement(AdFormat format, const std::string& unitId,
+                                const std::string& placement) = 0;
+  virtual void showView(AdFormat format, const std::string& unitId) = 0;
+  virtual void hideView(AdFormat format, const std::string& unitId) = 0;
+  virtual void callStatic(const std::string& className, const std::string& method) = 0;
+  // Whether a full-screen ad of either SDK is on screen (taps are refused then).
+  virtual bool fullScreenAdOnScreen() = 0;
+};
+
+// The SDKs behind the calls, for the whole process; null (the default) is
+// the headless stand-ins.
+void setAdsBackend(std::shared_ptr<AdsBackend> backend);
+
 }  // namespace platform

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/ads.h"
 #include "platform/analytics.h"
 #include "platform/attribution.h"
 #include "platform/device.h"
+#include "platform/headless/ads.h"
 #include "platform/headless/analytics.h"
 #include "platform/headless/attribution.h"
 #include "platform/headless/device.h"
@@ -17,6 +19,7 @@
 #include "platform/headless/review.h"
 #include "platform/remote_config.h"
 #include "platform/review.h"
+#include "platform/ui.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -123,6 +126,7 @@ class SdkBackends : public ::testing::Test {
     ReviewManager::setBackend(nullptr);
     Device::setBackend(nullptr);
     RemoteConfig::setBackend(nullptr);
+    setAdsBackend(nullptr);
   }
   testing_support::Harness h_;
   Calls calls_;
@@ -210,6 +214,116 @@ TEST_F(SdkBackends, TheRemoteConfigurationComesFromTheBindingsClient) {
   RemoteConfig::setBackend(nullptr);
   RemoteConfig::checkAndFixDependencies();
   EXPECT_TRUE(headless::RemoteConfigControl::answerDependencyCheck(DependencyStatus::Available));
+}
+
+}  // namespace
+
+namespace {
+
+struct FakeAds : AdsBackend {
+  explicit FakeAds(Calls& c) : calls(c) {}
+  void note(std::string what) { calls.made.push_back(std::move(what)); }
+  void initializeNetwork(std::function<void()> done) override {
+    note("network init");
+    done();
+  }
+  void setRaiseAdEventsOnMainThread(bool) override { note("main thread"); }
+  void loadNetworkAd(AdFormat, const std::string& unit, const AdRequest&,
+                     NetworkAds::LoadCallback onLoaded) override {
+    note("network load " + unit);
+    onLoaded(std::make_shared<NetworkAd>(1, AdFormat::Interstitial, unit, 0), std::nullopt);
+  }
+  void showNetworkAd(NetworkAd& ad, std::function<void(const AdReward&)>) override {
+    note("network show " + ad.unitId());
+  }
+  void destroyNetworkAd(NetworkAd& ad) override { note("network destroy " + ad.unitId()); }
+  NetworkBannerViewPtr createBannerView(const std::string& unit, AdSize size,
+                                        NetworkAdPosition position) override {
+    note("banner " + unit);
+    return std::make_shared<NetworkBannerView>(unit, size, position);
+  }
+  void loadBanner(NetworkBannerView&, const AdRequest&) override { note("banner load"); }
+  void showBanner(NetworkBannerView&) override { note("banner show"); }
+  void hideBanner(NetworkBannerView&) override { note("banner hide"); }
+  void setBannerPosition(NetworkBannerView&, NetworkAdPosition) override { note("banner at"); }
+  void destroyBanner(NetworkBannerView&) override { note("banner destroy"); }
+  void updateConsent(const ConsentRequestParameters&, ConsentInformation::UpdateCallback) override {
+    note("consent update");
+  }
+  ConsentStatus consentStatus() override { return ConsentStatus::Required; }
+  bool isConsentFormAvailable() override { return true; }
+  void loadConsentForm(ConsentForm::LoadCallback) override { note("form load"); }
+  void showConsentForm(ConsentForm&, ConsentForm::DismissCallback) override { note("form show"); }
+  void initializeMediation() override { note("mediation init"); }
+  bool hasUserConsent() override { return true; }
+  bool isReady(AdFormat, const std::string&) override { return true; }
+  void loadMediationAd(AdFormat, const std::string& unit) override { note("load " + unit); }
+  void showMediationAd(AdFormat, const std::string& unit, const std::string& placement,
+                       const std::string&) override {
+    note("show " + unit + " " + placement);
+  }
+  void createView(AdFormat, const std::string& unit, MediationAdPosition) override {
+    note("view " + unit);
+  }
+  void setViewPlacement(AdFormat, const std::string&, const std::string& p) override {
+    note("view placement " + p);
+  }
+  void showView(AdFormat, const std::string&) override { note("view show"); }
+  void hideView(AdFormat, const std::string&) override { note("view hide"); }
+  void callStatic(const std::string& cls, const std::string& method) override {
+    note(cls + "." + method);
+  }
+  bool fullScreenAdOnScreen() override { return adUp; }
+  Calls& calls;
+  bool adUp = false;
+};
+
+TEST_F(SdkBackends, BothAdSdksAndTheFullScreenRuleComeFromTheBindingsSdks) {
+  auto ads = std::make_shared<FakeAds>(calls_);
+  setAdsBackend(ads);
+  bool initialized = false;
+  NetworkAds::initialize([&] { initialized = true; });
+  NetworkAdPtr loaded;
+  NetworkAds::load(AdFormat::Interstitial, "net-unit", {},
+                   [&](NetworkAdPtr ad, std::optional<AdError>) { loaded = ad; });
+  ASSERT_TRUE(loaded);
+  loaded->show();
+  loaded->destroy();
+  NetworkBannerViewPtr banner =
+      NetworkAds::createBannerView("banner-unit", AdSize::Banner(), NetworkAdPosition::Top);
+  banner->loadAd({});
+  banner->hide();
+  banner->destroy();
+  ConsentInformation::update({}, nullptr);
+  EXPECT_EQ(ConsentInformation::consentStatus(), ConsentStatus::Required);
+  MediationAds::initialize();
+  EXPECT_TRUE(MediationAds::hasUserConsent() && MediationAds::isReady(AdFormat::Rewarded, "u"));
+  MediationAds::load(AdFormat::Rewarded, "med-unit");
+  MediationAds::show(AdFormat::Rewarded, "med-unit", "shop");
+  MediationAds::createView(AdFormat::Banner, "view-unit", MediationAdPosition::TopCenter);
+  MediationAds::showView(AdFormat::Banner, "view-unit");
+  PluginClass("Plugin").callStatic("start");
+  EXPECT_TRUE(initialized);
+  EXPECT_EQ(calls_.made,
+            (std::vector<std::string>{
+                "network init", "network load net-unit", "network show net-unit",
+                "network destroy net-unit", "banner banner-unit", "banner load", "banner hide",
+                "banner destroy", "consent update", "mediation init", "load med-unit",
+                "show med-unit shop", "view view-unit", "view show", "Plugin.start"}));
+  EXPECT_TRUE(headless::AdJournal::calls().empty());
+
+  // Taps are refused while the binding's SDK has a full-screen ad up.
+  Object& o = Object::create("Button");
+  o.addComponent<Canvas>();
+  Button& button = o.addComponent<Button>();
+  EXPECT_TRUE(button.tappable());
+  ads->adUp = true;
+  EXPECT_EQ(button.tappable().refusal, TapRefusal::AdOnScreen);
+
+  setAdsBackend(nullptr);
+  EXPECT_TRUE(button.tappable());
+  MediationAds::initialize();
+  EXPECT_EQ(headless::AdJournal::calls().size(), 1u);
 }
 
 }  // namespace
