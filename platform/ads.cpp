@@ -242,8 +242,17 @@ void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
   if (auto impression = onAdImpressionRecorded) impression();
 }
 
+bool NetworkAd::onScreen() const {
+  if (const auto& b = backend()) return b->networkAdOnScreen(*this);
+  return onScreen_;
+}
+
 void NetworkAd::destroy() {
-  if (const auto& b = backend()) return b->destroyNetworkAd(*this);
+  if (const auto& b = backend()) {
+    if (!destroyed_) b->destroyNetworkAd(*this);
+    destroyed_ = true;
+    return;
+  }
   journal("network destroy " + describe(*this));
   if (destroyed_) {
     fault("second destroy of " + describe(*this));

@@ -63,7 +63,7 @@ class NetworkAd : public std::enable_shared_from_this<NetworkAd> {
   const std::string& unitId() const { return unitId_; }
   int slot() const { return slot_; }
   bool destroyed() const { return destroyed_; }
-  bool onScreen() const { return onScreen_; }
+  bool onScreen() const;
 
   std::function<void()> onAdFullScreenContentClosed;
   std::function<void(const AdError&)> onAdFullScreenContentFailed;
@@ -308,7 +308,8 @@ class AdsBackend {
                              NetworkAds::LoadCallback onLoaded) = 0;
   virtual void showNetworkAd(NetworkAd& ad,
                              std::function<void(const AdReward&)> onUserEarnedReward) = 0;
-  virtual void destroyNetworkAd(NetworkAd& ad) = 0;
+  virtual void destroyNetworkAd(NetworkAd& ad) = 0;  // the ad reads destroyed() from then on
+  virtual bool networkAdOnScreen(const NetworkAd& ad) = 0;
   virtual NetworkBannerViewPtr createBannerView(const std::string& unitId, AdSize size,
                                                 NetworkAdPosition position) = 0;
   virtual void loadBanner(NetworkBannerView& view, const AdRequest& request) = 0;

@@ -237,6 +237,7 @@ struct FakeAds : AdsBackend {
     note("network show " + ad.unitId());
   }
   void destroyNetworkAd(NetworkAd& ad) override { note("network destroy " + ad.unitId()); }
+  bool networkAdOnScreen(const NetworkAd&) override { return adUp; }
   NetworkBannerViewPtr createBannerView(const std::string& unit, AdSize size,
                                         NetworkAdPosition position) override {
     note("banner " + unit);
@@ -288,7 +289,12 @@ TEST_F(SdkBackends, BothAdSdksAndTheFullScreenRuleComeFromTheBindingsSdks) {
                    [&](NetworkAdPtr ad, std::optional<AdError>) { loaded = ad; });
   ASSERT_TRUE(loaded);
   loaded->show();
+  ads->adUp = true;
+  EXPECT_TRUE(loaded->onScreen());
+  ads->adUp = false;
   loaded->destroy();
+  loaded->destroy();  // the SDK hears of it once
+  EXPECT_TRUE(loaded->destroyed());
   NetworkBannerViewPtr banner =
       NetworkAds::createBannerView("banner-unit", AdSize::Banner(), NetworkAdPosition::Top);
   banner->loadAd({});
