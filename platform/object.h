@@ -175,11 +175,20 @@ class Component : public Lifetime {
   template <class T>
   T* getComponentInChildren(bool includeInactive = false) const;
 
+  // Set only by the collider classes: per-step code finds colliders without a
+  // cast.
+  bool isCollider() const { return collider_; }
+
+ protected:
+  struct ColliderTag {};
+  explicit Component(ColliderTag) : collider_(true) {}
+
  private:
   friend class Object;
   friend class App;
   friend void destroy(Object&);
   Object* object_ = nullptr;
+  bool collider_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

@@ -52,7 +52,8 @@ class Collider : public Component {
   // The rigid body on this object or on the nearest ancestor, or null.
   Rigidbody* attachedRigidbody() const;
   Vec3 worldCenter() const;
-  Bounds bounds() const;  // world axis-aligned
+  Bounds bounds() const;                               // world axis-aligned
+  bool isBox() const { return shape_ == Shape::Box; }  // a BoxCollider
 
   // Subclasses that override these must call them: they join the world, take
   // part and stop taking part (dropping the contacts), and leave it.
@@ -63,7 +64,7 @@ class Collider : public Component {
 
  protected:
   enum class Shape { Box, Sphere };
-  explicit Collider(Shape shape) : shape_(shape) {}
+  explicit Collider(Shape shape) : Component(ColliderTag{}), shape_(shape) {}
 
  private:
   friend class PhysicsWorld;

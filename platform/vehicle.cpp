@@ -15,11 +15,6 @@ constexpr float kKmh = 3.6f;
 constexpr float kGroundTolerance = 0.05f;  // m above the ground that still grips
 constexpr float kStillSpeed = 0.1f;        // m/s below which the car counts as stopped
 
-float readHold(const Ref<Component>& slot) {
-  const auto* hold = dynamic_cast<const HoldInput*>(slot.get());
-  return hold ? std::clamp(hold->holdValue(), 0.0f, 1.0f) : 0.0f;
-}
-
 float toward(float v, float target, float maxDelta) {
   if (v < target) return std::min(v + maxDelta, target);
   return std::max(v - maxDelta, target);
@@ -58,19 +53,31 @@ void TouchControls::awake() {
   if (!instance) instance = this;
 }
 
+// `seen` reads empty once its component is gone, so a new component at the
+// same address is cast afresh.
+float TouchControls::read(const Ref<Component>& slot, HoldCache& cache) const {
+  Component* c = slot.get();
+  if (!c) return 0;
+  if (cache.seen.get() != c) {
+    cache.seen = slot;
+    cache.hold = dynamic_cast<const HoldInput*>(c);
+  }
+  return cache.hold ? std::clamp(cache.hold->holdValue(), 0.0f, 1.0f) : 0.0f;
+}
+
 float TouchControls::throttleInput() const {
-  return readHold(throttle);
+  return read(throttle, throttleHold_);
 }
 float TouchControls::brakeInput() const {
-  return readHold(brake);
+  return read(brake, brakeHold_);
 }
 float TouchControls::handbrakeInput() const {
-  return readHold(handbrake);
+  return read(handbrake, handbrakeHold_);
 }
 
 float TouchControls::steerInput() const {
   if (VehicleSettings::instance().mobileController == MobileController::TouchScreen)
-    return readHold(steerRight) - readHold(steerLeft);
+    return read(steerRight, steerRightHold_) - read(steerLeft, steerLeftHold_);
   return std::clamp(steeringWheel, -1.0f, 1.0f);
 }
 
@@ -91,8 +98,8 @@ bool VehicleNos::burning() const {
 // Held at 0 while still asked for, rather than flickering back up.
 bool VehicleNos::requested() const {
   if (TouchControls::nosInput < 0.5f) return false;
-  auto* engine = getComponent<VehicleEngine>();
-  auto* car = getComponent<VehicleController>();
+  auto* engine = engine_.get(object());
+  auto* car = car_.get(object());
   return engine && engine->engineRunning && car && car->throttleInput() > 0.1f;
 }
 
@@ -108,15 +115,13 @@ void VehicleNos::update() {
 // Controller --------------------------------------------------------------------
 
 Rigidbody* VehicleController::rigidbody() const {
-  if (!body_) body_ = getComponent<Rigidbody>();
-  return body_;
+  return body_.get(object());
 }
 VehicleEngine* VehicleController::engine() const {
-  if (!engine_) engine_ = getComponent<VehicleEngine>();
-  return engine_;
+  return engine_.get(object());
 }
 VehicleNos* VehicleController::nos() const {
-  return getComponent<VehicleNos>();
+  return nos_.get(object());
 }
 
 // On a solid (a ramp, a car roof) a box grips where one of its bottom corners
@@ -137,14 +142,15 @@ bool VehicleController::onSolid(const BoxCollider& box) const {
   return false;
 }
 
+// Every fixed step: no list is built and nothing is cast by lookup.
 bool VehicleController::isGrounded() const {
-  for (const auto& owned : object().components())  // every fixed step: no list is built
-    if (auto* c = dynamic_cast<const Collider*>(owned.get());
-        c && !c->isTrigger && c->isActiveAndEnabled()) {
-      if (c->bounds().min.y <= kGroundTolerance) return true;
-      const auto* box = dynamic_cast<const BoxCollider*>(c);
-      return box && onSolid(*box);
-    }
+  for (const auto& owned : object().components()) {
+    if (!owned->isCollider()) continue;
+    const auto& c = static_cast<const Collider&>(*owned);
+    if (c.isTrigger || !c.isActiveAndEnabled()) continue;
+    if (c.bounds().min.y <= kGroundTolerance) return true;
+    return c.isBox() && onSolid(static_cast<const BoxCollider&>(c));
+  }
   return transform().position().y <= kGroundTolerance;
 }
 

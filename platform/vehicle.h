@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "platform/app.h"
@@ -11,12 +12,32 @@ namespace platform {
 
 class Rigidbody;
 class BoxCollider;
+class VehicleController;
 
 // A held on-screen control (the game's hold buttons implement it), 0 to 1.
 class HoldInput {
  public:
   virtual ~HoldInput() = default;
   virtual float holdValue() const = 0;
+};
+
+// The first T on an object, looked up again only once components were added:
+// they go only with their object, so a found one stays the first.
+template <class T>
+class FirstComponent {
+ public:
+  T* get(const Object& o) const {
+    if (T* t = found_.get()) return t;
+    if (o.components().size() != scanned_) {
+      scanned_ = o.components().size();
+      found_ = o.getComponent<T>();
+    }
+    return found_.get();
+  }
+
+ private:
+  mutable Ref<T> found_;
+  mutable std::size_t scanned_ = 0;  // an object holds at least the asker
 };
 
 enum class MobileController { TouchScreen, Gyro, SteeringWheel };
@@ -48,6 +69,16 @@ class TouchControls : public Component {
   float steerInput() const;
 
   void awake() override;
+
+ private:
+  // A slot's HoldInput, cast again only when the slot is set to another
+  // component: read every fixed step.
+  struct HoldCache {
+    Ref<Component> seen;
+    const HoldInput* hold = nullptr;
+  };
+  float read(const Ref<Component>& slot, HoldCache& cache) const;
+  mutable HoldCache throttleHold_, brakeHold_, handbrakeHold_, steerLeftHold_, steerRightHold_;
 };
 
 class VehicleEngine : public Component {
@@ -76,6 +107,8 @@ class VehicleNos : public Component {
 
  private:
   bool requested() const;
+  FirstComponent<VehicleEngine> engine_;
+  FirstComponent<VehicleController> car_;
 };
 
 // Arcade car on its object's rigid body. Speed is along the car's forward.
@@ -108,10 +141,10 @@ class VehicleController : public Component {
  private:
   bool onSolid(const BoxCollider& box) const;
   float throttle_ = 0, brake_ = 0, handbrake_ = 0, steer_ = 0;
-  // Found once: every fixed step asks for them, and components go only with
-  // their object.
-  mutable Rigidbody* body_ = nullptr;
-  mutable VehicleEngine* engine_ = nullptr;
+  // Every fixed step asks for them.
+  FirstComponent<Rigidbody> body_;
+  FirstComponent<VehicleEngine> engine_;
+  FirstComponent<VehicleNos> nos_;
 };
 
 // Third-person camera rig: follows the registered player vehicle.

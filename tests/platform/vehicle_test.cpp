@@ -237,6 +237,57 @@ TEST_F(Driving, BurningNosLiftsTheTopSpeedUntilItEnds) {
   EXPECT_NEAR(car->speed, car->maximumSpeed, 1.0f);
 }
 
+TEST_F(Driving, NosAddedAfterTheCarStartedBoostsIt) {
+  CarSetup setup;
+  setup.nos = false;
+  auto* late = buildArcadeCar("Late", setup).getComponent<VehicleController>();
+  late->transform().setPosition({20, 0, 0});
+  throttle->value = 1;
+  TouchControls::nosInput = 1;
+  h.runFor(40);
+  EXPECT_EQ(late->nos(), nullptr);
+  EXPECT_NEAR(late->speed, late->maximumSpeed, 1.0f);
+
+  auto& nos = late->object().addComponent<VehicleNos>();
+  h.runFor(2);
+  EXPECT_EQ(late->nos(), &nos);
+  EXPECT_LT(nos.amount, 1);
+  EXPECT_GT(late->speed, late->maximumSpeed + 10);
+}
+
+// The first solid, active and enabled collider of the car's own decides, as
+// they are added, switched and made triggers.
+TEST(VehicleGrounding, FollowsTheFirstSolidColliderAsTheyChange) {
+  testing_support::Harness h;
+  Object& o = Object::create("Car");
+  o.transform().setPosition({0, 2, 0});
+  auto& car = o.addComponent<VehicleController>();
+  EXPECT_FALSE(car.isGrounded());
+
+  auto& high = o.addComponent<BoxCollider>();  // bottom at 1.5
+  auto& low = o.addComponent<SphereCollider>();
+  low.center = {0, -2, 0};  // reaches below the ground
+  EXPECT_FALSE(car.isGrounded());
+  high.setEnabled(false);
+  EXPECT_TRUE(car.isGrounded());
+  high.isTrigger = true;
+  high.setEnabled(true);
+  EXPECT_TRUE(car.isGrounded());
+  high.isTrigger = false;
+  EXPECT_FALSE(car.isGrounded());
+
+  // Over a roof only a box grips: a sphere of the same place does not.
+  auto& roof = Object::create("Roof").addComponent<BoxCollider>();
+  roof.size = {10, 1, 10};
+  roof.center = {0, 1, 0};  // top at 1.5
+  EXPECT_TRUE(car.isGrounded());
+  Object& ball = Object::create("Ball");
+  ball.transform().setPosition({0, 2, 0});
+  auto& rolling = ball.addComponent<VehicleController>();
+  ball.addComponent<SphereCollider>();
+  EXPECT_FALSE(rolling.isGrounded());
+}
+
 TEST(VehicleCameraRig, SitsBehindAndAboveThePlayerCar) {
   testing_support::Harness h;
   Object& car = buildArcadeCar("Car");
@@ -337,6 +388,31 @@ TEST(VehicleInputs, SlotsThatAreNoHoldInputReadZeroAndValuesClamp) {
   EXPECT_EQ(controls.throttleInput(), 1);
   controls.steerRight = &strong;
   EXPECT_EQ(controls.steerInput(), 1);
+}
+
+TEST(VehicleInputs, SlotsReadTheirCurrentComponentWhenSetAgainOrDestroyed) {
+  testing_support::Harness h;
+  Object& ui = Object::create("Controls");
+  auto& controls = ui.addComponent<TouchControls>();
+  auto& plain = Object::create("Plain", &ui).addComponent<VehicleEngine>();
+  Object& first = Object::create("First", &ui);
+  first.addComponent<Hold>().value = 0.5f;
+  controls.throttle = first.getComponent<Hold>();
+  EXPECT_EQ(controls.throttleInput(), 0.5f);
+  controls.throttle = &plain;
+  EXPECT_EQ(controls.throttleInput(), 0);
+  controls.throttle = first.getComponent<Hold>();
+  EXPECT_EQ(controls.throttleInput(), 0.5f);
+
+  destroy(first);
+  h.runFrames(1);
+  EXPECT_EQ(controls.throttleInput(), 0);
+  Object& second = Object::create("Second", &ui);
+  second.addComponent<Hold>().value = 0.25f;
+  controls.throttle = second.getComponent<Hold>();
+  EXPECT_EQ(controls.throttleInput(), 0.25f);
+  controls.throttle = &second.addComponent<VehicleEngine>();
+  EXPECT_EQ(controls.throttleInput(), 0);
 }
 
 }  // namespace
