@@ -143,7 +143,9 @@ TEST_F(SdkBackends, TakeEveryCallOfTheirSdkUntilCleared) {
   std::string code;
   Attribution::preInit("key");
   Attribution::init("key", {false, [&](const std::string& c) { code = c; }, nullptr}, {});
-  Attribution::recordAdImpression({.ad_id = "unit"});
+  Attribution::AdImpression impression;
+  impression.ad_id = "unit";
+  Attribution::recordAdImpression(impression);
   ReviewManager review;
   EXPECT_EQ(review.RequestReviewFlow().value().id, 7);
   review.LaunchReviewFlow({7});
