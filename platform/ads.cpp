@@ -229,9 +229,12 @@ void NetworkAd::show(std::function<void(const AdReward&)> onUserEarnedReward) {
     return;
   }
   if (onScreen_) return;  // a second show of an ad on screen
-  if (s.networkShowFails) {
+  // Like the SDKs, nothing is presented over another full-screen ad.
+  const bool covered = fullScreenAdOnScreen();
+  if (s.networkShowFails || covered) {
     noteNetwork("show-failed", format_, slot_);
-    if (auto failed = onAdFullScreenContentFailed) failed({1, "show failed"});
+    if (auto failed = onAdFullScreenContentFailed)
+      failed({1, covered ? "another ad is on screen" : "show failed"});
     return;
   }
   earned_ = std::move(onUserEarnedReward);
@@ -329,8 +332,6 @@ void headless::NetworkAdsControl::close(NetworkAd& ad, RewardTiming reward) {
                          [&](const auto& entry) { return entry.first.get() == &ad; });
   if (it == shown.end()) return;
   NetworkAdPtr keep = it->first;  // handlers may drop the holder's copy
-  shown.erase(it);
-  ad.onScreen_ = false;
   auto earned = std::move(ad.earned_);
   ad.earned_ = nullptr;
   const AdReward prize{"Reward", 1};
@@ -339,7 +340,10 @@ void headless::NetworkAdsControl::close(NetworkAd& ad, RewardTiming reward) {
     noteNetwork("reward", ad.format(), ad.slot());
     earned(prize);
   };
+  // A reward before the close is paid while the ad is still up.
   if (reward == RewardTiming::BeforeClose) pay();
+  std::erase_if(shown, [&](const auto& entry) { return entry.first.get() == &ad; });
+  ad.onScreen_ = false;
   noteNetwork("close", ad.format(), ad.slot());
   if (auto closed = ad.onAdFullScreenContentClosed) closed();
   if (reward == RewardTiming::AfterClose) pay();
@@ -595,9 +599,14 @@ void MediationAds::show(AdFormat format, const std::string& unitId, const std::s
   MediationAdInfo info = mediationInfo(format, unitId);
   info.placement = placement;
   MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
-  if (!unit.ready || s.mediationShowFails) {
+  const bool covered = fullScreenAdOnScreen();
+  if (!unit.ready || s.mediationShowFails || covered) {
     noteMediation("show-failed", format);
-    events.onAdDisplayFailed(unitId, {1, unit.ready ? "show failed" : "no ad ready"}, info);
+    events.onAdDisplayFailed(unitId,
+                             {1, !unit.ready ? "no ad ready"
+                                 : covered   ? "another ad is on screen"
+                                             : "show failed"},
+                             info);
     return;
   }
   unit.ready = false;
@@ -652,7 +661,6 @@ void headless::MediationAdsControl::close(AdFormat format, RewardTiming reward) 
                          [&](const Shown& shown) { return shown.format == format; });
   if (it == s.mediationOnScreen.end()) return;
   const std::string unitId = it->unitId;
-  s.mediationOnScreen.erase(it);
   MediationFullScreenEvents& events = s.mediationEvents[eventIndex(format)];
   const MediationAdInfo info = mediationInfo(format, unitId);
   const MediationReward prize{"Reward", 1};
@@ -660,7 +668,11 @@ void headless::MediationAdsControl::close(AdFormat format, RewardTiming reward) 
     noteMediation("reward", format);
     events.onAdReceivedReward(unitId, prize, info);
   };
+  // A reward before the close is paid while the ad is still up.
   if (reward == RewardTiming::BeforeClose) pay();
+  it = std::find_if(s.mediationOnScreen.begin(), s.mediationOnScreen.end(),
+                    [&](const Shown& shown) { return shown.format == format; });
+  if (it != s.mediationOnScreen.end()) s.mediationOnScreen.erase(it);
   noteMediation("close", format);
   events.onAdHidden(unitId, info);
   if (reward == RewardTiming::AfterClose) pay();

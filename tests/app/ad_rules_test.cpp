@@ -82,14 +82,26 @@ TEST_F(AdRulesTest, AShownAdClosesTwoSecondsLaterARewardedOneWithItsRewardFirst)
   NetworkAdPtr rewarded = loaded[0], inter = loaded[1];
   rewarded->onAdFullScreenContentClosed = [this] { answers.push_back("closed"); };
   inter->onAdFullScreenContentClosed = [this] { answers.push_back("inter closed"); };
+  inter->onAdFullScreenContentFailed = [this](const AdError&) {
+    answers.push_back("inter failed");
+  };
   rewarded->show([this](const AdReward&) { answers.push_back("earned"); });
+  inter->show();  // nothing is presented over a full-screen ad
+  h.runFor(1.95);
+  EXPECT_EQ(answers, Calls{"inter failed"});
+  h.runFor(0.1);
+  EXPECT_EQ(answers, (Calls{"inter failed", "earned", "closed"}));
+
+  answers.clear();
   inter->show();
+  MediationAds::show(AdFormat::Rewarded, "med");  // over the interstitial: refused
+  h.runFor(2.05);
+  EXPECT_EQ(answers, Calls{"inter closed"});
+  answers.clear();
   MediationAds::show(AdFormat::Rewarded, "med");
   MediationAds::show(AdFormat::Rewarded, "med", "placement");  // on screen: ignored
-  h.runFor(1.95);
-  EXPECT_EQ(answers, Calls{});
-  h.runFor(0.1);
-  EXPECT_EQ(answers, (Calls{"earned", "closed", "inter closed", "reward", "hidden"}));
+  h.runFor(2.05);
+  EXPECT_EQ(answers, (Calls{"reward", "hidden"}));
 
   line("ads reward no");
   answers.clear();
@@ -251,9 +263,9 @@ TEST(DefaultRun, ShowsTheRewardedNosAndTheNoFillFallBack) {
       "ad show mediation rewarded",
       "ad load-failed mediation interstitial code=1",
       "ad reward mediation rewarded",
-      "ad show network interstitial slot=1",
+      "ad show-failed network interstitial slot=1",  // not over the rewarded ad
       "text CarNosCounterText \"2\"",
-      "ad close network interstitial slot=1",
+      "ad close mediation rewarded",
   };
   EXPECT_TRUE(testing_support::tracedInOrder(run.out, inOrder));
 }
