@@ -4,8 +4,8 @@
 // runner's trace attached. Each App::step is timed on its own over a long
 // run; the heap allocations of the measured frames are counted (operator new
 // and malloc alike). The same frame is measured in the same run without the
-// arrow trail, and with 40 traffic cars: the trail should cost little of the
-// frame, and each car about the same however many there are.
+// arrow trail, with 40 traffic cars and with none: the trail should cost
+// little of the frame, and each car about the same however many there are.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,7 +65,7 @@ struct Result {
   int arrows = 0;
   bool ready = false;
 };
-enum Variant { kBusy, kNoArrows, kFortyCars, kVariants };
+enum Variant { kBusy, kNoArrows, kFortyCars, kNoTraffic, kVariants };
 Result g_results[kVariants];
 
 void measureFrames(benchmark::State& state, Variant variant) {
@@ -101,6 +101,11 @@ void measureFrames(benchmark::State& state, Variant variant) {
     }
   }
   if (variant == kFortyCars && traffic) traffic->maximumActiveVehicles = 40;
+  if (variant == kNoTraffic && traffic) {
+    traffic->maximumActiveVehicles = 0;
+    for (const auto& c : traffic->vehicles())
+      if (c) c->object().setActive(false);
+  }
   for (int i = 0; i < kWarmFrames; ++i) app.step();
 
   std::vector<double> micros;
@@ -144,6 +149,9 @@ void BM_GameplayFrameNoArrows(benchmark::State& state) {
 void BM_GameplayFrameFortyCars(benchmark::State& state) {
   measureFrames(state, kFortyCars);
 }
+void BM_GameplayFrameNoTraffic(benchmark::State& state) {
+  measureFrames(state, kNoTraffic);
+}
 
 BENCHMARK(BM_GameplayFrame)
     ->Iterations(kMeasuredFrames)
@@ -154,6 +162,10 @@ BENCHMARK(BM_GameplayFrameNoArrows)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameplayFrameFortyCars)
+    ->Iterations(kMeasuredFrames)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameplayFrameNoTraffic)
     ->Iterations(kMeasuredFrames)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
@@ -173,6 +185,13 @@ int main(int argc, char** argv) {
       "\n%d arrows and %d traffic cars; %d arrows without the trail; %d cars in the busier "
       "traffic\n",
       busy.arrows, busy.traffic, bare.arrows, forty.traffic);
+  // What a car costs, over the same frame without traffic: flat when the two agree.
+  if (const Result& none = g_results[kNoTraffic];
+      none.ready && busy.traffic > 0 && forty.traffic > 0)
+    std::printf("traffic: %.3f us a car among %d, %.3f us among %d, over %.2f us without\n",
+                (busy.meanMicros - none.meanMicros) / busy.traffic, busy.traffic,
+                (forty.meanMicros - none.meanMicros) / forty.traffic, forty.traffic,
+                none.meanMicros);
   std::printf(
       "gameplay_frame: mean %.2f us, p99 %.2f us, arrows/no-arrows %.2f, 40/15 cars %.2f, "
       "allocations %lld (targets <= 8, <= 15, <= 1.15, <= 1.6, 0)\n",
