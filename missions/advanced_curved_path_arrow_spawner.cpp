@@ -86,29 +86,12 @@ Routine AdvancedCurvedPathArrowSpawner::SpawnCurvedArrowsGradually() {
   spawnedArrows = building_;
 }
 
-void AdvancedCurvedPathArrowSpawner::update() {
-  if (spawnedArrows.empty() || !cameraPos) return;
-  const Vec3 eye = cameraPos->transform().position();
-  const float reach = fadeEndDistance + DesiredView;
-  const Camera* main = Camera::main();
-  CameraPose camera;
-  if (main) camera = {main->transform().position(), main->transform().forward()};
-  if (shown_.size() != spawnedArrows.size()) shown_.resize(spawnedArrows.size());
-  for (size_t i = 0; i < spawnedArrows.size(); ++i) {
-    Object* arrow = spawnedArrows[i].get();
-    if (!arrow) continue;
-    const bool on = distance(eye, arrow->transform().position()) <= reach;
-    if (arrow->activeSelf() != on) arrow->setActive(on);
-    if (main) UpdateArrowAppearance(*arrow, shown_[i], camera);
-  }
-}
-
-void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow, Shown& cache,
-                                                           const CameraPose& camera) const {
+// Once per arrow per frame: inlined into the pass.
+inline void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow, Shown& cache,
+                                                                  const CameraPose& camera) const {
   if (arrow.children().empty()) return;
   Object& shown = *arrow.children().front();
-  if (cache.arrow.get() != &arrow || cache.child.get() != &shown)
-    cache = {arrow, shown, shown.getComponent<Renderer>()};
+  if (cache.child.get() != &shown) cache = {shown, shown.getComponent<Renderer>()};
   Renderer* renderer = cache.renderer.get();
   if (!renderer || renderer->materials.empty() ||
       !renderer->materials.front().hasProperty(kMainColor))
@@ -124,4 +107,21 @@ void AdvancedCurvedPathArrowSpawner::UpdateArrowAppearance(Object& arrow, Shown&
   const float f =
       span == 0 ? 0 : std::clamp((toArrow.magnitude() - fadeStartDistance) / span, 0.0f, 1.0f);
   colour.a = 1 - f;
+}
+
+void AdvancedCurvedPathArrowSpawner::update() {
+  if (spawnedArrows.empty() || !cameraPos) return;
+  const Vec3 eye = cameraPos->transform().position();
+  const float reach = fadeEndDistance + DesiredView;
+  const Camera* main = Camera::main();
+  CameraPose camera;
+  if (main) camera = {main->transform().position(), main->transform().forward()};
+  if (shown_.size() != spawnedArrows.size()) shown_.resize(spawnedArrows.size());
+  for (size_t i = 0; i < spawnedArrows.size(); ++i) {
+    Object* arrow = spawnedArrows[i].get();
+    if (!arrow) continue;
+    const bool on = distance(eye, arrow->transform().position()) <= reach;
+    if (arrow->activeSelf() != on) arrow->setActive(on);
+    if (main) UpdateArrowAppearance(*arrow, shown_[i], camera);
+  }
 }

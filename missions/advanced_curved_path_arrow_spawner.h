@@ -41,9 +41,9 @@ class AdvancedCurvedPathArrowSpawner : public platform::Component {
     platform::Vec3 position, forward;
   };
   // An arrow's shown child and its renderer, looked up again only when the
-  // arrow in that place of the trail (or its first child) is another.
+  // first child of the arrow in that place of the trail is another.
   struct Shown {
-    platform::Ref<platform::Object> arrow, child;
+    platform::Ref<platform::Object> child;
     platform::Ref<platform::Renderer> renderer;
   };
   void UpdateArrowAppearance(platform::Object& arrow, Shown& shown, const CameraPose& camera) const;

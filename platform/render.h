@@ -3,6 +3,7 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/app.h"
@@ -69,7 +70,7 @@ struct Material {
   bool emission = false;  // the "_EMISSION" keyword
   Vec2 mainTextureOffset;
 
-  bool hasProperty(const std::string& name) const { return hasColor && name == kMainColor; }
+  bool hasProperty(std::string_view name) const { return hasColor && name == kMainColor; }
   // Colour properties by name; "_Color" is `color`, the others
   // ("_EmissionColor", "_TintColor") are kept here.
   std::vector<std::pair<std::string, Color>> namedColors;
