@@ -140,6 +140,31 @@ TEST_F(GuideArrows, AlphaStepWaitsForAMainCameraAndTheColourProperty) {
   EXPECT_LT(alpha(spawner.spawnedArrows[2]), 1);
 }
 
+// The look is cached per place in the trail: a new first child, and a child
+// moved to another arrow, are faded as their arrow's.
+TEST_F(GuideArrows, AnArrowsNewFirstChildIsTheOneFaded) {
+  waypoints({{0, 0, 0}, {0, 0, 10}});
+  build();
+  h.runFrames(1);
+  Object& far = *spawner.spawnedArrows[3];
+  Object& near = *spawner.spawnedArrows[0];
+  const float farAlpha = alpha(spawner.spawnedArrows[3]);
+  ASSERT_LT(farAlpha, alpha(spawner.spawnedArrows[0]));
+  destroy(*far.children().front());
+  Object& fresh = Object::create("Fresh", &far);
+  fresh.transform().setLocalPosition({});
+  fresh.addComponent<Renderer>().material().color.a = 0.5f;
+  Renderer& moved = *near.children().front()->getComponent<Renderer>();
+  moved.object().setParent(&far);
+  moved.material().color.a = 0.25f;
+  Object::create("Mesh", &near).addComponent<Renderer>().material().color.a = 0.5f;
+  h.runFrames(2);  // the destroyed child leaves at the end of the first
+  ASSERT_EQ(far.children().front(), &fresh);
+  EXPECT_FLOAT_EQ(alpha(spawner.spawnedArrows[3]), farAlpha);
+  EXPECT_FLOAT_EQ(alpha(spawner.spawnedArrows[0]), 1);
+  EXPECT_FLOAT_EQ(moved.material().color.a, 0.25f);
+}
+
 TEST_F(GuideArrows, SwitchedOffMidBuildTheTrailStaysIncompleteForGood) {
   waypoints({{0, 0, 0}, {0, 0, 10}});
   h.runFrames(2);
