@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <ostream>
 #include <streambuf>
+#include <utility>
 #include <vector>
 
 #include "app/runner.h"
@@ -140,39 +141,22 @@ void measureFrames(benchmark::State& state, Variant variant) {
   trace.detach();
 }
 
-void BM_GameplayFrame(benchmark::State& state) {
-  measureFrames(state, kBusy);
-}
-void BM_GameplayFrameNoArrows(benchmark::State& state) {
-  measureFrames(state, kNoArrows);
-}
-void BM_GameplayFrameFortyCars(benchmark::State& state) {
-  measureFrames(state, kFortyCars);
-}
-void BM_GameplayFrameNoTraffic(benchmark::State& state) {
-  measureFrames(state, kNoTraffic);
-}
-
-BENCHMARK(BM_GameplayFrame)
-    ->Iterations(kMeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameNoArrows)
-    ->Iterations(kMeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameFortyCars)
-    ->Iterations(kMeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_GameplayFrameNoTraffic)
-    ->Iterations(kMeasuredFrames)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
+// Registered in this order, which is the order they run in.
+constexpr std::pair<const char*, Variant> kBenchmarks[] = {
+    {"BM_GameplayFrame", kBusy},
+    {"BM_GameplayFrameNoArrows", kNoArrows},
+    {"BM_GameplayFrameFortyCars", kFortyCars},
+    {"BM_GameplayFrameNoTraffic", kNoTraffic},
+};
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  for (const auto& [name, variant] : kBenchmarks)
+    benchmark::RegisterBenchmark(name, measureFrames, variant)
+        ->Iterations(kMeasuredFrames)
+        ->UseManualTime()
+        ->Unit(benchmark::kMicrosecond);
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

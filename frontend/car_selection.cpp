@@ -112,7 +112,7 @@ void CarSelection::SetupButtons() {
   const int i = currentActive;
   const CarSelectionCars* car = currentActiveCar.get();
   const bool purchasable = car && car->purchasable;
-  const bool owned = i == 0 || Prefs::getInt(world::carOwnedKey(i)) != 0;
+  const bool owned = i == 0 || Prefs::getInt(ownedKey(i)) != 0;
   if (owned) {
     setActive(buyWithCoinBtn, false);
     setActive(testDriveBtn, false);
@@ -184,7 +184,7 @@ void CarSelection::buyWithAds() {
   } else {
     reward = [self, car] {
       if (!self) return;
-      Prefs::setInt(world::carOwnedKey(car), 1);
+      Prefs::setInt(self->ownedKey(car), 1);
       self->SetupButtons();
       self->RewardCounter = 0;
     };

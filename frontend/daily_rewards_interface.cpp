@@ -105,21 +105,12 @@ void DailyRewardsInterface::OnInitialize(bool error, const std::string&) {
   CheckTimeDifference();
 }
 
-void DailyRewardsInterface::MediumRect(bool shown) {
-  GameManager* gm = GameManager::Instance.get();
-  if (!gm) return;
-  if (shown)
-    gm->ShowMediumBanner();
-  else
-    gm->HideMediumBanner();
-}
-
 void DailyRewardsInterface::OnClaimPrize(int day) {
   ++claims_;
   doubled_ = false;
   onetimeRewardAd = false;
   setActive(panelReward, true);
-  MediumRect(true);
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   const DailyRewards* c = core();
   const Reward reward = c ? c->GetReward(day) : Reward{};
   if (Image* image = imageReward.get()) image->sprite = reward.sprite;
@@ -176,7 +167,7 @@ void DailyRewardsInterface::CloseReward() {
   const DailyRewards* c = core();
   setActive(canvas, c && c->keepOpen);
   setActive(buttonClose, true);
-  MediumRect(false);
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 void DailyRewardsInterface::Close() {
@@ -224,7 +215,7 @@ void DailyRewardsInterface::RewardSuccess() {
 }
 
 void DailyRewardsInterface::DoubleRewardClose() {
-  MediumRect(false);
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
   setActive(TwoXbtn, false);
   setActive(TwoXPanel, false);
 }

@@ -70,7 +70,6 @@ class DailyRewardsInterface : public platform::Component {
   // The live core: the static slot, else the scene reference.
   DailyRewards* core();
   void CheckTimeDifference();
-  void MediumRect(bool shown);
 
   platform::Ref<DailyRewards> subscribed_;
   platform::Connection claimConnection_, initConnection_;

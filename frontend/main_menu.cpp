@@ -76,8 +76,7 @@ void MainMenu::start() {
     }
   }
 
-  if (SoundSlider && Prefs::hasKey(world::kSoundKey))
-    SoundSlider->setValue(Prefs::getFloat(world::kSoundKey));
+  settings::restoreSoundSlider(SoundSlider.get());
   GameManager::LogWhenRunning("Kelvor_Garage");
   if (RewardBtns.empty()) Log::warning("MainMenu: the store's video ladder has no buttons");
   ShowLadder();

@@ -29,10 +29,6 @@ constexpr int kResetsPerInterstitial = 3;
 constexpr double kWastedDelay = 2;   // real time
 constexpr double kCutsceneFade = 1;  // game time
 
-void topBanners() {
-  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
-}
-
 void setCanvas(const Ref<Object>& holder, bool enabled) {
   if (!holder) return;
   if (auto* canvas = holder->getComponent<Canvas>()) canvas->setEnabled(enabled);
@@ -79,7 +75,7 @@ void continueDriving(LevelManager& lm, bool fuel) {
   (fuel ? lm.onetimeFuelAnimPlay : lm.onetimeDamageAnimPlay) = false;
   if (const Ref<Animator>& blinking = fuel ? lm.lowFuelAnim : lm.lowDamageAnim)
     blinking->setEnabled(false);
-  topBanners();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 }  // namespace
@@ -119,7 +115,7 @@ void LevelManager::Success() {
   onetimeRewardAd = false;
   Time::setTimeScale(1);
   PopupOn = false;
-  topBanners();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
 }
 
 void LevelManager::NoPress() {
@@ -213,7 +209,7 @@ Routine LevelManager::_Wasted() {
   setActive(WastedPanel, true);
   co_await waitRealSeconds(kWastedDelay);
 
-  topBanners();
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
   ModeHandler::OnetimePlayerAmbience = false;
   if (auto* sounds = GamePlaySoundManager::instance.get()) {
     if (sounds->backgroundMusic) sounds->backgroundMusic->pause();

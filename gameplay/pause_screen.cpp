@@ -4,12 +4,10 @@
 #include "platform/app.h"
 #include "platform/audio.h"
 #include "platform/log.h"
-#include "platform/prefs.h"
 #include "platform/ui.h"
 #include "shell/game_manager.h"
 #include "shell/game_play_sound_manager.h"
 #include "shell/settings_panel.h"
-#include "shell/world.h"
 
 using namespace platform;
 
@@ -30,8 +28,7 @@ void show(const Dial& dial, int p) {
 namespace Zorvat::RudezaGame {
 
 void PauseScreen::start() {
-  if (SoundSlider && Prefs::hasKey(world::kSoundKey))
-    SoundSlider->setValue(Prefs::getFloat(world::kSoundKey));
+  settings::restoreSoundSlider(SoundSlider.get());
 }
 
 void PauseScreen::onMusicSliderChanged() {

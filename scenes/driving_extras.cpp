@@ -87,10 +87,7 @@ void addPhone(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walke
 
   // The phone's own navigation: its home screen leads to the car list, the
   // cash offer and the close button, which also puts the phone away.
-  button(home, "CarsMobile", [homeRef, carsRef] {
-    setActive(homeRef, false);
-    setActive(carsRef, true);
-  });
+  button(home, "CarsMobile", switches({{homeRef, false}, {carsRef, true}}));
   button(home, "RewardOpenMobile", bindRef(handler, &ModeHandler::RewardOpenMobile));
   button(home, "MobilePanelClose", [handler, phoneRef] {
     setActive(phoneRef, false);
@@ -102,15 +99,9 @@ void addPhone(LevelManager& lm, ModeHandler& mode, Object& canvas, Object& walke
   button(cashAd, "ShowRewardMobile", bindRef(handler, &ModeHandler::ShowRewardMobile));
   // The way back to the home screen and its close button, for a player who
   // does not want the video.
-  button(cashAd, "AdPopupMobileBack", [cashRef = Ref<Object>(&cashAd), homeRef] {
-    setActive(cashRef, false);
-    setActive(homeRef, true);
-  });
+  button(cashAd, "AdPopupMobileBack", switches({{Ref<Object>(&cashAd), false}, {homeRef, true}}));
   text(paid, "CashPaid", "100 coins added");
-  button(paid, "RewardPannelMobileOk", [paidRef, homeRef] {
-    setActive(paidRef, false);
-    setActive(homeRef, true);
-  });
+  button(paid, "RewardPannelMobileOk", switches({{paidRef, false}, {homeRef, true}}));
 }
 
 void addRamp(LevelManager& lm, Object& hud) {

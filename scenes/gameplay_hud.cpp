@@ -30,8 +30,7 @@ Object& addHud(LevelManager& lm, ModeHandler& mode) {
   canvas.addComponent<Canvas>();
   Ref<ModeHandler> handler(&mode);
   auto getIn = bindRef(handler, &ModeHandler::SwitchControll, true);
-  Object* onFoot = lm.corvinUi.get();
-  Button& getin = button(onFoot ? *onFoot : canvas, "GetinBtn", "", getIn, false);
+  Button& getin = button(*lm.corvinUi, "GetinBtn", "", getIn, false);
   lm.GetinBtn = getin.object();
   mode.CarEnterAdText = child(getin.object(), "CarEnterAdText", false);
   mode.CarEnterVipText = child(getin.object(), "CarEnterVipText", false);

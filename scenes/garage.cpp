@@ -144,13 +144,13 @@ Object& addGarage(Object& canvas) {
   garage.BrakeText = text(panel, "BrakeText");
   garage.TotalProperties = text(panel, "TotalProperties");
   // The garage's popups share the menu's field names: theirs take "Garage".
-  addFreeCoinsPopup(garage, panel, "Garage", garage.NotEnoughCoins, "NotEnoughCoins");
+  addFreeCoinsPopup(garage, panel, "Garage", "NotEnoughCoins");
   addAllCarsStore(garage, panel);
   return panel;
 }
 
 void addFreeCoinsPopup(Showroom& screen, Object& panel, const std::string& prefix,
-                       Ref<Object>& notEnoughCoins, const std::string& notEnoughName) {
+                       const std::string& notEnoughName) {
   Ref<Showroom> s(&screen);
   Object& backdrop = child(panel, prefix + "AdPannel", false);
   cover(backdrop);
@@ -163,10 +163,10 @@ void addFreeCoinsPopup(Showroom& screen, Object& panel, const std::string& prefi
   button(popup, prefix + "Failed", bindRef(s, &Showroom::Failed));
   screen.AdNotready = child(backdrop, prefix + "AdNotready", false);
   screen.RewardGiven = child(backdrop, prefix + "RewardGiven", false);
-  notEnoughCoins = child(backdrop, notEnoughName, false);
+  screen.NotEnoughCoins = child(backdrop, notEnoughName, false);
   Ref<Object> shut[] = {backdrop, screen.AdPopup, screen.AdNotready, screen.RewardGiven,
-                        notEnoughCoins};
-  const Ref<Object> note = notEnoughCoins;
+                        screen.NotEnoughCoins};
+  const Ref<Object> note = screen.NotEnoughCoins;
   Button& close = button(backdrop, prefix + "AdPannelClose", [shut, note] {
     // The note came with the medium rectangle: the top banners come back.
     const bool noted = shown(note);

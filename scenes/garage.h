@@ -17,9 +17,8 @@ platform::Object& addGarage(platform::Object& canvas);
 
 // A showroom screen's free-coins popup and its opening button on `panel`,
 // objects named after the menu's with `prefix`; the backdrop also holds the
-// not-enough-coins note, `notEnoughCoins`.
+// not-enough-coins note, the screen's `NotEnoughCoins`, named `notEnoughName`.
 void addFreeCoinsPopup(Zorvat::RudezaGame::Showroom& screen, platform::Object& panel,
-                       const std::string& prefix, platform::Ref<platform::Object>& notEnoughCoins,
-                       const std::string& notEnoughName);
+                       const std::string& prefix, const std::string& notEnoughName);
 
 }  // namespace scenes

@@ -67,6 +67,12 @@ Button& button(Object& parent, const std::string& name, const std::string& sprit
   return b;
 }
 
+std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects) {
+  return [objects = std::move(objects)] {
+    for (const auto& [o, on] : objects) setActive(o, on);
+  };
+}
+
 Text& text(Object& parent, const std::string& name, const std::string& content, bool active,
            bool traced) {
   auto& t = child(parent, name, active).addComponent<Text>();

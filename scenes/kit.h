@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/fwd.h"
@@ -46,6 +47,9 @@ platform::Button& button(platform::Object& parent, const std::string& name,
 platform::Button& button(platform::Object& parent, const std::string& name,
                          const std::string& sprite, std::function<void()> onClick,
                          bool active = true);
+// A scene binding: the button switches these objects by itself, in order.
+std::function<void()> switches(
+    std::vector<std::pair<platform::Ref<platform::Object>, bool>> objects);
 // A child text; `traced` off for a figure that moves every frame.
 platform::Text& text(platform::Object& parent, const std::string& name,
                      const std::string& content = "", bool active = true, bool traced = true);

@@ -31,13 +31,6 @@ constexpr int kLadderBucks[] = {500, 1000, 1500};
 constexpr const char* kRateUsLinkPrefix = "market://details?id=";
 constexpr const char* kMoreGamesLink = "market://search?q=pub:Zorvat";
 
-// A scene binding: the button switches these objects by itself.
-std::function<void()> switches(std::vector<std::pair<Ref<Object>, bool>> objects) {
-  return [objects = std::move(objects)] {
-    for (const auto& [o, on] : objects) setActive(o, on);
-  };
-}
-
 void addMainPanel(MainMenu& menu, Object& canvas, Object& garagePanel) {
   Object& panel = child(canvas, "MainMenuPannel", false);
   menu.MainMenuPannel = panel;

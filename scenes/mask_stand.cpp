@@ -53,7 +53,7 @@ void addMaskStand(Object& canvas, Object& garagePanel) {
   button(panel, "MaskHome", bindRef(m, &MaskSelection::Home));
   button(panel, "MaskCoinWithAd", bindRef(m, &MaskSelection::CoinWithAd));
 
-  addFreeCoinsPopup(masks, panel, "Mask", masks.NotEnoughCoins, "MaskNotEnoughCoins");
+  addFreeCoinsPopup(masks, panel, "Mask", "MaskNotEnoughCoins");
 }
 
 }  // namespace scenes

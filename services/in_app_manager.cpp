@@ -32,15 +32,6 @@ void show(const Ref<Text>& text, int count) {
   if (Text* t = text.get()) t->setText(std::to_string(count));
 }
 
-void mediumRect(bool on) {
-  GameManager* gm = GameManager::Instance.get();
-  if (!gm) return;
-  if (on)
-    gm->ShowMediumBanner();
-  else
-    gm->HideMediumBanner();
-}
-
 // The garage's store, also while its panel is hidden.
 Store* garageStore() {
   for (const auto& o : App::current().objects())
@@ -60,7 +51,7 @@ void InAppManager::start() {
 }
 
 void InAppManager::OpenPanel(const Ref<Object>& panel, int cross) {
-  mediumRect(true);
+  if (GameManager* gm = GameManager::Instance.get()) gm->ShowMediumBanner();
   setActive(inAppCanvas, true);
   setActive(panel, true);
   CrossCounter = cross;
@@ -102,7 +93,7 @@ Routine InAppManager::_CrossActiveDelay() {
 }
 
 void InAppManager::Hidebanner() {
-  mediumRect(false);
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
   if (CrossCounter < 0 || CrossCounter >= static_cast<int>(CrossButtons.size())) return;
   Object* cross = CrossButtons[CrossCounter].get();
   if (!cross) return;
@@ -178,7 +169,7 @@ void InAppManager::purchaseCarSuccess() {
 
 void InAppManager::GrantAllCars() {
   setActive(SuccesunlockAllCars, true);
-  mediumRect(false);
+  if (GameManager* gm = GameManager::Instance.get()) gm->HideMediumBanner();
   UnlockAllCars();
   if (CarSelection* garage = CarSelection::Instance.get()) garage->SetupButtons();
   if (Store* store = garageStore()) store->ShowUnlocked();

@@ -57,6 +57,11 @@ void onMusicSlider(const Slider& slider) {
   if (sounds && sounds->backgroundMusic) sounds->backgroundMusic->volume = slider.value();
 }
 
+void restoreSoundSlider(Slider* slider) {
+  if (slider && Prefs::hasKey(world::kSoundKey))
+    slider->setValue(Prefs::getFloat(world::kSoundKey));
+}
+
 void onSoundSlider(const Slider& slider) {
   const float value = slider.value();
   Prefs::setFloat(world::kSoundKey, value);

@@ -29,5 +29,7 @@ void fold(const platform::Ref<platform::Object>& body);
 void onMusicSlider(const platform::Slider& slider);
 // "Sound" and the sources it sets.
 void onSoundSlider(const platform::Slider& slider);
+// The slider at the stored "Sound", when one is stored.
+void restoreSoundSlider(platform::Slider* slider);
 
 }  // namespace settings

@@ -60,6 +60,13 @@ class LoadingPanelTest : public AdsTest {
     h->runFrames(1);
     return came ? now() - start - 1.0 / 60 : -1;
   }
+  // Offline the player closes the panel; online it closes itself once the ad has been dispatched.
+  bool closePanel(bool offline) {
+    if (offline) return tap("CloseButton");
+    untilDispatch();
+    h->runFor(3.1);
+    return !panelUp();
+  }
   // The SDK calls since mark(), readiness questions aside.
   static std::vector<std::string> requests() {
     std::vector<std::string> out;
@@ -265,13 +272,7 @@ TEST_F(LoadingPanelTest, ASceneLoadedUnderThePanelGoesOnAtNormalSpeedWhenItClose
     ads().ShowNetworkRewardedWithLoadingExample();
     ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
     h->app().loadSceneNow("MainMenu");
-    if (offline) {
-      ASSERT_TRUE(tap("CloseButton"));
-    } else {
-      untilDispatch();
-      h->runFor(3.1);
-      ASSERT_FALSE(panelUp());
-    }
+    ASSERT_TRUE(closePanel(offline));
     EXPECT_EQ(Time::timeScale(), 1);
   }
 }
@@ -292,13 +293,7 @@ TEST_F(LoadingPanelTest, AScaleSetWhileThePanelIsUpStaysWhenItCloses) {
       ASSERT_TRUE(offline ? offlinePanelUp() : panelUp());
       h->runFor(0.5);
       Time::setTimeScale(setMeanwhile);
-      if (offline) {
-        ASSERT_TRUE(tap("CloseButton"));
-      } else {
-        untilDispatch();
-        h->runFor(3.1);
-        ASSERT_FALSE(panelUp());
-      }
+      ASSERT_TRUE(closePanel(offline));
       EXPECT_FLOAT_EQ(Time::timeScale(), setMeanwhile);
     }
 }
