@@ -12,13 +12,13 @@
 #include <chrono>
 #include <cstdio>
 #include <ostream>
-#include <streambuf>
 #include <utility>
 #include <vector>
 
 #include "app/runner.h"
 #include "app/script.h"
 #include "bench/alloc_counter.h"
+#include "bench/null_stream.h"
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "platform/app.h"
 #include "platform/device.h"
@@ -53,12 +53,6 @@ constexpr platform::Vec3 kCircleStart{-90, 0, 60};
 constexpr float kTownSpeed = 40;       // km/h: a circle some 10 m across
 constexpr int kMeasuredFrames = 5400;  // 90 s: inside the mission's two minutes
 
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
-
 struct Result {
   double meanMicros = 0, p99Micros = 0, allocationsPerFrame = 0;
   long long allocations = 0, frames = 0;
@@ -71,7 +65,7 @@ Result g_results[kVariants];
 
 void measureFrames(benchmark::State& state, Variant variant) {
   Result& result = g_results[variant];
-  NullBuffer sink;
+  bench::NullBuffer sink;
   std::ostream out(&sink);
   runner::Trace trace(out);
   platform::App app({&scenes::registry(), nullptr, 1});

@@ -19,7 +19,6 @@ namespace {
 std::string g_figures;  // printed after the table
 
 // The string put in the store before the writes, in bytes (argument 0).
-
 void StoreWrite(benchmark::State& state) {
   namespace fs = std::filesystem;
   const fs::path dir =

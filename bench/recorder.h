@@ -17,18 +17,23 @@ class Recorder : public benchmark::ConsoleReporter {
     for (const Run& r : runs) {
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
       const std::string& args = r.run_name.args;
-      nanos_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
+      times_[r.run_name.function_name + (args.empty() ? "" : "/" + args)] = r.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   // a's time over b's; 0 when either did not run.
   double ratio(const std::string& a, const std::string& b) const {
-    auto x = nanos_.find(a), y = nanos_.find(b);
-    return x != nanos_.end() && y != nanos_.end() && y->second > 0 ? x->second / y->second : 0;
+    const double x = time(a), y = time(b);
+    return x > 0 && y > 0 ? x / y : 0;
+  }
+  // Its time per iteration, in its own unit; 0 when it did not run.
+  double time(const std::string& name) const {
+    auto it = times_.find(name);
+    return it == times_.end() ? 0 : it->second;
   }
 
  private:
-  std::map<std::string, double> nanos_;
+  std::map<std::string, double> times_;
 };
 
 }  // namespace bench

@@ -13,25 +13,19 @@
 #include <filesystem>
 #include <ostream>
 #include <sstream>
-#include <streambuf>
 #include <string>
 #include <vector>
 
 #include "app/default_script.h"
 #include "app/runner.h"
 #include "app/script.h"
+#include "bench/null_stream.h"
 #include "platform/app.h"
 #include "platform/headless/prefs.h"
 #include "platform/prefs.h"
 #include "scenes/registry.h"
 
 namespace {
-
-class NullBuffer : public std::streambuf {
- protected:
-  int overflow(int c) override { return c; }
-  std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
-};
 
 struct Frame {
   double millis = 0;
@@ -67,7 +61,7 @@ void BM_DefaultRunSceneLoads(benchmark::State& state) {
         frames.push_back({std::chrono::duration<double, std::milli>(end - start).count(),
                           platform::SceneManager::activeSceneName()});
       };
-      NullBuffer sink;
+      bench::NullBuffer sink;
       std::ostream out(&sink);
       std::ostringstream err;
       runner::Trace trace(out);

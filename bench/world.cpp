@@ -5,7 +5,6 @@
 // mesh costs, cold and shared between loads.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "bench/alloc_counter.h"
+#include "bench/recorder.h"
 #include "missions/advanced_curved_path_arrow_spawner.h"
 #include "missions/map_line.h"
 #include "missions/path_drawer.h"
@@ -160,26 +160,10 @@ void BM_TrafficComponents(benchmark::State& state) {
 BENCHMARK(BM_TrafficComponents)->Arg(10)->Arg(20)->Arg(40);
 
 // The open world's mesh built from scratch (the agent's radius nudged each
-// time so no shared mesh is found), and a load of "GamePlay" that finds it.
-void BM_OpenWorldMeshBuild(benchmark::State& state) {
-  App app({&scenes::registry(), nullptr, 1});
-  app.loadSceneNow("GamePlay");
-  auto* surface = findObject("NavMesh")->getComponent<NavMeshSurface>();
-  surface->baked = {};  // built, never read from the bake
-  const float radius = surface->agentRadius;
-  int i = 0;
-  for (auto _ : state) {
-    surface->agentRadius = radius + (++i % 2 ? 0.001f : 0);
-    benchmark::DoNotOptimize(surface->build());
-  }
-}
-BENCHMARK(BM_OpenWorldMeshBuild)->Unit(benchmark::kMillisecond);
-
-// The open world's mesh with 0, 100 or 1,600 extra obstacle boxes (2 m
-// boxes 7 m apart, in a square round the middle, under the first obstacle
-// root): a build that scales costs about as much for each obstacle.
-std::map<int, double> g_meshMillis;
-
+// time so no shared mesh is found), with 0, 100 or 1,600 extra obstacle
+// boxes (2 m boxes 7 m apart, in a square round the middle, under the first
+// obstacle root): a build that scales costs about as much for each obstacle.
+// Then a load of "GamePlay" that finds the mesh.
 void BM_MeshBuildWithObstacles(benchmark::State& state) {
   const int extra = static_cast<int>(state.range(0));
   App app({&scenes::registry(), nullptr, 1});
@@ -196,15 +180,10 @@ void BM_MeshBuildWithObstacles(benchmark::State& state) {
   }
   const float radius = surface->agentRadius;
   int i = 0;
-  double total = 0;
   for (auto _ : state) {
     surface->agentRadius = radius + (++i % 2 ? 0.001f : 0);
-    const auto start = std::chrono::steady_clock::now();
     if (!surface->build()) state.SkipWithError("no mesh");
-    total +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   }
-  g_meshMillis[extra] = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_MeshBuildWithObstacles)->Arg(0)->Arg(100)->Arg(1600)->Unit(benchmark::kMillisecond);
 
@@ -223,13 +202,16 @@ BENCHMARK(BM_GamePlayLoadSharingTheMesh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  bench::Recorder recorder;
+  benchmark::RunSpecifiedBenchmarks(&recorder);
   benchmark::Shutdown();
   for (const auto& [name, perFrame] : g_allocsPerFrame)
     std::printf("%s: %.3f allocations a frame\n", name.c_str(), perFrame);
-  if (g_meshMillis.count(0) && g_meshMillis.count(100) && g_meshMillis.count(1600))
-    std::printf("mesh: +100/+0 %.2f, +1600/+0 %.2f (targets <= 1.5, <= 4; +0 %.1f ms)\n",
-                g_meshMillis[100] / g_meshMillis[0], g_meshMillis[1600] / g_meshMillis[0],
-                g_meshMillis[0]);
+  const std::string mesh = "BM_MeshBuildWithObstacles/";
+  const double r1 = recorder.ratio(mesh + "100", mesh + "0");
+  const double r2 = recorder.ratio(mesh + "1600", mesh + "0");
+  if (r1 > 0 && r2 > 0)
+    std::printf("mesh: +100/+0 %.2f, +1600/+0 %.2f (targets <= 1.5, <= 4; +0 %.1f ms)\n", r1, r2,
+                recorder.time(mesh + "0"));
   return 0;
 }

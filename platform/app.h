@@ -210,8 +210,7 @@ class App {
 
 template <class T>
 T& App::service() {
-  auto it = services_.find(typeid(T));
-  if (it != services_.end()) return static_cast<T&>(*it->second);
+  if (T* found = findService<T>()) return *found;
   auto owned = std::make_unique<T>();
   T& ref = *owned;
   serviceOrder_.push_back(owned.get());

@@ -445,10 +445,9 @@ bool NavMeshSurface::build() {
     key.insert(key.end(), {b.min.x, b.min.y, b.min.z, b.max.x, b.max.y, b.max.z});
   key.insert(key.end(), {agentRadius, agentHeight, agentClimb, cellSize});
   std::shared_ptr<const BuiltMesh>& cached = lastBuilt();
-  if ((!cached || cached->key != key) && !baked.empty())
-    if (auto loaded = readBaked(baked, key)) cached = std::move(loaded);
   if (!cached || cached->key != key) {
-    auto made = buildMesh(std::move(key), tris, cuts, *this);
+    auto made = baked.empty() ? nullptr : readBaked(baked, key);
+    if (!made) made = buildMesh(std::move(key), tris, cuts, *this);
     if (!made) {
       Log::error("NavMeshSurface '" + object().name() + "': the mesh could not be built");
       return false;

@@ -98,9 +98,9 @@ bool VehicleNos::burning() const {
 // Held at 0 while still asked for, rather than flickering back up.
 bool VehicleNos::requested() const {
   if (TouchControls::nosInput < 0.5f) return false;
-  auto* engine = engine_.get(object());
   auto* car = car_.get(object());
-  return engine && engine->engineRunning && car && car->throttleInput() > 0.1f;
+  auto* engine = car ? car->engine() : nullptr;
+  return engine && engine->engineRunning && car->throttleInput() > 0.1f;
 }
 
 void VehicleNos::update() {

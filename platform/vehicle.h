@@ -107,8 +107,7 @@ class VehicleNos : public Component {
 
  private:
   bool requested() const;
-  FirstComponent<VehicleEngine> engine_;
-  FirstComponent<VehicleController> car_;
+  FirstComponent<VehicleController> car_;  // its engine is the car's
 };
 
 // Arcade car on its object's rigid body. Speed is along the car's forward.
