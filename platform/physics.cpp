@@ -253,6 +253,14 @@ constexpr int kStaticGroup = 2;
 // Broadphase boxes are this much larger than the colliders (more than the
 // contact offset).
 constexpr float kBroadphasePad = 0.02f;
+// A collider's box as the broadphase and the ray trees keep it.
+struct PaddedBox {
+  btVector3 min, max;
+};
+PaddedBox padded(const Bounds& b) {
+  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
+  return {bt(b.min - pad), bt(b.max + pad)};
+}
 // Bullet rounds box edges by this much (it does not change their extents).
 constexpr float kShapeMargin = 0.004f;
 // Rays reach this far when their length is unbounded.
@@ -269,6 +277,17 @@ constexpr float kRayTreeMaxLead = 10;  // m
 constexpr int kLayers = 32;
 constexpr float kShortRay = 20;  // m
 constexpr int kRayTreePasses = 4;
+
+// Leaves inserted one by one in scene order (a grid, a street of barriers)
+// make a deep tree: it is rebuilt once it has grown by half (and `slack`)
+// since it last was.
+bool rebuildWhenGrown(btDbvt& tree, int& balancedLeaves, int slack, int bottomUpBelow) {
+  balancedLeaves = std::min(balancedLeaves, tree.m_leaves);
+  if (tree.m_leaves <= balancedLeaves + balancedLeaves / 2 + slack) return false;
+  tree.optimizeTopDown(bottomUpBelow);
+  balancedLeaves = tree.m_leaves;
+  return true;
+}
 
 // The leaves whose boxes meet `box`, depth first on a stack of its own; false
 // when the tree is too deep for it (rare, and then the caller asks again
@@ -414,7 +433,7 @@ class PhysicsWorld : public AppService {
   void overlapSphere(const Geometry& probe, int layerMask, QueryTriggers triggers,
                      std::vector<Collider*>& out);
 
-  static Geometry geometry(const Collider& c, Quat* rotation = nullptr);
+  static Geometry geometry(const Collider& c);
 
  private:
   struct Contact {
@@ -494,13 +513,12 @@ class PhysicsWorld : public AppService {
   std::vector<Loss> losses_;
 };
 
-Geometry PhysicsWorld::geometry(const Collider& c, Quat* rotation) {
+Geometry PhysicsWorld::geometry(const Collider& c) {
   const Transform& t = c.transform();
   const Vec3 s = t.lossyScale();
   const Quat q = t.rotation();
   Geometry g;
   g.center = t.position() + q * scaled(s, c.center);
-  if (rotation) *rotation = q;
   if (c.shape_ == Collider::Shape::Sphere) {
     g.box = false;
     float k = std::max({std::fabs(s.x), std::fabs(s.y), std::fabs(s.z)});
@@ -549,11 +567,10 @@ void PhysicsWorld::refilter(Collider& c) {
   if (!c.on_) return;
   // Back to the collider's box: the one the broadphase last heard of may be
   // older, as a box that stays inside its leaf is not passed on.
-  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
-  const btVector3 min = bt(c.bounds_.min - pad), max = bt(c.bounds_.max + pad);
+  const PaddedBox box = padded(c.bounds_);
   const btVector3 far(1e9f, 1e9f, 1e9f);
   broadphase_.setAabb(proxy, far, far, &dispatcher_);
-  broadphase_.setAabb(proxy, min, max, &dispatcher_);
+  broadphase_.setAabb(proxy, box.min, box.max, &dispatcher_);
 }
 
 void PhysicsWorld::remove(Collider& c) {
@@ -668,12 +685,12 @@ bool sameShape(const Geometry& a, const Geometry& b) {
 void PhysicsWorld::reshape(Collider& c) {
   c.dirty_ = false;
   PhysicsProxy& p = *c.proxy_;
-  Quat q;
-  const Geometry g = p.added ? slid(c) : geometry(c, &q);
+  const Geometry g = slid(c);
   if (p.added && sameShape(g, c.geometry_)) return;
   c.geometry_ = g;
-  c.bounds_ = p.added ? boundsOf(g, p.madeExtent) : boundsOf(g);
+  c.bounds_ = boundsOf(g, p.madeExtent);
   if (!p.added) {
+    const Quat q = p.madeRotation;
     if (g.box) {
       p.box.setImplicitShapeDimensions(btVector3(g.half[0], g.half[1], g.half[2]) -
                                        btVector3(kShapeMargin, kShapeMargin, kShapeMargin));
@@ -688,11 +705,10 @@ void PhysicsWorld::reshape(Collider& c) {
     p.added = true;
   }
   // Our exact box, padded: the broadphase finds every pair within the offset.
-  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
-  const btVector3 min = bt(c.bounds_.min - pad), max = bt(c.bounds_.max + pad);
+  const PaddedBox box = padded(c.bounds_);
   auto* proxy = static_cast<btDbvtProxy*>(p.object.getBroadphaseHandle());
-  if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(min, max))) {
-    broadphase_.setAabb(proxy, min, max, &dispatcher_);
+  if (!proxy->leaf->volume.Contain(btDbvtVolume::FromMM(box.min, box.max))) {
+    broadphase_.setAabb(proxy, box.min, box.max, &dispatcher_);
     p.boxSetInStep = steps_;
   }
   staleForRays(c);
@@ -737,8 +753,8 @@ void PhysicsWorld::placeForRays(Collider& c) {
   PhysicsProxy& p = *c.proxy_;
   p.rayStale = false;
   const int layer = c.object().layer();
-  const Vec3 pad{kBroadphasePad, kBroadphasePad, kBroadphasePad};
-  const btDbvtVolume box = btDbvtVolume::FromMM(bt(c.bounds_.min - pad), bt(c.bounds_.max + pad));
+  const PaddedBox padding = padded(c.bounds_);
+  const btDbvtVolume box = btDbvtVolume::FromMM(padding.min, padding.max);
   const int index = layer * 2 + (c.body_ ? 1 : 0);
   const bool same = p.rayLeaf && p.rayTree == index;
   if (same && p.rayLeaf->volume.Contain(box)) return;
@@ -827,16 +843,10 @@ void PhysicsWorld::fixedStep(float dt) {
   }
 }
 
-// Leaves inserted one by one in scene order (a grid, a street) make a deep
-// tree; it is rebuilt whenever it has grown by half, and otherwise kept up by
-// Bullet's one incremental pass a step.
+// Otherwise kept up by Bullet's one incremental pass a step.
 void PhysicsWorld::rebalanceStaticTree() {
-  btDbvt& tree = broadphase_.m_sets[1];
-  balancedLeaves_ = std::min(balancedLeaves_, tree.m_leaves);
-  if (tree.m_leaves <= balancedLeaves_ + balancedLeaves_ / 2 + 64) return;
-  tree.optimizeTopDown(512);
-  balancedLeaves_ = tree.m_leaves;
-  broadphase_.m_fixedleft = 0;  // no incremental passes over the rebuilt tree
+  if (rebuildWhenGrown(broadphase_.m_sets[1], balancedLeaves_, 64, 512))
+    broadphase_.m_fixedleft = 0;  // no incremental passes over the rebuilt tree
 }
 
 void PhysicsWorld::measure(Rigidbody& b) {
@@ -1023,6 +1033,7 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   if (!rayStale_.empty()) {
     for (Collider* c : rayStale_) placeForRays(*c);
     rayStale_.clear();
+    for (RayTree& t : rayTrees_) rebuildWhenGrown(t.tree, t.balancedLeaves, 8, 128);
     // Moving leaves loosen a tree's inner boxes; a few passes keep the
     // layers' trees of bodies (a handful of cars each) tight, allocating nothing.
     for (int layer = 0; layer < kLayers; ++layer)
@@ -1056,21 +1067,13 @@ bool PhysicsWorld::raycast(Vec3 origin, Vec3 dir, float maxDistance, int layerMa
   // The nearest hit is the same whatever order the candidates come in.
   const btVector3 from = bt(origin), to = bt(end);
   RayLeafVisitor<decltype(visit)> visitor(visit);
-  btVector3 lo = from, hi = from;
-  lo.setMin(to);
-  hi.setMax(to);
-  const btDbvtVolume reach = btDbvtVolume::FromMM(lo, hi);
+  const btDbvtVolume reach = btDbvtVolume::FromMM(bt(segment.min), bt(segment.max));
   for (unsigned layers = static_cast<unsigned>(layerMask); layers;) {
     const int layer = std::countr_zero(layers);
     layers &= layers - 1;
     for (int k = layer * 2; k < layer * 2 + 2; ++k) {
       RayTree& tree = rayTrees_[k];
       if (!tree.tree.m_root) continue;
-      // Leaves come in scene order (a street of barriers): rebuilt once grown by half.
-      if (tree.tree.m_leaves > tree.balancedLeaves + tree.balancedLeaves / 2 + 8) {
-        tree.tree.optimizeTopDown();
-        tree.balancedLeaves = tree.tree.m_leaves;
-      }
       if (!shortRay || !boxTest(tree.tree.m_root, reach, visitor))
         btDbvt::rayTest(tree.tree.m_root, from, to, visitor);
     }
