@@ -28,22 +28,15 @@
 
 namespace runner {
 
-// Built up in place: gcc 12 sees a false overlap in "'" + name + "'" once
-// this is inlined into the longer messages.
-std::string quoted(std::string_view name) {
-  const std::string shown = clipped(name);
-  std::string out;
-  out.reserve(shown.size() + 2);
-  out += '\'';
-  out += shown;
-  out += '\'';
-  return out;
-}
-
 Progress OnObject::poll(platform::App&) {
   platform::Object* object = platform::findObject(name_);
   if (!object) return Progress::error("no active object named " + quoted(name_));
   return act(*object);
+}
+
+platform::TapCheck pressCheck(const platform::Object& object) {
+  const auto* button = object.getComponent<platform::Button>();
+  return button ? button->tappable() : platform::reach(object);
 }
 
 namespace {
@@ -87,9 +80,8 @@ class Pointer : public OnObject {
 
  protected:
   Progress act(Object& object) override {
-    const auto* button = object.getComponent<platform::Button>();
-    const platform::TapCheck check = button ? button->tappable() : platform::reach(object);
-    if (!check) return Progress::error(check.reason());
+    if (const platform::TapCheck check = pressCheck(object); !check)
+      return Progress::error(check.reason());
     const bool handled =
         down_ ? platform::headless::pointerDown(object) : platform::headless::pointerUp(object);
     if (!handled) return Progress::error(quoted(name_) + " has nothing that can be held");
@@ -194,13 +186,13 @@ class ExpectText : public Action {
 };
 
 // The player types into a text input and leaves it.
-class Type : public Action {
+class Type : public OnObject {
  public:
-  Type(std::string name, std::string text) : name_(std::move(name)), text_(std::move(text)) {}
-  Progress poll(App&) override {
-    Object* object = platform::findObject(name_);
-    if (!object) return Progress::error("no active object named " + quoted(name_));
-    auto* input = object->getComponent<platform::InputField>();
+  Type(std::string name, std::string text) : OnObject(std::move(name)), text_(std::move(text)) {}
+
+ protected:
+  Progress act(Object& object) override {
+    auto* input = object.getComponent<platform::InputField>();
     if (!input) return Progress::error(quoted(name_) + " has no text input");
     if (const platform::TapCheck check = input->tappable(); !check)
       return Progress::error(check.reason());
@@ -209,7 +201,7 @@ class Type : public Action {
   }
 
  private:
-  std::string name_, text_;
+  std::string text_;
 };
 
 std::string timeScaleText(double scale) {
@@ -244,7 +236,7 @@ class ExpectTimeScale : public Action {
 
 // Reseeds the game's random numbers, as --seed does at the start, so that a
 // draw later in the script does not hang on everything drawn before it.
-std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error, std::string&) {
   std::uint64_t seed = 0;
   const char* end = argument.data() + argument.size();
   auto [ptr, ec] = std::from_chars(argument.data(), end, seed);
@@ -255,7 +247,7 @@ std::unique_ptr<Action> makeSeed(std::string_view argument, std::string& error) 
   return std::make_unique<AppAction>([seed](App&) { platform::Random::setSeed(seed); });
 }
 
-std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error, std::string&) {
   int mb = 0;
   const char* end = argument.data() + argument.size();
   auto [ptr, ec] = std::from_chars(argument.data(), end, mb);
@@ -267,7 +259,7 @@ std::unique_ptr<Action> makeMemory(std::string_view argument, std::string& error
       [mb](App&) { platform::headless::DeviceControl::setSystemMemorySize(mb); });
 }
 
-std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& error, std::string&) {
   if (argument != "on" && argument != "off") {
     error = "network needs on or off, not " + quoted(argument);
     return nullptr;
@@ -275,7 +267,7 @@ std::unique_ptr<Action> makeNetwork(std::string_view argument, std::string& erro
   return std::make_unique<AppAction>([on = argument == "on"](App&) { setNetwork(on); });
 }
 
-std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeWait(std::string_view argument, std::string& error, std::string&) {
   auto seconds = parseSeconds(argument);
   if (!seconds) {
     error = argument.empty()
@@ -365,13 +357,13 @@ std::optional<std::pair<std::string, std::string>> nameAndText(std::string_view 
 }
 
 template <class T>
-std::unique_ptr<Action> onNameAndText(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> onNameAndText(std::string_view argument, std::string& error, std::string&) {
   auto parts = nameAndText(argument, error);
   if (!parts) return nullptr;
   return std::make_unique<T>(std::move(parts->first), std::move(parts->second));
 }
 
-std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error, std::string&) {
   std::vector<std::string> keys;
   size_t pos = 0;
   while (pos < argument.size()) {
@@ -396,7 +388,7 @@ std::unique_ptr<Action> makeForget(std::string_view argument, std::string& error
 constexpr double kMaxClockHours =
     static_cast<double>(platform::DateTime::kMaxTicks / platform::TimeSpan::kTicksPerHour);
 
-std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error, std::string&) {
   auto hours = argument.starts_with('+') ? parseNumber(argument.substr(1)) : std::nullopt;
   if (hours && *hours > kMaxClockHours) hours.reset();
   if (!hours) {
@@ -411,7 +403,7 @@ std::unique_ptr<Action> makeClock(std::string_view argument, std::string& error)
   });
 }
 
-std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& error, std::string&) {
   if (!argument.empty()) {
     error = "timescale takes nothing after it, not " + quoted(argument);
     return nullptr;
@@ -419,7 +411,8 @@ std::unique_ptr<Action> makeTimeScale(std::string_view argument, std::string& er
   return std::make_unique<TimeScale>();
 }
 
-std::unique_ptr<Action> makeExpectTimeScale(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeExpectTimeScale(std::string_view argument, std::string& error,
+                                            std::string&) {
   auto scale = parseSeconds(argument);
   if (!scale) {
     error = "expect-timescale needs a number >= 0, not " + quoted(argument);
@@ -450,7 +443,8 @@ int pick(std::string_view word, std::initializer_list<std::string_view> choices)
 }
 
 std::unique_ptr<Action> yesNo(std::string_view verb, const std::vector<std::string_view>& w,
-                              std::string& error, std::function<void(AdRules&, bool)> set) {
+                              std::string& error, std::string& usage,
+                              std::function<void(AdRules&, bool)> set) {
   const int yes = w.size() == 2 ? pick(w[1], {"no", "yes"}) : -1;
   if (yes < 0) {
     const std::string form = "ads " + std::string(verb);
@@ -459,24 +453,23 @@ std::unique_ptr<Action> yesNo(std::string_view verb, const std::vector<std::stri
       if (i > 1) given += ' ';
       given += w[i];
     }
-    // Its own usage: the table's is that of the load answers.
     error = form;
     error += " needs yes or no, not ";
     error += quoted(given);
-    error += " (usage: ";
-    error += form;
-    error += " yes|no)";
+    // Its own usage: the table's is that of the load answers.
+    usage = form;
+    usage += " yes|no";
     return nullptr;
   }
   return std::make_unique<AppAction>([=](App& app) { set(app.service<AdRules>(), yes == 1); });
 }
 
-std::unique_ptr<Action> makeAds(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeAds(std::string_view argument, std::string& error, std::string& usage) {
   const std::vector<std::string_view> w = words(argument);
   if (!w.empty() && w[0] == "reward")
-    return yesNo("reward", w, error, [](AdRules& r, bool yes) { r.setReward(yes); });
+    return yesNo("reward", w, error, usage, [](AdRules& r, bool yes) { r.setReward(yes); });
   if (!w.empty() && w[0] == "show-fails")
-    return yesNo("show-fails", w, error, [](AdRules& r, bool yes) { r.setShowFails(yes); });
+    return yesNo("show-fails", w, error, usage, [](AdRules& r, bool yes) { r.setShowFails(yes); });
   const int sdk = w.size() == 3 ? pick(w[0], {"mediation", "network", "all"}) : -1;
   const int format = w.size() == 3
                          ? pick(w[1], {"interstitial", "rewarded", "rewarded-interstitial",
@@ -503,7 +496,7 @@ std::unique_ptr<Action> makeAds(std::string_view argument, std::string& error) {
   });
 }
 
-std::unique_ptr<Action> makeConsent(std::string_view argument, std::string& error) {
+std::unique_ptr<Action> makeConsent(std::string_view argument, std::string& error, std::string&) {
   const int answer = pick(argument, {"required", "not-required", "error"});
   if (answer < 0) {
     error = "consent needs required, not-required or error, not " + quoted(argument);
@@ -517,7 +510,8 @@ std::unique_ptr<Action> makeConsent(std::string_view argument, std::string& erro
 
 // The app goes to the background, or comes back.
 ActionMaker focus(bool background) {
-  return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
+  return [=](std::string_view argument, std::string& error,
+             std::string& /*usage*/) -> std::unique_ptr<Action> {
     if (!argument.empty()) {
       error = std::string(background ? "background" : "foreground") +
               " takes nothing after it, not " + quoted(argument);
@@ -535,7 +529,6 @@ ActionMaker focus(bool background) {
 }  // namespace
 
 void setNetwork(bool on) {
-  using platform::Device;
   platform::headless::DeviceControl::setInternetReachability(
       on ? platform::NetworkReachability::ReachableViaLocalAreaNetwork
          : platform::NetworkReachability::NotReachable);

@@ -8,13 +8,13 @@
 
 #include "app/script.h"
 #include "platform/fwd.h"
+#include "platform/ui.h"
 
 namespace runner {
 
-// Lets a little slack absorb the float steps of the frame clock.
-inline constexpr double kTimeSlack = 1e-6;
-
-std::string quoted(std::string_view name);
+// What a press or a release must pass: a button's own rules, or for a plain
+// hold the canvases, ads and covers above it.
+platform::TapCheck pressCheck(const platform::Object& object);
 
 // Actions on one active object, found when the line starts.
 class OnObject : public Action {
@@ -30,7 +30,8 @@ class OnObject : public Action {
 // Object names may hold spaces: the name is the rest of the line.
 template <class T, class... Extra>
 ActionMaker onName(Extra... extra) {
-  return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
+  return [=](std::string_view argument, std::string& error,
+             std::string& /*usage*/) -> std::unique_ptr<Action> {
     if (argument.empty()) {
       error = "a name is missing";
       return nullptr;

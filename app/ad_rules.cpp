@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "app/script.h"
 #include "platform/headless/ads.h"
 
 namespace runner {
 
 namespace {
 using platform::AdFormat;
-constexpr double kTimeSlack = 1e-6;
 
 bool isRewarded(AdFormat format) {
   return format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
@@ -157,7 +157,6 @@ void AdRules::answerLoads(double now) {
 
 // The player reads a shown form and agrees.
 void AdRules::answerConsentForm(double now) {
-  using platform::ConsentForm;
   if (platform::headless::ConsentFormControl::loadPending() &&
       now + kTimeSlack >= platform::headless::ConsentFormControl::loadRequestedAt() + kLoadSeconds)
     platform::headless::ConsentFormControl::answerLoad();

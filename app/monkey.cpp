@@ -8,6 +8,7 @@
 #include <variant>
 #include <vector>
 
+#include "app/actions.h"
 #include "app/runner.h"
 #include "platform/app.h"
 #include "platform/character.h"
@@ -42,13 +43,6 @@ bool tappable(const Object& o) {
   return b && b->tappable();
 }
 
-// What a press or a release would reach: the button's rules, or the
-// canvases, ads and covers above a plain hold.
-bool reachable(const Object& o) {
-  const auto* b = o.getComponent<platform::Button>();
-  return b ? static_cast<bool>(b->tappable()) : static_cast<bool>(platform::reach(o));
-}
-
 // A button straight on a canvas kept across scene loads (the ad canvas's
 // loading entries) is on screen in every scene, and a tap on one can stop the
 // game for seconds: drawn among the scene's own buttons, such buttons would
@@ -78,6 +72,16 @@ bool explainsSlowTime(const Object& o) {
 
 bool live(const Object& o) {
   return o.activeInHierarchy() && !o.destroying();
+}
+
+enum class Lift { Gone, Now, Later };
+
+// Whether a finger held on `name` can be lifted now: the hold gone, there
+// is nothing to lift; under a panel that came up meanwhile, it waits.
+Lift lift(const std::string& name) {
+  const Object* o = platform::findObject(name);
+  if (!o || !holdable(*o)) return Lift::Gone;
+  return pressCheck(*o) ? Lift::Now : Lift::Later;
 }
 
 std::string seconds(int hundredths) {
@@ -110,29 +114,27 @@ std::string Monkey::describe() const {
 
 std::string Monkey::choose(App& app) {
   constexpr std::string_view kRelease = "release ";
-  // A finger held under a panel that came up meanwhile is lifted once the
-  // button can be reached again; the button gone, there is nothing to lift.
   for (auto it = held_.begin(); it != held_.end();) {
-    const Object* o = platform::findObject(*it);
-    if (!o || !holdable(*o)) {
-      it = held_.erase(it);
-    } else if (reachable(*o)) {
-      std::string line = std::string(kRelease) + *it;
-      held_.erase(it);
-      return line;
-    } else {
-      ++it;
+    switch (lift(*it)) {
+      case Lift::Gone: it = held_.erase(it); break;
+      case Lift::Later: ++it; break;
+      case Lift::Now: {
+        std::string line = std::string(kRelease) + *it;
+        held_.erase(it);
+        return line;
+      }
     }
   }
   while (!queued_.empty()) {
     std::string line = std::move(queued_.front());
     queued_.erase(queued_.begin());
     if (!line.starts_with(kRelease)) return line;
-    const std::string name = line.substr(kRelease.size());
-    const Object* o = platform::findObject(name);
-    if (!o || !holdable(*o)) continue;
-    if (reachable(*o)) return line;
-    held_.push_back(name);
+    std::string name = line.substr(kRelease.size());
+    switch (lift(name)) {
+      case Lift::Gone: break;
+      case Lift::Now: return line;
+      case Lift::Later: held_.push_back(std::move(name)); break;
+    }
   }
   // Only the first active object of a name is what a script line names.
   std::vector<const Object*> taps, riders, holds, places;
@@ -143,7 +145,7 @@ std::string Monkey::choose(App& app) {
     if (o->getComponent<platform::WalkingCharacter>()) walker = true;
     if (tappable(*o))
       (ridesAlong(*o) ? riders : taps).push_back(o.get());
-    else if (holdable(*o) && reachable(*o))
+    else if (holdable(*o) && pressCheck(*o))
       holds.push_back(o.get());
     else if (o->getComponent<platform::Collider>())
       places.push_back(o.get());

@@ -24,10 +24,6 @@ std::optional<Int> parseInteger(std::string_view text) {
   return value;
 }
 
-std::string quoted(const std::string& value) {
-  return "'" + clipped(value) + "'";
-}
-
 // Each reader stores its value and answers the error text, empty when fine.
 using Reader = std::string (*)(const std::string& name, const std::string& value, Options& o);
 
@@ -58,14 +54,14 @@ const std::vector<OptionEntry>& optionTable() {
            std::to_string(static_cast<int>(kTailSeconds)) + " s)",
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          o.seconds = parseSeconds(v);
-         if (!o.seconds) return n + " needs " + kSecondsRange + ", not " + quoted(v);
+         if (!o.seconds) return n + " needs " + kSecondsRange + ", not " + runner::quoted(v);
          return {};
        },
        nullptr},
       {"--seed", "N", "seed of the game's random numbers (default 1)",
        [](const std::string& n, const std::string& v, Options& o) -> std::string {
          auto seed = parseInteger<std::uint64_t>(v);
-         if (!seed) return n + " needs a whole number from 0 to 2^64-1, not " + quoted(v);
+         if (!seed) return n + " needs a whole number from 0 to 2^64-1, not " + runner::quoted(v);
          o.seed = *seed;
          return {};
        },
@@ -79,7 +75,7 @@ const std::vector<OptionEntry>& optionTable() {
          auto fps = parseInteger<int>(v);
          if (!fps || *fps < kMinFps || *fps > kMaxFps)
            return n + " needs a whole number from " + std::to_string(kMinFps) + " to " +
-                  std::to_string(kMaxFps) + ", not " + quoted(v);
+                  std::to_string(kMaxFps) + ", not " + runner::quoted(v);
          o.fps = *fps;
          return {};
        },
@@ -91,7 +87,7 @@ const std::vector<OptionEntry>& optionTable() {
          auto count = parseInteger<int>(v);
          if (!count || *count < 1 || *count > kMaxMonkey)
            return n + " needs a whole number of actions from 1 to " + std::to_string(kMaxMonkey) +
-                  ", not " + quoted(v);
+                  ", not " + runner::quoted(v);
          o.monkey = *count;
          return {};
        },
@@ -116,7 +112,7 @@ const std::vector<OptionEntry>& optionTable() {
          auto t = platform::parseIso8601(v);
          if (!t)
            return n + " needs a date and time from " + platform::DateTime::kRangeText +
-                  ", such as 2027-01-01T07:03:21+00:00, not " + quoted(v);
+                  ", such as 2027-01-01T07:03:21+00:00, not " + runner::quoted(v);
          o.clock = *t;
          return {};
        },
@@ -192,7 +188,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
   }
   const std::vector<std::string> extras = parser.app.remaining();
   if (!extras.empty()) {
-    out.error = "unknown option " + quoted(extras.front());
+    out.error = "unknown option " + runner::quoted(extras.front());
     return out;
   }
   out.error = std::move(parser.error);

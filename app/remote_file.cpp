@@ -98,7 +98,7 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
     return std::nullopt;
   } catch (const json::exception& e) {
     // A number past what a double holds (1e400).
-    error = path + ": " + (lastKey.empty() ? "" : "key '" + clipped(lastKey) + "': ") +
+    error = path + ": " + (lastKey.empty() ? "" : "key " + runner::quoted(lastKey) + ": ") +
             clipped(withoutTag(e.what()));
     return std::nullopt;
   }
@@ -108,14 +108,15 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
     return std::nullopt;
   }
   if (twice) {
-    error = path + ": key '" + clipped(*twice) + "' is given more than once; give each key once";
+    error =
+        path + ": key " + runner::quoted(*twice) + " is given more than once; give each key once";
     return std::nullopt;
   }
   RemoteFile out;
   for (const auto& [key, value] : doc.items()) {
     if (value.is_array() || value.is_object() || value.is_null()) {
-      error = path + ": key '" + clipped(key) +
-              "': a value must be true, false, a number or a string, not " +
+      error = path + ": key " + runner::quoted(key) +
+              ": a value must be true, false, a number or a string, not " +
               std::string(value.type_name());
       return std::nullopt;
     }
@@ -126,15 +127,15 @@ std::optional<RemoteFile> readRemoteFile(const std::string& path, std::string& e
     }
     if (auto text = textFor(known->kind, value)) {
       if (known->kind == Kind::Interval && unusableInterval(value))
-        out.warnings.push_back("remote key '" + key + "' of " + *text + " is not an interval of " +
-                               std::to_string(MyRemoteConfig::kMinIntervalSeconds) + " to " +
-                               std::to_string(MyRemoteConfig::kMaxIntervalSeconds) +
-                               " seconds; the game reads it as an error");
+        out.warnings.push_back("remote key " + runner::quoted(key) + " of " + *text +
+                               " is not an interval of " + MyRemoteConfig::IntervalRange() +
+                               "; the game reads it as an error");
       out.values[key] = std::move(*text);
       continue;
     }
-    out.warnings.push_back("remote key '" + key + "' must be " + kindWanted(known->kind) +
-                           ", not " + clipped(value.dump()) + "; it is left out");
+    out.warnings.push_back("remote key " + runner::quoted(key) + " must be " +
+                           kindWanted(known->kind) + ", not " + clipped(value.dump()) +
+                           "; it is left out");
   }
   return out;
 }

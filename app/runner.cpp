@@ -31,7 +31,6 @@ namespace runner {
 
 namespace {
 
-constexpr double kTimeSlack = 1e-6;
 constexpr double kReviewAnswerSeconds = 1;
 
 // Appended rather than concatenated: gcc 12 sees a false overlap in the
@@ -182,6 +181,11 @@ int reportUnplayed(const ScriptPlayer& player, const std::string& scriptName, st
   return kExitOk;
 }
 
+// "rudeza X.Y.Z", the project's version.
+std::string versionLine() {
+  return std::string("rudeza ") + RUDEZA_VERSION;
+}
+
 }  // namespace
 
 int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
@@ -262,10 +266,6 @@ int play(const PlayConfig& config, std::vector<ScriptLine> script, Trace& trace,
     if (monkeying && monkeyFailed(monkey->check(app))) return kExitFailed;
   }
   return reportUnplayed(player, config.scriptName, err);
-}
-
-std::string versionLine() {
-  return std::string("rudeza ") + RUDEZA_VERSION;
 }
 
 int runMain(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

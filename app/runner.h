@@ -43,8 +43,6 @@ struct ParsedOptions {
 
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 std::string usage();
-// "rudeza X.Y.Z", the project's version.
-std::string versionLine();
 // $XDG_DATA_HOME/rudeza/prefs.db, else ~/.local/share/rudeza/prefs.db; empty
 // when neither variable is set.
 std::string defaultPrefsPath();

@@ -162,6 +162,18 @@ std::string clipped(std::string_view text) {
   return out;
 }
 
+// Built up in place: gcc 12 sees a false overlap in "'" + text + "'" once
+// this is inlined into the longer messages.
+std::string quoted(std::string_view text) {
+  const std::string shown = clipped(text);
+  std::string out;
+  out.reserve(shown.size() + 2);
+  out += '\'';
+  out += shown;
+  out += '\'';
+  return out;
+}
+
 ParsedScript parseScript(std::string_view source) {
   ParsedScript out;
   const auto& table = actionTable();
@@ -184,12 +196,10 @@ ParsedScript parseScript(std::string_view source) {
       out.error = ScriptError{number, "unknown action '" + std::string(verb) + "'"};
       return out;
     }
-    std::string why;
-    auto action = entry->second.make(argument, why);
+    std::string why, usage = entry->second.usage;
+    auto action = entry->second.make(argument, why, usage);
     if (!action) {
-      // A maker that knows a closer usage than the verb's gives it itself.
-      if (why.find(" (usage: ") == std::string::npos)
-        why += " (usage: " + entry->second.usage + ")";
+      why += " (usage: " + usage + ")";
       out.error = ScriptError{number, std::move(why)};
       return out;
     }

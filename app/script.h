@@ -40,9 +40,10 @@ class Action {
 };
 
 // Builds the action of a line from the text after its verb; null with
-// `error` set when that text cannot be read.
-using ActionMaker =
-    std::function<std::unique_ptr<Action>(std::string_view argument, std::string& error)>;
+// `error` set when that text cannot be read. `usage` comes in as the verb's
+// and is what the error shows: a maker that knows a closer one sets it.
+using ActionMaker = std::function<std::unique_ptr<Action>(std::string_view argument,
+                                                          std::string& error, std::string& usage)>;
 
 struct ActionSpec {
   std::string usage;    // "tap OBJECT_NAME"
@@ -104,6 +105,8 @@ class ScriptPlayer {
 // The longest run and the longest wait: ten simulated years (a larger value
 // would keep the runner busy for good).
 inline constexpr double kMaxSeconds = 10 * 365.25 * 24 * 3600;
+// Lets a little slack absorb the float steps of the frame clock.
+inline constexpr double kTimeSlack = 1e-6;
 // What parseSeconds takes, for error messages.
 inline constexpr const char* kSecondsRange = "a number of seconds from 0 to 315576000 (ten years)";
 
@@ -128,5 +131,8 @@ void appendEscaped(std::string& out, std::string_view text);
 void appendPlain(std::string& out, std::string_view text);
 // A value echoed in a message: cut past a few hundred bytes, with its size.
 std::string clipped(std::string_view text);
+// Such a value in single quotes: 'Resume'. Called as runner::quoted where
+// <iomanip> is in view: std::quoted is a closer match for a std::string.
+std::string quoted(std::string_view text);
 
 }  // namespace runner

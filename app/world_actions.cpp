@@ -188,23 +188,23 @@ class Drive : public Action {
       if (!course_.mustArrive) return finish(Progress::done());
       return finish(Progress::error("no car is being driven"));
     }
-    if (!target && !stopping_) {
+    if (!target && !brakingSince_) {
       if (!course_.mustArrive) return finish(Progress::done());
       return finish(Progress::error("no active object named " + quoted(course_.name)));
     }
     const float speed = std::fabs(car->speed) / 3.6f;
-    if (!stopping_ && now + kTimeSlack >= *deadline_) {
+    if (!brakingSince_ && now + kTimeSlack >= *deadline_) {
       if (course_.mustArrive)
         return finish(Progress::unmet("did not reach " + quoted(course_.name) + " by car in time"));
-      stopping_ = true;
+      brakingSince_ = now;
     }
+    const bool stopping = brakingSince_.has_value();
     platform::Vec3 to =
-        stopping_ ? platform::Vec3{} : target->transform().position() - car->transform().position();
+        stopping ? platform::Vec3{} : target->transform().position() - car->transform().position();
     to.y = 0;
     const float left = to.magnitude();
-    if (stopping_ || left <= kArrive || touches(car->object(), *target)) {
+    if (stopping || left <= kArrive || touches(car->object(), *target)) {
       if (!brakingSince_) brakingSince_ = now;
-      stopping_ = true;
       hold("Throttle", false);
       hold("Left", false);
       hold("Right", false);
@@ -251,15 +251,15 @@ class Drive : public Action {
   }
   Course course_;
   std::optional<double> deadline_;
-  bool stopping_ = false;
-  std::optional<double> brakingSince_;
+  std::optional<double> brakingSince_;  // set, the car brakes to a stop
   std::map<std::string, platform::Ref<Object>> held_;
 };
 
 // "NAME SECONDS": the name may hold spaces, the seconds are the last word.
 template <class T>
 ActionMaker course(bool mustArrive) {
-  return [=](std::string_view argument, std::string& error) -> std::unique_ptr<Action> {
+  return [=](std::string_view argument, std::string& error,
+             std::string& /*usage*/) -> std::unique_ptr<Action> {
     if (argument.empty()) {
       error = "a name is missing";
       return nullptr;

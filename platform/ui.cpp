@@ -77,10 +77,36 @@ bool laterSibling(const Object& a, const Object& b) {
   return std::find(kids.begin(), kids.end(), &a) > std::find(kids.begin(), kids.end(), &b);
 }
 
+// Whether `a` is drawn on top of `b`: a later sort order of its nearest
+// canvas; at equal orders, later in scene order (depth first, children after
+// their parent, later siblings and later roots on top).
+bool drawnAbove(const Object& a, const Object& b) {
+  const Canvas* ca = nearestCanvas(a);
+  const Canvas* cb = nearestCanvas(b);
+  const int oa = ca ? ca->sortOrder : 0, ob = cb ? cb->sortOrder : 0;
+  if (oa != ob) return oa > ob;
+  thread_local std::vector<const Object*> pa, pb;
+  chain(a, pa);
+  chain(b, pb);
+  const size_t common = std::min(pa.size(), pb.size());
+  for (size_t i = 0; i < common; ++i)
+    if (pa[i] != pb[i]) return laterSibling(*pa[i], *pb[i]);
+  // One holds the other: children are drawn after their parent.
+  return pa.size() > pb.size();
+}
+
 bool inside(const Object& o, const Object& panel) {
   for (const Object* at = &o; at; at = at->parent())
     if (at == &panel) return true;
   return false;
+}
+
+// What a widget's tap passes before its own rules: active in hierarchy,
+// enabled and interactable.
+TapCheck widgetCheck(const Component& widget, bool interactable) {
+  if (!widget.isActiveAndEnabled()) return {TapRefusal::Inactive};
+  if (!interactable) return {TapRefusal::NotInteractable};
+  return {};
 }
 
 bool sendPointer(Object& object, void (PointerHandler::*hook)()) {
@@ -112,21 +138,6 @@ std::string TapCheck::reason() const {
   return {};
 }
 
-bool drawnAbove(const Object& a, const Object& b) {
-  const Canvas* ca = nearestCanvas(a);
-  const Canvas* cb = nearestCanvas(b);
-  const int oa = ca ? ca->sortOrder : 0, ob = cb ? cb->sortOrder : 0;
-  if (oa != ob) return oa > ob;
-  thread_local std::vector<const Object*> pa, pb;
-  chain(a, pa);
-  chain(b, pb);
-  const size_t common = std::min(pa.size(), pb.size());
-  for (size_t i = 0; i < common; ++i)
-    if (pa[i] != pb[i]) return laterSibling(*pa[i], *pb[i]);
-  // One holds the other: children are drawn after their parent.
-  return pa.size() > pb.size();
-}
-
 TapCheck reach(const Object& object) {
   for (const Object* at = &object; at; at = at->parent())
     if (const auto* canvas = at->getComponent<Canvas>()) {
@@ -138,7 +149,7 @@ TapCheck reach(const Object& object) {
   if (auto* covers = App::current().findService<ScreenCovers>())
     for (const auto& ref : covers->all()) {
       const Object& panel = ref->object();
-      if (!ref->isActiveAndEnabled() || panel.destroying() || inside(object, panel)) continue;
+      if (!ref->isActiveAndEnabled() || inside(object, panel)) continue;
       if (const Object* over = ref->over.get(); over && !inside(object, *over)) continue;
       if (!drawnAbove(panel, object)) continue;
       if (!top || drawnAbove(panel, *top)) top = &panel;
@@ -166,8 +177,7 @@ void Image::crossFadeAlpha(float alpha, float duration) {
 }
 
 TapCheck Button::tappable() const {
-  if (!isActiveAndEnabled() || object().destroying()) return {TapRefusal::Inactive};
-  if (!interactable) return {TapRefusal::NotInteractable};
+  if (const TapCheck check = widgetCheck(*this, interactable); !check) return check;
   const Image* picture = getComponent<Image>();
   if (picture && !(picture->enabled() && picture->receivesPointer)) return {TapRefusal::PictureOff};
   return reach(object());
@@ -192,8 +202,7 @@ void Slider::setValue(float v) {
 }
 
 TapCheck InputField::tappable() const {
-  if (!isActiveAndEnabled() || object().destroying()) return {TapRefusal::Inactive};
-  if (!interactable) return {TapRefusal::NotInteractable};
+  if (const TapCheck check = widgetCheck(*this, interactable); !check) return check;
   return reach(object());
 }
 

@@ -73,11 +73,6 @@ struct TapCheck {
 // active covering panel drawn above it unless it lies inside that panel.
 TapCheck reach(const Object& object);
 
-// Whether `a` is drawn on top of `b`: a later sort order of its nearest
-// canvas; at equal orders, later in scene order (depth first, children after
-// their parent, later siblings and later roots on top).
-bool drawnAbove(const Object& a, const Object& b);
-
 class Button : public Component {
  public:
   bool interactable = true;

@@ -84,11 +84,15 @@ float readInterval(const ConfigValue& value, const std::string& key) {
   const long long seconds = value.asLong();
   if (MyRemoteConfig::UsableInterval(seconds)) return static_cast<float>(seconds);
   throw RemoteConfigError(std::to_string(seconds) + " under '" + key + "' is not an interval of " +
-                          std::to_string(MyRemoteConfig::kMinIntervalSeconds) + " to " +
-                          std::to_string(MyRemoteConfig::kMaxIntervalSeconds) + " seconds");
+                          MyRemoteConfig::IntervalRange());
 }
 
 }  // namespace
+
+std::string MyRemoteConfig::IntervalRange() {
+  return std::to_string(kMinIntervalSeconds) + " to " + std::to_string(kMaxIntervalSeconds) +
+         " seconds";
+}
 
 void MyRemoteConfig::awake() {
   Quillbrook::loadingscreen::sceneSwitch = [] {

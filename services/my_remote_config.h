@@ -26,6 +26,8 @@ class MyRemoteConfig : public platform::Component {
   static constexpr bool UsableInterval(long long seconds) {
     return seconds >= kMinIntervalSeconds && seconds <= kMaxIntervalSeconds;
   }
+  // "1 to 86400 seconds", for the messages that refuse an interval.
+  static std::string IntervalRange();
 
   // The remote key of each value (set with the scene).
   std::string adSwitchRemotestring;

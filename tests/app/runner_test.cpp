@@ -343,6 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "not 'yes extra' (usage: ads reward yes|no)"},
         ParseErrorCase{"AdsShowFailsAlone", "ads show-fails\n", 1,
                        "(usage: ads show-fails yes|no)"},
+        ParseErrorCase{"UsageWrittenInTheArgument", "wait 5 (usage: x)\n", 1,
+                       "not '5 (usage: x)' (usage: wait SECONDS)"},
         ParseErrorCase{"TextShortHexEscape", "expect-text Label \"\\x1\"\n", 1, "2 hex digits"},
         ParseErrorCase{"TextSurrogateEscape", "type Name \"\\ud800\"\n", 1, "no surrogate"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -14,7 +14,6 @@ class RecordingAds : public AdRequests {
  public:
   std::vector<std::string> calls;
   std::vector<std::function<void()>> rewards;
-  std::vector<platform::Ref<platform::Component>> owners;
 
   void ShowRewardedWithMediation(platform::Ref<platform::Component> owner,
                                  std::function<void()> action) override {
@@ -23,7 +22,6 @@ class RecordingAds : public AdRequests {
     rewards.push_back([owner, owned = static_cast<bool>(owner), action = std::move(action)] {
       if (!owned || owner) action();
     });
-    owners.push_back(owner);
   }
   void ShowInterstitialWithMediation() override { calls.push_back("interstitial"); }
   void ShowMediumRect() override { calls.push_back("mrec"); }
