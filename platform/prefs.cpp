@@ -31,30 +31,41 @@ int PrefsStore::getInt(const std::string& key, int fallback) const {
   return otherAsInt(key, it->second, fallback);
 }
 
+namespace {
+
+// A float or a string as the warning about its key names it.
+std::string shownInWarning(const PrefsStore::Value& v) {
+  if (auto* f = std::get_if<float>(&v)) {
+    char text[48];
+    std::snprintf(text, sizeof text, "the float %g", static_cast<double>(*f));
+    return text;
+  }
+  const std::string& s = std::get<std::string>(v);
+  constexpr size_t kShown = 40;  // a stored string may be of any length
+  return "the string \"" + s.substr(0, kShown) + (s.size() > kShown ? "...\"" : "\"");
+}
+
+}  // namespace
+
 // A key read as an int that holds a float or a string (written by another
 // version, or by hand): a whole number is read as such, anything else as the
 // fallback, with one warning per key.
 int PrefsStore::otherAsInt(const std::string& key, const Value& v, int fallback) const {
   std::optional<int> whole;
-  std::string shown;
   if (auto* f = std::get_if<float>(&v)) {
     if (std::isfinite(*f) && *f == std::trunc(*f) && *f >= -2147483648.0f && *f < 2147483648.0f)
       whole = static_cast<int>(*f);
-    char text[48];
-    std::snprintf(text, sizeof text, "the float %g", static_cast<double>(*f));
-    shown = text;
   } else {
     const std::string& s = std::get<std::string>(v);
     int n = 0;
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), n);
     if (!s.empty() && ec == std::errc() && end == s.data() + s.size()) whole = n;
-    constexpr size_t kShown = 40;  // a stored string may be of any length
-    shown = "the string \"" + s.substr(0, kShown) + (s.size() > kShown ? "...\"" : "\"");
   }
+  const int read = whole.value_or(fallback);
   if (warnedAsInt_.insert(key).second)
-    Log::warning("preferences key '" + key + "' holds " + shown + ", not an int; read as " +
-                 std::to_string(whole.value_or(fallback)));
-  return whole.value_or(fallback);
+    Log::warning("preferences key '" + key + "' holds " + shownInWarning(v) +
+                 ", not an int; read as " + std::to_string(read));
+  return read;
 }
 
 float PrefsStore::getFloat(const std::string& key, float fallback) const {
@@ -297,7 +308,6 @@ class SqlitePrefs final : public PrefsStore {
       : path_(std::move(path)), options_(options) {}
   ~SqlitePrefs() override {
     close();
-    closeDb();
     unlock();
   }
 
@@ -375,7 +385,6 @@ class SqlitePrefs final : public PrefsStore {
   bool readOnly(bool asItLies) {
     closeDb();
     if (loaded_) return true;  // read before the write that failed
-    bool found = false;
     for (const bool immutable : {false, true}) {
       if (immutable && !asItLies) break;
       // A URI, so that "immutable" can be asked for: the path is escaped.
@@ -394,14 +403,12 @@ class SqlitePrefs final : public PrefsStore {
       if (rc == SQLITE_OK) {
         sqlite3_busy_handler(db_, &SqlitePrefs::onBusy, this);
         deadline_ = Clock::now() + options_.lockWait;
-        rc = hasTable(found);
-        if (rc == SQLITE_OK && found) rc = readAll();
+        rc = readAll();
         deadline_ = {};
       }
       sqlite3_close(db_);
       db_ = nullptr;
-      if (rc == SQLITE_OK) return found;
-      found = false;
+      if (rc == SQLITE_OK) return loaded_;  // false: no key table
     }
     return false;
   }
@@ -479,18 +486,16 @@ class SqlitePrefs final : public PrefsStore {
     for (size_t i = 0; i < pending_.size() && rc == SQLITE_OK; ++i) rc = write(pending_[i]);
     if (rc == SQLITE_OK && together) rc = run(commit_);
     if (rc == SQLITE_OK) {
-      for (const std::string& key : wroteLong_) {
+      for (const std::string& key : pending_) {
         auto it = values().find(key);
         if (it != values().end() && isLong(it->second))
           longInFile_.insert(key);
         else
           longInFile_.erase(key);
       }
-      wroteLong_.clear();
       pending_.clear();
       return;
     }
-    wroteLong_.clear();
     const std::string why = sqlite3_errmsg(db_);
     if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     if (!isBusy(rc)) return unusable(why.c_str());
@@ -587,12 +592,11 @@ class SqlitePrefs final : public PrefsStore {
 
   // To the current layout, in one transaction that keeps every key: from the
   // first one (a rowid table with a separate key index), and with long
-  // strings moved aside.
+  // strings moved aside. readAll has just looked for the key table: loaded_ says
+  // whether it is there.
   int migrate(int version) {
-    bool found = false;
-    int rc = hasTable(found);
-    if (rc != SQLITE_OK) return rc;
-    rc = exec("BEGIN IMMEDIATE");
+    const bool found = loaded_;
+    int rc = exec("BEGIN IMMEDIATE");
     if (rc == SQLITE_OK && version < 1) {
       char create[160];
       std::snprintf(create, sizeof create, kCreateTable, found ? "prefs_next" : "prefs");
@@ -681,8 +685,6 @@ class SqlitePrefs final : public PrefsStore {
 
   int write(const std::string& key) {
     auto it = values().find(key);
-    if (longInFile_.count(key) || (it != values().end() && isLong(it->second)))
-      wroteLong_.push_back(key);
     if (longInFile_.count(key)) {
       sqlite3_bind_text(removeLong_, 1, key.c_str(), static_cast<int>(key.size()), SQLITE_STATIC);
       const int rc = run(removeLong_);
@@ -733,10 +735,9 @@ class SqlitePrefs final : public PrefsStore {
   Clock::time_point deadline_{};      // how long a lock is waited for; none during play
   bool busyReported_ = false;
   std::unique_ptr<Checkpointer> checkpointer_;
-  int lockFd_ = -1;                     // the advisory lock that keeps other copies of the game out
-  bool loaded_ = false;                 // the file's rows are in memory
-  std::set<std::string> longInFile_;    // keys whose string the file keeps aside
-  std::vector<std::string> wroteLong_;  // of the commit under way, long now or before
+  int lockFd_ = -1;                   // the advisory lock that keeps other copies of the game out
+  bool loaded_ = false;               // the file's rows are in memory
+  std::set<std::string> longInFile_;  // keys whose string the file keeps aside
 };
 
 // Moves the file aside with its write-ahead log, log first: a log left
