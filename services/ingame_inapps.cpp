@@ -62,9 +62,11 @@ void IngameInapps::ShowCountdown(bool shown) {
 
 void IngameInapps::ShowTimerInapp() {
   if (!showOfferSwitch) return;
-  const LevelManager* lm = LevelManager::instance.get();
-  const bool held = inAppInts.empty() ||
-                    (lm && (lm->PopupOn || shown(lm->Cutscene) || shown(lm->GameObjectivePanel))) ||
+  // The level manager's hook, which sees nothing without a level manager; a
+  // mission holds the offers all the same.
+  const OpenWorldScreen screen =
+      GameManager::openWorldScreen ? GameManager::openWorldScreen() : OpenWorldScreen{};
+  const bool held = inAppInts.empty() || screen.busy || screen.cutscene || screen.objectivePanel ||
                     MissionSystem::MissionUnderway();
   if (held) {
     ShowCountdown(false);
