@@ -204,10 +204,7 @@ Signal<const headless::AdNote&>& headless::AdTraceControl::onNote() {
 }
 
 namespace {
-std::shared_ptr<AdsBackend>& backend() {
-  static std::shared_ptr<AdsBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<AdsBackend>;
 }  // namespace
 
 void setAdsBackend(std::shared_ptr<AdsBackend> b) {

@@ -31,10 +31,7 @@ AnalyticsState& state() {
 std::atomic<bool> g_collectionEnabled{true};
 const OnNewRun g_reset([] { g_collectionEnabled = true; });
 
-std::shared_ptr<AnalyticsBackend>& backend() {
-  static std::shared_ptr<AnalyticsBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<AnalyticsBackend>;
 
 }  // namespace
 

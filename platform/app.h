@@ -28,6 +28,14 @@ class AppService {
   virtual void sceneUnloading() {}  // before a scene's objects go
 };
 
+// The backend a binding put behind an SDK façade, for the whole process
+// (empty: the headless stand-in answers).
+template <class B>
+std::shared_ptr<B>& installedBackend() {
+  static std::shared_ptr<B> installed;
+  return installed;
+}
+
 struct SceneDef {
   std::string name;
   int buildIndex = -1;

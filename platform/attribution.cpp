@@ -17,10 +17,7 @@ AttributionState& state() {
   return App::current().service<AttributionState>();
 }
 
-std::shared_ptr<AttributionBackend>& backend() {
-  static std::shared_ptr<AttributionBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<AttributionBackend>;
 
 }  // namespace
 

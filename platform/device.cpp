@@ -59,10 +59,7 @@ DeviceState& state() {
   return App::current().service<DeviceState>();
 }
 
-std::shared_ptr<DeviceBackend>& backend() {
-  static std::shared_ptr<DeviceBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<DeviceBackend>;
 
 }  // namespace
 

@@ -196,10 +196,7 @@ const std::string& ConfigValue::asString() const {
 }
 
 namespace {
-std::shared_ptr<RemoteConfigBackend>& backend() {
-  static std::shared_ptr<RemoteConfigBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<RemoteConfigBackend>;
 }  // namespace
 
 void RemoteConfig::setBackend(std::shared_ptr<RemoteConfigBackend> b) {

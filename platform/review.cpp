@@ -51,10 +51,7 @@ ReviewState& state() {
   return App::current().service<ReviewState>();
 }
 
-std::shared_ptr<ReviewBackend>& backend() {
-  static std::shared_ptr<ReviewBackend> installed;
-  return installed;
-}
+constexpr auto backend = installedBackend<ReviewBackend>;
 
 }  // namespace
 
