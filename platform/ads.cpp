@@ -27,15 +27,12 @@ struct AdSdkState : AppService {
   std::vector<std::string> calls;
   std::vector<std::string> faults;
 
-  bool networkInitialized = false;
-  bool networkMainThread = false;
   bool networkShowFails = false;
   int nextId = 1;
   std::vector<NetworkLoad> networkLoads;
   std::vector<std::pair<NetworkAdPtr, double>> networkOnScreen;
 
   ConsentStatus consentStatus = ConsentStatus::Obtained;
-  std::optional<ConsentRequestParameters> consentRequest;
   ConsentInformation::UpdateCallback consentCallback;
   bool consentFormAvailable = false;
   ConsentForm::LoadCallback formLoad;
@@ -264,14 +261,12 @@ void NetworkAd::destroy() {
 void NetworkAds::initialize(std::function<void()> onInitialized) {
   if (const auto& b = backend()) return b->initializeNetwork(std::move(onInitialized));
   journal("network initialize");
-  state().networkInitialized = true;
   if (onInitialized) onInitialized();
 }
 
 void NetworkAds::setRaiseAdEventsOnMainThread(bool on) {
   if (const auto& b = backend()) return b->setRaiseAdEventsOnMainThread(on);
   journal(std::string("network raiseAdEventsOnMainThread ") + (on ? "on" : "off"));
-  state().networkMainThread = on;
 }
 
 void NetworkAds::load(AdFormat format, const std::string& unitId, const AdRequest& request,
@@ -353,12 +348,6 @@ void headless::NetworkAdsControl::pay(NetworkAd& ad, long long valueMicros,
 
 void headless::NetworkAdsControl::setShowFails(bool fails) {
   state().networkShowFails = fails;
-}
-bool headless::NetworkAdsControl::initialized() {
-  return state().networkInitialized;
-}
-bool headless::NetworkAdsControl::raisesAdEventsOnMainThread() {
-  return state().networkMainThread;
 }
 
 NetworkBannerView::NetworkBannerView(std::string unitId, AdSize size, NetworkAdPosition position)
@@ -461,7 +450,6 @@ void ConsentInformation::update(const ConsentRequestParameters& parameters,
   journal(std::string("consent update underAge=") +
           (parameters.tagForUnderAgeOfConsent ? "true" : "false") + " geography=" +
           geographyName(parameters.debugSettings.debugGeography) + " devices=[" + devices + "]");
-  s.consentRequest = parameters;
   s.consentCallback = std::move(onUpdated);
 }
 
@@ -474,9 +462,6 @@ void headless::ConsentInformationControl::setConsentStatus(ConsentStatus status)
 }
 bool headless::ConsentInformationControl::updatePending() {
   return static_cast<bool>(state().consentCallback);
-}
-std::optional<ConsentRequestParameters> headless::ConsentInformationControl::lastRequest() {
-  return state().consentRequest;
 }
 
 void headless::ConsentInformationControl::answerUpdate(std::optional<FormError> error) {

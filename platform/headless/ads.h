@@ -61,8 +61,6 @@ class NetworkAdsControl {
   static void pay(NetworkAd& ad, long long valueMicros, const std::string& currencyCode = "USD");
   // While set, shows fail (the failed-to-show event) and nothing goes on screen.
   static void setShowFails(bool fails);
-  static bool initialized();
-  static bool raisesAdEventsOnMainThread();
 
   static std::vector<NetworkBannerViewPtr> bannerViews();  // not destroyed, in the order made
   // Answers the view's pending load: loaded, or failed with `errorCode`.
@@ -88,7 +86,6 @@ class ConsentInformationControl {
   static void setConsentStatus(ConsentStatus status);
   static void setConsentFormAvailable(bool available);
   static bool updatePending();
-  static std::optional<ConsentRequestParameters> lastRequest();
   // Answers the pending update (no error: a success).
   static void answerUpdate(std::optional<FormError> error = std::nullopt);
 };
