@@ -85,6 +85,9 @@ const std::string& Device::packageId() {
   if (const auto& b = backend()) return b->packageId();
   return state().packageId;
 }
+void headless::DeviceControl::setPackageId(std::string id) {
+  state().packageId = std::move(id);
+}
 
 int Device::targetFrameRate() {
   if (const auto& b = backend()) return b->targetFrameRate();

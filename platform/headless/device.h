@@ -14,6 +14,7 @@ class DeviceControl {
  public:
   static void setSystemMemorySize(int mb);
   static void setAppVersion(std::string v);
+  static void setPackageId(std::string id);
   static void setInternetReachability(NetworkReachability r);
 
   static const std::vector<std::string>& headRequests();
